@@ -1,0 +1,7 @@
+#include "feed_content.h"
+#include "markup_cleaning.h"
+
+bool InitContent() {
+    compileMarkupPattern();
+    return true;
+}

@@ -1,0 +1,67 @@
+// gl_layer.h: the one object between the shell and the display modes.
+//
+// Owns the current mode and the pending one, renders each frame through the
+// mode's operations, runs the fade through black when the user switches mode,
+// handles the keys common to every mode (text size, help, R/F/N) and holds what
+// the modes share: the text scale, the background palette, the picture loader.
+#pragma once
+
+#include "nimbra_mode.h"
+#include "picture_loader.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using BackgroundPalette = std::array<std::array<float, 3>, 8>;
+
+class GLLayer {
+public:
+    using ModeFactory = std::function<std::unique_ptr<Nimbra_Mode>(ModeType)>;
+
+    // Reads the remembered mode and text scale, builds the palette and the
+    // picture loader, constructs the remembered mode (not started). Always true.
+    bool startUp();
+    // Starts the current mode; called once the GL context exists.
+    void startCurrentMode();
+    void render();
+    void handleKeys();
+    // False when `type` is the current mode's type; true when a switch began.
+    bool switchMode(ModeType type);
+    // Stops and destroys the current and any pending mode.
+    void shutDown();
+
+    // How modes are made; the shell installs the real modes, tests their own.
+    void setModeFactory(ModeFactory factory) { makeMode = std::move(factory); }
+
+    Nimbra_Mode* currentMode() const { return curMode.get(); }
+    Nimbra_Mode* pendingMode() const { return nextMode.get(); }
+    bool fading() const { return fadeActive; }
+    float fadePosition() const { return fadeProgress; }
+
+    // When set, start-up begins in this mode instead of the remembered one (snapshots).
+    std::optional<ModeType> modeOverride;
+
+    ModeType curModeType = 0;
+    float curFontScale = 1.0f;
+    BackgroundPalette palette{};
+    GLuint fadeList = 0;
+    std::unique_ptr<PictureLoader> pictureLoader;
+
+private:
+    std::unique_ptr<Nimbra_Mode> construct(ModeType type);
+    void stepTextScale(float direction);
+    void drawFade();
+
+    ModeFactory makeMode;
+    std::unique_ptr<Nimbra_Mode> curMode;
+    std::unique_ptr<Nimbra_Mode> nextMode;  // pending until the midpoint of a switch
+    ModeType nextModeType = 0;
+    bool fadeActive = false;
+    float fadeProgress = 0;
+};
+
+GLLayer& theLayer();

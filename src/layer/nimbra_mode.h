@@ -1,0 +1,37 @@
+// nimbra_mode.h: what every display mode is to the layer.
+//
+// A mode is constructed as soon as it is wanted (possibly before any GL
+// context exists, so constructors never call OpenGL), started once with the
+// context current, drawn every frame, fed its keys once a tick, stopped once
+// right before it is destroyed. A mode replaced while still pending is
+// destroyed without start or stop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using ModeType = std::int32_t;
+constexpr ModeType kDefaultModeType = 0;
+constexpr ModeType kRssModeType = 1;
+constexpr ModeType kPhotoModeType = 2;
+
+class Nimbra_Mode {
+public:
+    virtual ~Nimbra_Mode() = default;
+    virtual bool start() { return false; }
+    virtual bool stop() { return false; }
+    virtual bool endFrame() { return false; }
+    virtual bool draw() { return false; }
+    virtual bool drawStatus() { return false; }
+    virtual bool drawHint() { return false; }
+    virtual bool drawHelp() { return false; }
+    virtual std::string name() { return "Nimbra_Mode"; }
+    virtual bool handleKeys() { return true; }
+
+    bool toggleHelp() {
+        helpShown = !helpShown;
+        return helpShown;
+    }
+
+    bool helpShown = false;  // the layer hides it whenever a mode becomes current
+};

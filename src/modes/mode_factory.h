@@ -1,0 +1,8 @@
+// mode_factory.h: the display mode of each type, as the layer asks for it.
+#pragma once
+
+#include "nimbra_mode.h"
+
+#include <memory>
+
+std::unique_ptr<Nimbra_Mode> makeDisplayMode(ModeType type);

@@ -1,0 +1,136 @@
+#include "picture_loader.h"
+
+#include "http.h"
+#include "image_decode.h"
+#include "resources.h"
+#include "stretch.h"
+#include "tga_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr std::size_t kMaxPictureBytes = 32u << 20;
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) > kMaxPictureBytes) return false;
+    file.seekg(0);
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(file.read(bytes.data(), size));
+}
+
+bool endsWithTga(const std::string& name) {
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == "tga";
+}
+}  // namespace
+
+int textureSide(int pictureSide, int maxSide) {
+    if (pictureSide > maxSide) return maxSide;
+    int n = static_cast<int>(std::floor(std::log(static_cast<double>(pictureSide)) / std::log(2.0) + 0.5));
+    long long side = 2LL << std::max(n, 0);
+    // Twice the nearest power of two can pass the limit for a side just below
+    // it; such a texture would be refused by OpenGL and show nothing.
+    return static_cast<int>(std::min<long long>(side, maxSide));
+}
+
+void PictureLoader::uploadTexture(PictureTexture& texture, const unsigned char* pixels) {
+    GLint components = texture.format == GL_RGBA ? 4 : 3;
+    glBindTexture(GL_TEXTURE_2D, texture.textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    if (filter == Linear) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, components, texture.width, texture.height, 0, texture.format, GL_UNSIGNED_BYTE,
+                 pixels);
+}
+
+bool PictureLoader::readTgaBytes(const std::string& bytes, PictureTexture& texture) {
+    TgaHeaderInfo info;
+    std::vector<std::uint8_t> pixels;
+    bool ok = readTga(bytes, info, pixels);
+    if (bytes.size() >= 18) {
+        texture.width = info.width;
+        texture.height = info.height;
+        texture.format = info.bytesPerPixel == 3 ? GL_RGB : GL_RGBA;
+    }
+    if (!ok) return false;
+    glGenTextures(1, &texture.textureId);
+    uploadTexture(texture, pixels.data());
+    return true;
+}
+
+bool PictureLoader::loadWebOrFilePicture(const std::string& path, bool isUrl, PictureTexture& texture) {
+    std::string bytes;
+    if (isUrl) {
+        platform::HttpLimits limits;
+        limits.maxBytes = kMaxPictureBytes;
+        platform::HttpResult got = platform::httpGet(path, limits);
+        if (!got.ok) return false;
+        bytes = std::move(got.body);
+    } else if (!readFile(path, bytes)) {
+        return false;
+    }
+    platform::DecodedImage image;
+    std::string why;
+    if (!platform::decodeImage(bytes, image, why)) return false;
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (maxSide <= 0) maxSide = 1024;
+    int width = textureSide(image.width, maxSide);
+    int height = textureSide(image.height, maxSide);
+    std::vector<std::uint8_t> pixels = stretchBilinear(image.rgba.data(), image.width, image.height, width, height);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+
+    texture.width = width;
+    texture.height = height;
+    texture.pictureWidth = image.width;
+    texture.pictureHeight = image.height;
+    texture.format = GL_RGBA;
+    glGenTextures(1, &texture.textureId);
+    uploadTexture(texture, pixels.data());
+    return true;
+}
+
+bool PictureLoader::loadPicture(const std::string& name, PictureTexture& texture) {
+    bool isUrl = name.find("http://") != std::string::npos || name.rfind("https://", 0) == 0;
+    std::string path = name;
+    if (!isUrl) {
+        // Always relative to the current directory; a backslash separates folders.
+        std::replace(path.begin(), path.end(), '\\', '/');
+        path = "./" + path;
+    }
+    if (endsWithTga(name)) {
+        if (isUrl) return false;  // the TGA reader reads local files only
+        std::string bytes;
+        if (!readFile(path, bytes)) return false;
+        return readTgaBytes(bytes, texture);
+    }
+    return loadWebOrFilePicture(path, isUrl, texture);
+}
+
+bool PictureLoader::loadResourceTga(int id, const std::string& type, PictureTexture& texture) {
+    auto bytes = findResource(id, type);
+    if (!bytes) return false;
+    return readTgaBytes(std::string(*bytes), texture);
+}
+
+void PictureLoader::deleteTexture(PictureTexture& texture) { glDeleteTextures(1, &texture.textureId); }

@@ -1,0 +1,49 @@
+// picture_loader.h: pictures into OpenGL textures, for every mode.
+//
+// A picture named by a web address or a file, or the background TGA built into
+// the program, is decoded and handed to OpenGL as a new texture in the caller's
+// PictureTexture. The loader owns no texture: callers give theirs back through
+// deleteTexture. A texture name is generated only after a successful decode.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
+
+struct PictureTexture {
+    GLuint textureId = 0;
+    std::int32_t width = 0;          // texture size in texels
+    std::int32_t height = 0;
+    std::int32_t pictureWidth = 0;   // the picture's own size in pixels (JPEG and PNG route)
+    std::int32_t pictureHeight = 0;
+    GLenum format = GL_RGB;          // GL_RGB or GL_RGBA
+};
+
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+
+    // The filtering of every texture made from now on.
+    void setFilter(TextureFilter value) { filter = value; }
+    // A web address (containing "http://", or starting with "https://") or a
+    // file relative to the current directory. Names ending "tga" go to the TGA
+    // reader, which reads local files only; others must be JPEG or PNG.
+    bool loadPicture(const std::string& name, PictureTexture& texture);
+    // A TGA picture built into the program (106, "IDL_TGA": the background).
+    bool loadResourceTga(int id, const std::string& type, PictureTexture& texture);
+    void deleteTexture(PictureTexture& texture);
+
+    TextureFilter filter = Nearest;
+
+private:
+    bool loadWebOrFilePicture(const std::string& path, bool isUrl, PictureTexture& texture);
+    bool readTgaBytes(const std::string& bytes, PictureTexture& texture);
+    void uploadTexture(PictureTexture& texture, const unsigned char* pixels);
+};
+
+// Twice the nearest power of two of a picture side, never above the GL limit.
+int textureSide(int pictureSide, int maxSide);

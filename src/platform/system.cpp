@@ -1,0 +1,136 @@
+// Clock, names, configuration folder and the open-URL request, each with the
+// test override that platform.h promises.
+#include "platform.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+namespace {
+std::optional<std::uint32_t> fakeTicks;
+std::optional<LocalTime> fakeTime;
+std::optional<std::optional<std::string>> fakeUser;
+std::optional<std::optional<std::string>> fakeHost;
+std::function<bool(const std::string&)> urlOpener;
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    for (std::size_t i = 0; prefix[i]; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool isWebAddress(const std::string& url) {
+    std::size_t schemeEnd;
+    if (startsWithNoCase(url, "http://")) schemeEnd = 7;
+    else if (startsWithNoCase(url, "https://")) schemeEnd = 8;
+    else return false;
+    if (url.size() == schemeEnd) return false;
+    // No white space or control bytes: the address goes to another program.
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string fileUrl(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') url += static_cast<char>(c);
+        else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+}  // namespace
+
+std::uint32_t tickCount() {
+    if (fakeTicks) return *fakeTicks;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+LocalTime localTime() {
+    if (fakeTime) return *fakeTime;
+    time_t now = time(nullptr);
+    tm parts{};
+    localtime_r(&now, &parts);
+    LocalTime t;
+    t.year = parts.tm_year + 1900;
+    t.month = parts.tm_mon + 1;
+    t.day = parts.tm_mday;
+    t.hour = parts.tm_hour;
+    t.minute = parts.tm_min;
+    t.second = parts.tm_sec;
+    return t;
+}
+
+std::optional<std::string> userName() {
+    if (fakeUser) return *fakeUser;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return std::nullopt;
+    return std::string(found->pw_name);
+}
+
+std::optional<std::string> computerName() {
+    if (fakeHost) return *fakeHost;
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return std::nullopt;
+    return std::string(name);
+}
+
+bool openUrl(const std::string& urlOrPath) {
+    std::string url;
+    if (isWebAddress(urlOrPath)) {
+        url = urlOrPath;
+    } else {
+        // A local file the user asked to see (the feed list): only an existing regular file.
+        if (urlOrPath.empty() || urlOrPath.find("://") != std::string::npos) return false;
+        char* resolved = realpath(urlOrPath.c_str(), nullptr);
+        if (!resolved) return false;
+        std::string absolute(resolved);
+        std::free(resolved);
+        struct stat info{};
+        if (stat(absolute.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+        url = fileUrl(absolute);
+    }
+    if (urlOpener) return urlOpener(url);
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+std::string configDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tarvo";
+    const char* home = std::getenv("HOME");
+    std::string base = home && home[0] ? home : "";
+    if (base.empty()) {
+        if (passwd* entry = getpwuid(geteuid()); entry && entry->pw_dir) base = entry->pw_dir;
+    }
+    return base + "/.config/tarvo";
+}
+
+namespace testing {
+void setTickCount(std::optional<std::uint32_t> ms) { fakeTicks = ms; }
+void setLocalTime(std::optional<LocalTime> time) { fakeTime = time; }
+void setUserName(std::optional<std::optional<std::string>> name) { fakeUser = std::move(name); }
+void setComputerName(std::optional<std::optional<std::string>> name) { fakeHost = std::move(name); }
+void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
+}  // namespace testing
+
+}  // namespace platform

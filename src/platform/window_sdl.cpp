@@ -1,0 +1,136 @@
+// The saver's window and OpenGL context on SDL2.
+//
+// One window and one context per process, both owned here. A foreign window
+// (XScreenSaver's) is checked through Xlib before SDL adopts it, because SDL
+// would abort on an X error if the id named no window.
+#include "platform.h"
+#include "x11_window.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool videoOpen = false;
+bool failContextOnce = false;
+WindowKind openedKind = WindowKind::Windowed;
+
+void setGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+}  // namespace
+
+bool openWindow(const WindowRequest& request, std::string& why) {
+    closeWindow();
+    openedKind = request.kind;
+    unsigned long foreignId = 0;
+    if (request.kind == WindowKind::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (request.kind == WindowKind::Foreign) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        foreignId = request.foreignWindow ? request.foreignWindow : x11RootWindow();
+        if (!x11WindowExists(foreignId, why)) return false;
+    }
+    // The saver must not stop the system's own screen blanking policy in a window.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, request.kind == WindowKind::Windowed ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    videoOpen = true;
+    setGlAttributes();
+    switch (request.kind) {
+    case WindowKind::Fullscreen:
+        window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (window) SDL_ShowCursor(SDL_DISABLE);
+        break;
+    case WindowKind::Windowed:
+        window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
+                                  request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+        break;
+    case WindowKind::Offscreen:
+        window = SDL_CreateWindow("Tarvo", 0, 0, request.width, request.height, SDL_WINDOW_OPENGL);
+        break;
+    case WindowKind::Foreign:
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        window = SDL_CreateWindowFrom(reinterpret_cast<void*>(foreignId));
+        break;
+    }
+    if (!window) {
+        why = std::string("cannot create the window: ") + SDL_GetError();
+        closeWindow();
+        return false;
+    }
+    return true;
+}
+
+bool createContext() {
+    if (!window || context) return context != nullptr;
+    if (failContextOnce) {
+        failContextOnce = false;
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) return false;
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        destroyContext();
+        return false;
+    }
+    // Two presented frames a tick pace the saver at the display's rate.
+    SDL_GL_SetSwapInterval(openedKind == WindowKind::Offscreen ? 0 : 1);
+    return true;
+}
+
+void destroyContext() {
+    if (!context) return;
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    context = nullptr;
+}
+
+void closeWindow() {
+    destroyContext();
+    if (window) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (videoOpen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoOpen = false;
+    }
+}
+
+void swapBuffers() {
+    if (window && context) SDL_GL_SwapWindow(window);
+}
+
+void drawableSize(int& width, int& height) {
+    width = height = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+ScreenInfo screenInfo() {
+    ScreenInfo info;
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (display < 0) display = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        info.width = mode.w;
+        info.height = mode.h;
+        info.refreshRate = mode.refresh_rate;
+        info.colorBits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    }
+    return info;
+}
+
+namespace testing {
+void failNextContext() { failContextOnce = true; }
+}  // namespace testing
+
+}  // namespace platform

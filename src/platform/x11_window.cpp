@@ -1,0 +1,47 @@
+// Xlib checks for XScreenSaver's window. Errors are caught by a local handler
+// so that a wrong id gives a message instead of Xlib's default exit.
+#include "x11_window.h"
+
+#include <X11/Xlib.h>
+
+namespace platform {
+namespace {
+bool xErrorSeen = false;
+int recordError(Display*, XErrorEvent*) {
+    xErrorSeen = true;
+    return 0;
+}
+}  // namespace
+
+bool x11WindowExists(unsigned long id, std::string& why) {
+    if (id == 0) {
+        why = "no window id";
+        return false;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        why = "cannot open the X display";
+        return false;
+    }
+    xErrorSeen = false;
+    auto previous = XSetErrorHandler(recordError);
+    XWindowAttributes attributes;
+    Status ok = XGetWindowAttributes(display, static_cast<Window>(id), &attributes);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    if (!ok || xErrorSeen) {
+        why = "no X window with id " + std::to_string(id);
+        return false;
+    }
+    return true;
+}
+
+unsigned long x11RootWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    unsigned long root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return root;
+}
+}  // namespace platform

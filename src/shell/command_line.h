@@ -1,0 +1,30 @@
+// command_line.h: what the saver was asked to do.
+//
+// Screen-saver switches may follow "/" or "-" (or "--"), in any case, with the
+// "/c:1234" colon form accepted: /s full screen, /p ID preview, /c configure,
+// /a password (nothing to do here). Also -window, -root, -window-id ID,
+// --snapshot FILE.png [--frames N] [--size WxH] [--mode 0|1|2], --check-feeds,
+// -fps, --help, --version. No arguments runs in a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class SaverAction { Window, Fullscreen, Foreign, Preview, Configure, Password, Snapshot, CheckFeeds, Help, Version };
+
+struct SaverOptions {
+    SaverAction action = SaverAction::Window;
+    unsigned long windowId = 0;  // Foreign (0: XSCREENSAVER_WINDOW or the root window), Preview
+    std::string snapshotPath;
+    int frames = 60;
+    int width = 1024;
+    int height = 768;
+    int mode = -1;  // -1: the remembered mode
+    bool showFps = false;
+};
+
+// False with a one-line reason for anything it does not understand.
+bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& options, std::string& error);
+// A window id in decimal or 0x-hex; false for anything else.
+bool parseWindowId(const std::string& text, unsigned long& id);
+extern const char* const usageText;

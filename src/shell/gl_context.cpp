@@ -1,0 +1,46 @@
+#include "gl_context.h"
+
+#include "gl_layer.h"
+#include "outline_font.h"
+#include "platform.h"
+
+#include <GL/glu.h>
+
+bool setupContext() {
+    if (!platform::createContext()) return false;
+    resizeView(320, 240);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    // The first mode starts before the fade list and the font exist: its
+    // start must not draw text.
+    theLayer().startCurrentMode();
+    GLuint fadeList = glGenLists(1);
+    glNewList(fadeList, GL_COMPILE);
+    glTranslatef(0, 0, -10);
+    glBegin(GL_QUADS);
+    glVertex3f(-10, -10, 1);
+    glVertex3f(10, -10, 1);
+    glVertex3f(10, 10, 1);
+    glVertex3f(-10, 10, 1);
+    glEnd();
+    glEndList();
+    theLayer().fadeList = fadeList;
+    createOutlineFont();
+    return true;
+}
+
+void resizeView(int width, int height) {
+    if (height == 0) height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 4.0 / 3.0, 0.01, 200.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void releaseContext() {
+    theLayer().shutDown();
+    platform::destroyContext();
+}

@@ -1,0 +1,144 @@
+// The message loop: SDL events become the saver's messages, and a tick is due
+// one timer period after the last one began.
+#include "run_loop.h"
+
+#include "gl_layer.h"
+#include "key_table.h"
+#include "platform.h"
+#include "png_write.h"
+#include "saver_proc.h"
+#include "settings_store.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+void dispatch(const platform::Event& event) {
+    using platform::EventType;
+    switch (event.type) {
+    case EventType::KeyDown: ScreenSaverProc(SaverMessage::KeyDown, event.key); break;
+    case EventType::KeyUp: ScreenSaverProc(SaverMessage::KeyUp, event.key); break;
+    case EventType::SystemKey: ScreenSaverProc(SaverMessage::SystemKey); break;
+    case EventType::PointerMove: ScreenSaverProc(SaverMessage::MouseMove, event.x, event.y); break;
+    case EventType::PointerButton: ScreenSaverProc(SaverMessage::MouseButton); break;
+    case EventType::FocusGained: ScreenSaverProc(SaverMessage::FocusGained); break;
+    case EventType::FocusLost: ScreenSaverProc(SaverMessage::FocusLost); break;
+    case EventType::Resized: ScreenSaverProc(SaverMessage::Size, event.x, event.y); break;
+    case EventType::CloseRequested: ScreenSaverProc(SaverMessage::Close); break;
+    }
+}
+
+unsigned long foreignWindowId(const SaverOptions& options, bool& ok) {
+    ok = true;
+    if (options.windowId != 0) return options.windowId;
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (!named || !*named) return 0;  // the root window
+    unsigned long id = 0;
+    ok = parseWindowId(named, id);
+    return id;
+}
+}  // namespace
+
+int runSaver(const SaverOptions& options) {
+    platform::WindowRequest request;
+    SaverKind kind = SaverKind::Windowed;
+    switch (options.action) {
+    case SaverAction::Fullscreen:
+        request.kind = platform::WindowKind::Fullscreen;
+        kind = SaverKind::Fullscreen;
+        break;
+    case SaverAction::Foreign: {
+        bool ok = true;
+        request.kind = platform::WindowKind::Foreign;
+        request.foreignWindow = foreignWindowId(options, ok);
+        kind = SaverKind::Foreign;
+        if (!ok) {
+            std::fprintf(stderr, "tarvo: XSCREENSAVER_WINDOW is not a window id\n");
+            return 2;
+        }
+        break;
+    }
+    default: request.kind = platform::WindowKind::Windowed; break;
+    }
+    std::string why;
+    if (!platform::openWindow(request, why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0 ? 2 : 1;
+    }
+    resetSaverWindow(kind, false);
+    ScreenSaverProc(SaverMessage::Create);
+    if (!saverWindow.timerRunning) {
+        std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
+        ScreenSaverProc(SaverMessage::Destroy);
+        platform::closeWindow();
+        return 1;
+    }
+    int width = 0, height = 0;
+    platform::drawableSize(width, height);
+    ScreenSaverProc(SaverMessage::Size, width, height);
+
+    std::uint32_t lastTick = platform::tickCount();
+    while (!saverWindow.closing) {
+        int wait = 100;
+        if (saverWindow.timerRunning) {
+            auto since = static_cast<int>(platform::tickCount() - lastTick);
+            wait = since >= saverWindow.timerPeriodMs ? 0 : saverWindow.timerPeriodMs - since;
+        }
+        platform::Event event;
+        if (platform::waitEvent(event, wait)) {
+            dispatch(event);
+            continue;
+        }
+        if (saverWindow.timerRunning && static_cast<int>(platform::tickCount() - lastTick) >= saverWindow.timerPeriodMs) {
+            lastTick = platform::tickCount();
+            ScreenSaverProc(SaverMessage::Timer);
+        }
+    }
+    ScreenSaverProc(SaverMessage::Destroy);
+    platform::closeWindow();
+    return 0;
+}
+
+int runSnapshot(const SaverOptions& options) {
+    setSettingsReadOnly(true);  // a picture of the saver never changes what it remembers
+    if (options.mode >= 0) theLayer().modeOverride = options.mode;
+    platform::WindowRequest request;
+    request.kind = platform::WindowKind::Offscreen;
+    request.width = options.width;
+    request.height = options.height;
+    std::string why;
+    if (!platform::openWindow(request, why)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 1;
+    }
+    resetSaverWindow(SaverKind::Offscreen, false);
+    ScreenSaverProc(SaverMessage::Create);
+    if (!saverWindow.timerRunning) {
+        std::fprintf(stderr, "tarvo: cannot create an OpenGL context\n");
+        platform::closeWindow();
+        return 1;
+    }
+    ScreenSaverProc(SaverMessage::Size, options.width, options.height);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
+    // Frames as the timer would draw them, two a tick with the keys after the second, without waiting.
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        theLayer().render();
+        if (frame == options.frames) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        }
+        platform::swapBuffers();
+        if (frame % 2 == 0) theLayer().handleKeys();
+    }
+    ScreenSaverProc(SaverMessage::Destroy);
+    platform::closeWindow();
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen has no transparency
+    if (!platform::writePng(options.snapshotPath, options.width, options.height, pixels)) {
+        std::fprintf(stderr, "tarvo: cannot write %s\n", options.snapshotPath.c_str());
+        return 1;
+    }
+    std::printf("%s\n", options.snapshotPath.c_str());
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "saver_proc.h"
+
+#include "display_info.h"
+#include "feed_content.h"
+#include "gl_context.h"
+#include "gl_layer.h"
+#include "key_table.h"
+#include "platform.h"
+
+#include <cstdlib>
+
+SaverWindow saverWindow;
+
+namespace {
+void teardown() {
+    saverWindow.timerRunning = false;
+    if (saverWindow.contextMade || theLayer().currentMode()) releaseContext();
+    saverWindow.contextMade = false;
+}
+
+void creationSequence() {
+    platform::ScreenInfo screen = platform::screenInfo();
+    displayInfo.screenWidth = screen.width;
+    displayInfo.screenHeight = screen.height;
+    theLayer().startUp();
+    if (!InitContent()) return;
+    displayInfo.refreshRate = screen.refreshRate > 0 ? screen.refreshRate : 60;
+    displayInfo.colorBits = screen.colorBits;
+    if (!setupContext()) {
+        teardown();
+        return;
+    }
+    saverWindow.contextMade = true;
+    saverWindow.timerPeriodMs = timerPeriod(displayInfo.refreshRate);
+    saverWindow.timerRunning = true;
+}
+
+// What the platform's screen-saver library does with what the saver passes on.
+long defaultProc(SaverMessage message) {
+    bool closes = false;
+    switch (message) {
+    case SaverMessage::Close: closes = true; break;
+    case SaverMessage::MouseMove:
+    case SaverMessage::MouseButton:
+    case SaverMessage::SystemKey: closes = saverWindow.kind == SaverKind::Fullscreen; break;
+    case SaverMessage::FocusLost:
+        // Only a focus that was had can be lost; a window that never got it is not closed.
+        closes = saverWindow.kind == SaverKind::Fullscreen && saverWindow.focusSeen;
+        break;
+    case SaverMessage::FocusGained: saverWindow.focusSeen = true; break;
+    default: break;
+    }
+    if (closes && !saverWindow.closing) {
+        saverWindow.closing = true;
+        ScreenSaverProc(SaverMessage::Destroy);
+    }
+    return 0;
+}
+
+void present() { platform::swapBuffers(); }
+}  // namespace
+
+int timerPeriod(int refreshRate) { return 900 / (refreshRate > 0 ? refreshRate : 60); }
+
+void resetSaverWindow(SaverKind kind, bool preview) {
+    saverWindow = SaverWindow{};
+    saverWindow.kind = kind;
+    saverWindow.preview = preview;
+    keyTable.clear();
+}
+
+long ScreenSaverProc(SaverMessage message, int a, int b) {
+    switch (message) {
+    case SaverMessage::Create:
+        if (!saverWindow.preview) creationSequence();
+        return 0;
+    case SaverMessage::Destroy:
+        teardown();
+        return 0;
+    case SaverMessage::Size:
+        if (saverWindow.contextMade) resizeView(a, b);
+        return 0;
+    case SaverMessage::KeyDown:
+        if (saverWindow.kind != SaverKind::Foreign) keyTable.press(a);
+        return 0;
+    case SaverMessage::KeyUp:
+        keyTable.release(a);
+        return 0;
+    case SaverMessage::MouseMove:
+        if (saverWindow.mouseOriginX == -1) {
+            saverWindow.mouseOriginX = a;
+            saverWindow.mouseOriginY = b;
+            return 0;
+        }
+        if (std::abs(a - saverWindow.mouseOriginX) < mouseThreshold &&
+            std::abs(b - saverWindow.mouseOriginY) < mouseThreshold)
+            return 0;
+        return defaultProc(message);
+    case SaverMessage::Timer:
+        if (saverWindow.preview || !saverWindow.timerRunning || saverWindow.closing) return 0;
+        theLayer().render();
+        present();
+        frameTick();
+        return 0;
+    default:
+        return defaultProc(message);
+    }
+}
+
+void frameTick() {
+    if (keyTable.isDown(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
+        ScreenSaverProc(SaverMessage::Close);
+        return;
+    }
+    theLayer().render();
+    present();
+    theLayer().handleKeys();
+}

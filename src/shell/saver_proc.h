@@ -1,0 +1,39 @@
+// saver_proc.h: the saver window's life, message by message.
+//
+// Creation sets up the layer, the feed machinery and the GL context, each step
+// only if the one before succeeded, and then starts the frame timer. Each tick
+// draws two frames and hands the keys to the layer once; Escape closes after
+// the tick's first frame. How the window closes on input depends on how the
+// saver runs: full screen it closes on the pointer, buttons, system keys and
+// lost focus; in a window only on Escape or its close button; in a window that
+// XScreenSaver owns, input is XScreenSaver's.
+#pragma once
+
+enum class SaverMessage { Create, Destroy, Size, Close, KeyDown, KeyUp, SystemKey, MouseMove, MouseButton,
+                          FocusGained, FocusLost, Timer };
+enum class SaverKind { Fullscreen, Windowed, Foreign, Offscreen };
+
+struct SaverWindow {
+    SaverKind kind = SaverKind::Windowed;
+    bool preview = false;
+    bool timerRunning = false;
+    int timerPeriodMs = 0;
+    int mouseOriginX = -1;  // -1 until the first pointer position is seen
+    int mouseOriginY = 0;
+    bool focusSeen = false;
+    bool closing = false;
+    bool contextMade = false;
+};
+
+constexpr int mouseThreshold = 20;
+extern SaverWindow saverWindow;
+
+// a, b: the key for KeyDown/KeyUp; the position for MouseMove; the size for Size.
+long ScreenSaverProc(SaverMessage message, int a = 0, int b = 0);
+// The second half of a timer tick.
+void frameTick();
+// 900 / refresh rate in whole milliseconds; a rate of 0 (unknown) counts as 60 Hz.
+int timerPeriod(int refreshRate);
+// Puts the saver window back to its state before creation (tests, and a
+// second run in one process).
+void resetSaverWindow(SaverKind kind, bool preview);

@@ -1,0 +1,24 @@
+#include "clock_text.h"
+
+#include "platform.h"
+
+const std::array<std::string, 13> monthNames = {"",     "January", "February",  "March",   "April",
+                                                "May",  "June",    "July",      "August",  "September",
+                                                "October", "November", "December"};
+
+std::string timeText() {
+    platform::LocalTime now = platform::localTime();
+    std::string text = std::to_string(now.hour % 12) + ":";
+    if (now.minute < 10) text += "0";
+    text += std::to_string(now.minute);
+    text += now.second < 10 ? ":0" : ":";
+    text += std::to_string(now.second);
+    text += now.hour < 12 ? " am " : " pm ";
+    return text;
+}
+
+std::string dateText() {
+    platform::LocalTime now = platform::localTime();
+    int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
+    return std::to_string(now.day) + ", " + monthNames[month] + " " + std::to_string(now.year);
+}
