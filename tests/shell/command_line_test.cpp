@@ -1,0 +1,77 @@
+// The command line: screen-saver switches in every spelling, our own options, bad input.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Case {
+    std::vector<std::string> args;
+    SaverAction action;
+    unsigned long windowId = 0;
+};
+
+TEST(CommandLine, UnderstandsEverySpelling) {
+    const std::vector<Case> cases = {
+        {{}, SaverAction::Window},
+        {{"-window"}, SaverAction::Window},
+        {{"/s"}, SaverAction::Fullscreen},
+        {{"-S"}, SaverAction::Fullscreen},
+        {{"/S"}, SaverAction::Fullscreen},
+        {{"/p", "1234"}, SaverAction::Preview, 1234},
+        {{"/p:0x1a"}, SaverAction::Preview, 0x1a},
+        {{"/c"}, SaverAction::Configure},
+        {{"/c:1234"}, SaverAction::Configure},
+        {{"-C"}, SaverAction::Configure},
+        {{"/a"}, SaverAction::Password},
+        {{"-root"}, SaverAction::Foreign, 0},
+        {{"--root"}, SaverAction::Foreign, 0},
+        {{"-window-id", "0x2c00007"}, SaverAction::Foreign, 0x2c00007},
+        {{"-window-id", "46137351"}, SaverAction::Foreign, 46137351},
+        {{"--help"}, SaverAction::Help},
+        {{"--version"}, SaverAction::Version},
+        {{"--check-feeds"}, SaverAction::CheckFeeds},
+        {{"-root", "-fps"}, SaverAction::Foreign},
+    };
+    for (const auto& c : cases) {
+        SaverOptions options;
+        std::string error;
+        ASSERT_TRUE(parseCommandLine(c.args, options, error)) << error;
+        EXPECT_EQ(options.action, c.action) << (c.args.empty() ? "(none)" : c.args[0]);
+        EXPECT_EQ(options.windowId, c.windowId);
+    }
+}
+
+TEST(CommandLine, SnapshotTakesItsOptions) {
+    SaverOptions options;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--snapshot", "out.png", "--frames", "7", "--size", "800x600", "--mode", "2"},
+                                 options, error))
+        << error;
+    EXPECT_EQ(options.action, SaverAction::Snapshot);
+    EXPECT_EQ(options.snapshotPath, "out.png");
+    EXPECT_EQ(options.frames, 7);
+    EXPECT_EQ(options.width, 800);
+    EXPECT_EQ(options.height, 600);
+    EXPECT_EQ(options.mode, 2);
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},          {"s"},
+        {"/p"},               {"/p", "window"},
+        {"-window-id", "0"},  {"-window-id", "12ab"},
+        {"-window-id", "0x"}, {"-window-id", "99999999999999999999999"},
+        {"--snapshot"},       {"--snapshot", "a.png", "--size", "100"},
+        {"--snapshot", "a.png", "--size", "0x0"}, {"--snapshot", "a.png", "--mode", "3"},
+        {"--snapshot", "a.png", "--frames", "-1"}, {"--mode", "1"},
+        {"/s", "/c"},
+    };
+    for (const auto& args : bad) {
+        SaverOptions options;
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(args, options, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+}
+}  // namespace

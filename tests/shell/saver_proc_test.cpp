@@ -1,0 +1,186 @@
+// The saver window's messages: keys, ticks, closing rules, preview, creation failure.
+#include "counting_mode.h"
+#include "display_info.h"
+#include "gl_test.h"
+#include "key_table.h"
+#include "platform.h"
+#include "saver_proc.h"
+#include "gl_context.h"
+
+#include <cmath>
+
+#include <GL/glu.h>
+
+namespace {
+class SaverProcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSettingsDirectory(dir.path());
+        useCountingModes(log);
+    }
+    void TearDown() override {
+        ScreenSaverProc(SaverMessage::Destroy);
+        theLayer().setModeFactory(nullptr);
+        setSettingsDirectory("");
+    }
+    void create(SaverKind kind, bool preview = false) {
+        resetSaverWindow(kind, preview);
+        ScreenSaverProc(SaverMessage::Create);
+    }
+    TempDir dir;
+    ModeLog log;
+};
+
+TEST_F(SaverProcTest, KeyFlagIsSetBetweenKeyDownAndKeyUp) {
+    create(SaverKind::Fullscreen);
+    ScreenSaverProc(SaverMessage::KeyDown, 'Q');
+    EXPECT_TRUE(keyTable.isDown('Q'));
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(saverWindow.closing) << "a key other than Escape must not close the saver";
+    ScreenSaverProc(SaverMessage::KeyUp, 'Q');
+    EXPECT_FALSE(keyTable.isDown('Q'));
+}
+
+TEST_F(SaverProcTest, TickDrawsTwoFramesAndHandsKeysOnce) {
+    create(SaverKind::Fullscreen);
+    ASSERT_TRUE(saverWindow.timerRunning);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(log.draws, 2);
+    EXPECT_EQ(log.keyCalls, 1);
+}
+
+TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
+    create(SaverKind::Windowed);
+    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(log.draws, 1);
+    EXPECT_EQ(log.keyCalls, 0);
+    EXPECT_TRUE(saverWindow.closing);
+    EXPECT_FALSE(saverWindow.timerRunning);
+    EXPECT_EQ(log.stopped, 1);
+    EXPECT_EQ(log.alive(), 0);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(log.draws, 1) << "no frame after closing";
+}
+
+TEST_F(SaverProcTest, PointerClosesFullScreenOnlyAtTwentyPixelsFromTheFirstPosition) {
+    create(SaverKind::Fullscreen);
+    ScreenSaverProc(SaverMessage::MouseMove, 500, 400);
+    EXPECT_FALSE(saverWindow.closing) << "the first position never closes";
+    ScreenSaverProc(SaverMessage::MouseMove, 519, 381);
+    ScreenSaverProc(SaverMessage::MouseMove, 481, 419);
+    EXPECT_FALSE(saverWindow.closing) << "19 px along both axes is ignored";
+    ScreenSaverProc(SaverMessage::MouseMove, 500, 420);
+    EXPECT_TRUE(saverWindow.closing);
+}
+
+TEST_F(SaverProcTest, ReferencePointNeverMoves) {
+    create(SaverKind::Fullscreen);
+    for (int x = 100; x < 120; x += 2) ScreenSaverProc(SaverMessage::MouseMove, x, 50);
+    EXPECT_FALSE(saverWindow.closing);
+    ScreenSaverProc(SaverMessage::MouseMove, 120, 50);
+    EXPECT_TRUE(saverWindow.closing) << "slow drifting accumulates";
+}
+
+TEST_F(SaverProcTest, WindowAndForeignRunsIgnoreThePointerAndSystemKeys) {
+    for (SaverKind kind : {SaverKind::Windowed, SaverKind::Foreign}) {
+        create(kind);
+        ScreenSaverProc(SaverMessage::MouseMove, 0, 0);
+        ScreenSaverProc(SaverMessage::MouseMove, 300, 300);
+        ScreenSaverProc(SaverMessage::MouseButton);
+        ScreenSaverProc(SaverMessage::SystemKey);
+        ScreenSaverProc(SaverMessage::FocusGained);
+        ScreenSaverProc(SaverMessage::FocusLost);
+        EXPECT_FALSE(saverWindow.closing);
+        ScreenSaverProc(SaverMessage::Close);
+        EXPECT_TRUE(saverWindow.closing) << "the close button still closes";
+    }
+}
+
+TEST_F(SaverProcTest, FullScreenClosesOnButtonSystemKeyAndLostFocus) {
+    for (SaverMessage message : {SaverMessage::MouseButton, SaverMessage::SystemKey, SaverMessage::FocusLost}) {
+        create(SaverKind::Fullscreen);
+        ScreenSaverProc(SaverMessage::FocusGained);
+        ScreenSaverProc(message);
+        EXPECT_TRUE(saverWindow.closing);
+    }
+}
+
+TEST_F(SaverProcTest, PreviewDrawsNothingAndTearsDownNothing) {
+    create(SaverKind::Fullscreen, true);
+    EXPECT_FALSE(saverWindow.timerRunning);
+    EXPECT_EQ(log.constructed, 0);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(log.draws, 0);
+    ScreenSaverProc(SaverMessage::Destroy);
+    EXPECT_EQ(log.stopped, 0);
+}
+
+TEST_F(SaverProcTest, ContextThatCannotBeMadeLeavesNoTimerAndNoMode) {
+    platform::testing::failNextContext();
+    create(SaverKind::Fullscreen);
+    EXPECT_FALSE(saverWindow.timerRunning);
+    EXPECT_EQ(log.constructed, 1);
+    EXPECT_EQ(log.started, 0);
+    EXPECT_EQ(log.alive(), 0);
+    EXPECT_EQ(theLayer().currentMode(), nullptr);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(log.draws, 0);
+}
+
+TEST_F(SaverProcTest, CreationTakesTheRefreshRateAndStartsTheMode) {
+    create(SaverKind::Offscreen);
+    EXPECT_EQ(displayInfo.refreshRate, 60) << "the offscreen display reports 0 Hz, which counts as 60";
+    EXPECT_EQ(saverWindow.timerPeriodMs, 15);
+    EXPECT_EQ(log.started, 1);
+}
+
+TEST(TimerPeriod, IsNineTenthsOfARefreshInWholeMilliseconds) {
+    struct Case {
+        int hz, ms;
+    };
+    for (Case c : {Case{60, 15}, {75, 12}, {85, 10}, {100, 9}, {120, 7}, {1, 900}, {0, 15}})
+        EXPECT_EQ(timerPeriod(c.hz), c.ms) << c.hz << " Hz";
+}
+
+// The projection: a fixed 4/3 aspect whatever the window, and no division by a zero height.
+class ProjectionTest : public GlTest {};
+
+TEST_F(ProjectionTest, ZeroHeightGivesAViewportOfHeightOne) {
+    resizeView(800, 0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 1);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    for (float v : projection) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST_F(ProjectionTest, WideWindowKeepsTheFourThirdsAspect) {
+    ASSERT_EQ(kTestWidth, 1920);
+    resizeView(1920, 1080);
+    clear();
+    glLoadIdentity();
+    glTranslatef(0, 0, -10);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-0.5f, -0.5f, 0);
+    glVertex3f(0.5f, -0.5f, 0);
+    glVertex3f(0.5f, 0.5f, 0);
+    glVertex3f(-0.5f, 0.5f, 0);
+    glEnd();
+    Box box = litBox();
+    ASSERT_FALSE(box.empty());
+    double across = box.right - box.left + 1, down = box.top - box.bottom + 1;
+    EXPECT_NEAR(across / down, 4.0 / 3.0, 0.02);
+    EXPECT_NEAR((box.left + box.right) / 2.0, 959.5, 1.0);
+    EXPECT_NEAR((box.bottom + box.top) / 2.0, 539.5, 1.0);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    addOffscreenWindowEnvironment(1920, 1080);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,59 @@
+// A display mode that counts what the layer does to it, and a factory that
+// makes them, so tests see constructions, starts, stops and destructions.
+#pragma once
+
+#include "gl_layer.h"
+#include "nimbra_mode.h"
+#include "settings_store.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct ModeLog {
+    int constructed = 0, started = 0, stopped = 0, destroyed = 0;
+    int draws = 0, keyCalls = 0, helpDraws = 0;
+    std::vector<ModeType> startedTypes;
+    int alive() const { return constructed - destroyed; }
+};
+
+class CountingMode : public Nimbra_Mode {
+public:
+    CountingMode(ModeType type, ModeLog& log) : type_(type), log_(log) {
+        ++log_.constructed;
+        writeSetting("GLLayer_curModeType", type);
+    }
+    ~CountingMode() override { ++log_.destroyed; }
+    bool start() override {
+        ++log_.started;
+        log_.startedTypes.push_back(type_);
+        return true;
+    }
+    bool stop() override {
+        ++log_.stopped;
+        return true;
+    }
+    bool draw() override {
+        ++log_.draws;
+        if (onDraw) onDraw();
+        return true;
+    }
+    bool drawHelp() override {
+        ++log_.helpDraws;
+        return true;
+    }
+    bool handleKeys() override {
+        ++log_.keyCalls;
+        return true;
+    }
+    ModeType type() const { return type_; }
+    std::function<void()> onDraw;
+
+private:
+    ModeType type_;
+    ModeLog& log_;
+};
+
+inline void useCountingModes(ModeLog& log) {
+    theLayer().setModeFactory([&log](ModeType type) { return std::make_unique<CountingMode>(type, log); });
+}
