@@ -116,7 +116,9 @@ TEST_F(LayerTest, FadeDarkensWithProgress) {
     press('R');
     for (int frame = 1; frame <= 101; frame += 1) {
         theLayer().render();
-        if (frame % 10 == 1) EXPECT_NEAR(pixel(10, 10).r, 255 * (1 - (frame - 1) * 0.01), 2.0) << frame;
+        if (frame % 10 == 1) {
+            EXPECT_NEAR(pixel(10, 10).r, 255 * (1 - (frame - 1) * 0.01), 2.0) << frame;
+        }
     }
 }
 
