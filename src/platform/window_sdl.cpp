@@ -38,18 +38,23 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     }
     // The saver must not stop the system's own screen blanking policy in a window.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, request.kind == WindowKind::Windowed ? "1" : "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!videoOpen && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
     videoOpen = true;
     setGlAttributes();
     switch (request.kind) {
-    case WindowKind::Fullscreen:
-        window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    case WindowKind::Fullscreen: {
+        // The display's own size as well: without a window manager to apply
+        // the full-screen state, the window would otherwise stay 1x1.
+        SDL_Rect bounds{0, 0, 1024, 768};
+        SDL_GetDisplayBounds(0, &bounds);
+        window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP);
         if (window) SDL_ShowCursor(SDL_DISABLE);
         break;
+    }
     case WindowKind::Windowed:
         window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
                                   request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
@@ -100,10 +105,8 @@ void closeWindow() {
         SDL_DestroyWindow(window);
         window = nullptr;
     }
-    if (videoOpen) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoOpen = false;
-    }
+    // The video system and its GL driver stay loaded until the process ends:
+    // unloading the driver gains nothing and hides its allocations from leak checks.
 }
 
 void swapBuffers() {

@@ -1,0 +1,109 @@
+# Helpers for the end-to-end tests: a private X server, the saver started in
+# it, screenshots kept when something fails. Sourced by each *_e2e.sh.
+set -uo pipefail
+
+TARVO="${1:?usage: $0 path/to/tarvo artefact-dir}"
+ARTEFACTS="${2:-$PWD/e2e-artefacts}"
+X_WINDOW_HELPER="${3:-}"
+mkdir -p "$ARTEFACTS"
+WORK=$(mktemp -d)
+export XDG_CONFIG_HOME="$WORK/config"
+export HOME="$WORK"
+cd "$WORK"
+failures=0
+passes=0
+SAVER_PID=""
+XVFB_PID=""
+
+cleanup() {
+  [ -n "$SAVER_PID" ] && kill -9 "$SAVER_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+start_x() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    kill "$XVFB_PID" 2>/dev/null
+  done
+  echo "cannot start Xvfb"; exit 1
+}
+
+# start_saver ARGS...: runs tarvo in the background and waits for its window.
+start_saver() {
+  "$TARVO" "$@" >"$WORK/saver.out" 2>"$WORK/saver.err" &
+  SAVER_PID=$!
+  for _ in $(seq 100); do
+    xdotool search --pid "$SAVER_PID" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    kill -0 "$SAVER_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+alive() { kill -0 "$SAVER_PID" 2>/dev/null; }
+
+# wait_exit SECONDS: waits for the saver to end; sets EXIT_CODE (124 when it did not).
+wait_exit() {
+  local t
+  for t in $(seq $(( $1 * 10 ))); do
+    if ! alive; then wait "$SAVER_PID"; EXIT_CODE=$?; SAVER_PID=""; return 0; fi
+    sleep 0.1
+  done
+  EXIT_CODE=124
+}
+
+stop_saver() {
+  [ -n "$SAVER_PID" ] || return 0
+  kill -TERM "$SAVER_PID" 2>/dev/null
+  wait_exit 5
+  [ "$EXIT_CODE" = 124 ] && kill -9 "$SAVER_PID" 2>/dev/null && SAVER_PID=""
+}
+
+# shot NAME [WINDOW]: a PNG of the screen (or of one window) in the work folder.
+shot() {
+  local what=(-root)
+  [ -n "${2:-}" ] && what=(-id "$2")
+  xwd -silent "${what[@]}" | convert xwd:- "$WORK/$1.png" 2>/dev/null
+  echo "$WORK/$1.png"
+}
+
+# pixel FILE X Y: "r,g,b" of one pixel.
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# near "r,g,b" "r,g,b" TOLERANCE
+near() {
+  local IFS=,; read -r a b c <<<"$1"; read -r x y z <<<"$2"
+  local d1=$(( a > x ? a - x : x - a )) d2=$(( b > y ? b - y : y - b )) d3=$(( c > z ? c - z : z - c ))
+  [ $d1 -le "$3" ] && [ $d2 -le "$3" ] && [ $d3 -le "$3" ]
+}
+
+check() {  # check NAME CONDITION...
+  local name="$1"; shift
+  if "$@"; then
+    passes=$((passes + 1)); echo "ok: $name"
+  else
+    failures=$((failures + 1)); echo "FAILED: $name"
+    [ -n "${DISPLAY:-}" ] && cp "$(shot "failed-${name// /_}")" "$ARTEFACTS/" 2>/dev/null
+    [ -s "$WORK/saver.err" ] && sed 's/^/  saver: /' "$WORK/saver.err" | tail -5
+  fi
+}
+
+# hold KEY: a key press long enough for the saver's next tick to see it.
+hold() {
+  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.05
+}
+
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program in a real X server: closing rules, XScreenSaver's window,
+# snapshots and the command line.
+source "$(dirname "$0")/lib.sh"
+
+# Without a display.
+unset DISPLAY
+"$TARVO" --snapshot "$WORK/out.png" --size 1024x768 >/dev/null 2>&1
+check "snapshot exits 0" test $? -eq 0
+check "snapshot is 1024x768" test "$(identify -format %wx%h "$WORK/out.png" 2>/dev/null)" = 1024x768
+"$TARVO" --help >/dev/null; check "--help exits 0" test $? -eq 0
+"$TARVO" --bogus 2>"$WORK/err"; code=$?
+check "--bogus exits 2" test $code -eq 2
+check "--bogus prints the usage on stderr" grep -q "^usage: tarvo" "$WORK/err"
+
+start_x
+"$TARVO" -window-id nonsense 2>"$WORK/err"; code=$?
+check "unparsable window id exits 2" test $code -eq 2
+check "with one line" test "$(wc -l <"$WORK/err")" -le 20
+"$TARVO" -window-id 0x7ffff0 2>"$WORK/err"; code=$?
+check "a window id naming no window exits 2" test $code -eq 2
+check "and says so" grep -q "no X window" "$WORK/err"
+
+# Full screen: the first pointer position the saver sees is where the pointer
+# is when it starts; 10 px from there is ignored, 25 px closes.
+start_saver /s
+check "full screen starts" alive
+xdotool mousemove_relative -- 10 0; sleep 0.8
+check "10 px does not close" alive
+xdotool mousemove_relative -- 15 0
+wait_exit 5
+check "25 px closes with exit 0" test "$EXIT_CODE" = 0
+
+start_saver /s
+xdotool mousemove 300 300; sleep 0.3
+hold Escape
+wait_exit 5
+check "Escape closes full screen" test "$EXIT_CODE" = 0
+
+# In a window the pointer does nothing; Escape ends it.
+start_saver -window
+xdotool mousemove 10 10; sleep 0.3; xdotool mousemove 600 600; sleep 0.5
+check "the pointer does not close a window" alive
+hold Escape
+wait_exit 5
+check "Escape closes the window" test "$EXIT_CODE" = 0
+
+# XScreenSaver's route: draw into a window we did not make, end on SIGTERM.
+coproc HELPER { "$X_WINDOW_HELPER" 2>/dev/null; }
+read -r wid <&"${HELPER[0]}"
+check "a window to draw into" test -n "$wid"
+XSCREENSAVER_WINDOW="$wid" "$TARVO" -root 2>"$WORK/saver.err" &
+SAVER_PID=$!
+sleep 2
+file=$(shot foreign "$wid")
+colour=$(pixel "$file" 200 150)
+check "the saver draws into that window ($colour)" near "$colour" "88,87,104" 12
+kill -TERM "$SAVER_PID"
+wait_exit 3
+check "SIGTERM ends it with exit 0" test "$EXIT_CODE" = 0
+echo quit >&"${HELPER[1]}"
+
+finish
