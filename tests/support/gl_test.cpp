@@ -84,3 +84,14 @@ int GlTest::litCount(int threshold) const {
     for (std::size_t i = 0; i < pixels.size(); i += 4) count += pixels[i] > threshold;
     return count;
 }
+
+#include <fstream>
+#include <sstream>
+
+std::string fixture(const std::string& name) {
+    const char* root = std::getenv("TARVO_TEST_FIXTURES");
+    std::ifstream in(std::string(root ? root : "tests/fixtures") + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}

@@ -1,0 +1,201 @@
+// Pictures into textures for real: the built-in background, files, pictures
+// served over loopback HTTP, and everything that must fail without a texture.
+#include "gl_test.h"
+#include "picture_loader.h"
+#include "test_server.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+class PictureLoaderTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        loader.setFilter(Nearest);
+    }
+    // The texels of the texture in `t`, bottom row first.
+    std::vector<unsigned char> texels(const PictureTexture& t) {
+        int components = t.format == GL_RGBA ? 4 : 3;
+        std::vector<unsigned char> out(static_cast<std::size_t>(t.width) * t.height * components);
+        glBindTexture(GL_TEXTURE_2D, t.textureId);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, t.format, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    }
+    GLint filterOf(const PictureTexture& t) {
+        GLint value = 0;
+        glBindTexture(GL_TEXTURE_2D, t.textureId);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+        return value;
+    }
+    void writeFile(const std::string& path, const std::string& bytes) {
+        auto folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string tga2x2() {
+        std::string h(18, '\0');
+        h[2] = 2;
+        h[12] = 2;
+        h[14] = 2;
+        h[16] = 24;
+        return h + std::string(12, '\x40');
+    }
+    PictureLoader loader;
+    TestServer server;
+};
+
+TEST_F(PictureLoaderTest, BackgroundDecodesWithinItsColours) {
+    PictureTexture background;
+    ASSERT_TRUE(loader.loadResourceTga(106, "IDL_TGA", background));
+    EXPECT_EQ(background.width, 512);
+    EXPECT_EQ(background.height, 512);
+    EXPECT_EQ(background.format, static_cast<GLenum>(GL_RGB));
+    EXPECT_NE(background.textureId, 0u);
+    EXPECT_EQ(filterOf(background), GL_NEAREST);
+    auto pixels = texels(background);
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        ASSERT_TRUE(pixels[i] >= 124 && pixels[i] <= 196) << i;
+        ASSERT_TRUE(pixels[i + 1] >= 133 && pixels[i + 1] <= 201) << i;
+        ASSERT_TRUE(pixels[i + 2] >= 150 && pixels[i + 2] <= 210) << i;
+    }
+    // The bands rise from lower left to upper right: along that diagonal the
+    // shade changes less than across it.
+    auto at = [&](int x, int y) { return static_cast<int>(pixels[(static_cast<std::size_t>(y) * 512 + x) * 3]); };
+    int along = 0, across = 0;
+    for (int i = 0; i < 400; i += 8) {
+        along += std::abs(at(50 + i, 50 + i) - at(58 + i, 58 + i));
+        across += std::abs(at(50 + i, 450 - i) - at(58 + i, 442 - i));
+    }
+    EXPECT_LT(along * 2, across);
+    loader.setFilter(Linear);
+    PictureTexture again;
+    ASSERT_TRUE(loader.loadResourceTga(106, "IDL_TGA", again));
+    EXPECT_EQ(filterOf(again), GL_LINEAR);
+    PictureTexture missing;
+    EXPECT_FALSE(loader.loadResourceTga(107, "IDL_TGA", missing));
+}
+
+TEST_F(PictureLoaderTest, TextureSidesAreTwiceTheNearestPowerOfTwo) {
+    struct Case {
+        int side, expected;
+    };
+    for (Case c : {Case{64, 128}, {100, 256}, {180, 256}, {182, 512}, {240, 512}, {300, 512}, {362, 512}, {363, 1024},
+                   {1, 2}, {5000, 4096}, {3000, 4096}})
+        EXPECT_EQ(textureSide(c.side, 4096), c.expected) << c.side;
+}
+
+TEST_F(PictureLoaderTest, JpegFileBecomesAnRgbaTextureOfTheSideRule) {
+    CurrentDir here(settingsDir.path());
+    writeFile("photo.jpg", fixture("pictures/photo_240x180.jpg"));
+    PictureTexture t;
+    ASSERT_TRUE(loader.loadPicture("photo.jpg", t));
+    EXPECT_EQ(t.width, 512);
+    EXPECT_EQ(t.height, 256);
+    EXPECT_EQ(t.pictureWidth, 240);
+    EXPECT_EQ(t.pictureHeight, 180);
+    EXPECT_EQ(t.format, static_cast<GLenum>(GL_RGBA));
+    auto pixels = texels(t);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255);
+}
+
+TEST_F(PictureLoaderTest, PngIsUprightAndBackslashesSeparateFolders) {
+    CurrentDir here(settingsDir.path());
+    writeFile("pics/a.png", fixture("pictures/top_red_bottom_green.png"));
+    PictureTexture t;
+    ASSERT_TRUE(loader.loadPicture("pics\\a.png", t));
+    auto pixels = texels(t);
+    // Bottom row first: green at the bottom, red at the top.
+    EXPECT_GT(pixels[1], 150);
+    EXPECT_LT(pixels[0], 50);
+    std::size_t top = (static_cast<std::size_t>(t.height) - 1) * t.width * 4;
+    EXPECT_GT(pixels[top], 150);
+    EXPECT_LT(pixels[top + 1], 50);
+}
+
+TEST_F(PictureLoaderTest, TheExtensionAloneChoosesTheTgaReader) {
+    CurrentDir here(settingsDir.path());
+    const std::string tga = tga2x2();
+    const std::string jpeg = fixture("pictures/photo_240x180.jpg");
+    struct Case {
+        std::string name, bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"upper.TGA", tga, true},     {"lower.tga", tga, true},        {"mixed.TgA", tga, true},
+        {"tga-as.jpeg", tga, false},  {"noextension", tga, false},     {"photo.tga.bmp", tga, false},
+        {"photo.tga.bmp2", jpeg, true}, {"jpeg-named.tga", jpeg, false},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.name, c.bytes);
+        PictureTexture t;
+        EXPECT_EQ(loader.loadPicture(c.name, t), c.loads) << c.name;
+        EXPECT_EQ(t.textureId != 0, c.loads) << c.name << ": a texture only after a decode";
+    }
+}
+
+TEST_F(PictureLoaderTest, TgaFileKeepsItsSizeAndAlpha) {
+    CurrentDir here(settingsDir.path());
+    std::string h(18, '\0');
+    h[2] = 2;
+    h[12] = 3;
+    h[14] = 1;
+    h[16] = 32;
+    writeFile("alpha.tga", h + std::string("\x01\x02\x03\x10\x04\x05\x06\x20\x07\x08\x09\x30", 12));
+    PictureTexture t;
+    ASSERT_TRUE(loader.loadPicture("alpha.tga", t));
+    EXPECT_EQ(t.width, 3);
+    EXPECT_EQ(t.height, 1);
+    EXPECT_EQ(t.format, static_cast<GLenum>(GL_RGBA));
+    EXPECT_EQ(texels(t), (std::vector<unsigned char>{3, 2, 1, 0x10, 6, 5, 4, 0x20, 9, 8, 7, 0x30}));
+}
+
+TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
+    server.serve("/photo.jpg", fixture("pictures/photo_240x180.jpg"), "image/jpeg");
+    server.serve("/image.png", fixture("pictures/top_red_bottom_green.png"), "image/png");
+    server.serve("/pic.tga", tga2x2());
+    PictureTexture jpeg, png, tga;
+    ASSERT_TRUE(loader.loadPicture(server.url("/photo.jpg"), jpeg));
+    EXPECT_EQ(jpeg.pictureWidth, 240);
+    ASSERT_TRUE(loader.loadPicture(server.url("/image.png"), png));
+    EXPECT_EQ(png.pictureWidth, 64);
+    EXPECT_EQ(png.width, 128);
+    EXPECT_FALSE(loader.loadPicture(server.url("/pic.tga"), tga)) << "the TGA reader reads local files only";
+    EXPECT_EQ(tga.textureId, 0u);
+}
+
+TEST_F(PictureLoaderTest, BadPicturesFailWithoutATexture) {
+    CurrentDir here(settingsDir.path());
+    server.serve("/page.jpg", fixture("pictures/not_a_picture.html"), "text/html");
+    server.serve("/empty.jpg", "");
+    server.serve("/huge.jpg", fixture("pictures/huge_header.jpg"), "image/jpeg");
+    server.serve("/broken.png", fixture("pictures/broken_chunk.png"), "image/png");
+    server.server.Get("/missing.jpg", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    server.server.Get("/to-file.jpg", [](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect("file:///etc/passwd");
+    });
+    server.server.Get("/too-big.jpg", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(std::string(33u << 20, '\xFF'), "image/jpeg");
+    });
+    writeFile("lying.tga", [] {
+        std::string h(18, '\0');
+        h[2] = 10;
+        h[12] = h[13] = h[14] = h[15] = '\xEA';  // 60000 x 60000
+        h[16] = 32;
+        return h + "\xFF\x01\x02\x03\x04";
+    }());
+    writeFile("huge.jpg", fixture("pictures/huge_header.jpg"));
+    const std::string names[] = {
+        server.url("/page.jpg"),   server.url("/empty.jpg"),   server.url("/huge.jpg"),
+        server.url("/broken.png"), server.url("/missing.jpg"), server.url("/to-file.jpg"),
+        server.url("/too-big.jpg"), "http://127.0.0.1:1/nothing-listens.jpg",
+        "lying.tga", "huge.jpg", "no-such-file.png", "/etc/passwd", "ftp://example.invalid/a.jpg",
+    };
+    for (const auto& name : names) {
+        PictureTexture t;
+        EXPECT_FALSE(loader.loadPicture(name, t)) << name;
+        EXPECT_EQ(t.textureId, 0u) << name;
+    }
+}
+}  // namespace

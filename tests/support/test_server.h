@@ -1,0 +1,41 @@
+// An HTTP server on 127.0.0.1 for one test, on a port of its own, serving
+// what the test registers. Stops when destroyed.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+class TestServer {
+public:
+    TestServer() {
+        port_ = server.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TestServer() {
+        server.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Serves `body` with `type` at `path`, counting the requests.
+    void serve(const std::string& path, const std::string& body, const std::string& type = "application/octet-stream") {
+        server.Get(path, [this, body, type](const httplib::Request&, httplib::Response& response) {
+            ++requests;
+            response.set_content(body, type);
+        });
+    }
+
+    httplib::Server server;
+    std::atomic<int> requests{0};
+
+private:
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The bytes of tests/fixtures/<name>.
+std::string fixture(const std::string& name);
