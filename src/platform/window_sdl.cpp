@@ -42,6 +42,11 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
+    if (!videoOpen) {
+        // One reference of our own keeps the GL driver loaded for the whole
+        // process: destroying the last window would otherwise unload it.
+        SDL_GL_LoadLibrary(nullptr);
+    }
     videoOpen = true;
     setGlAttributes();
     switch (request.kind) {

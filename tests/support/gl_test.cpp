@@ -89,8 +89,7 @@ int GlTest::litCount(int threshold) const {
 #include <sstream>
 
 std::string fixture(const std::string& name) {
-    const char* root = std::getenv("TARVO_TEST_FIXTURES");
-    std::ifstream in(std::string(root ? root : "tests/fixtures") + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(TARVO_TEST_FIXTURES) + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
