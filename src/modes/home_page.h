@@ -1,0 +1,7 @@
+// home_page.h: what F4 opens in every mode.
+#pragma once
+
+#include <string>
+
+// $TARVO_HOME_PAGE_URL when set, otherwise the saver's own documentation.
+std::string homePageUrl();

@@ -1,0 +1,269 @@
+#include "null_mode.h"
+
+#include "clock_text.h"
+#include "code_page.h"
+#include "display_info.h"
+#include "gl_layer.h"
+#include "home_page.h"
+#include "key_table.h"
+#include "legacy_random.h"
+#include "outline_font.h"
+#include "platform.h"
+#include "settings_store.h"
+
+#include <cmath>
+
+namespace {
+// Palette entry 1 lifted by 0.05: the small texts, the strip and the hint.
+constexpr float kAccent[3] = {0.3951f, 0.3912f, 0.4578f};
+
+std::array<float, 256> makeBellCurve() {
+    std::array<float, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<float>(0.99997377 * std::exp(-(i - 128.0) * (i - 128.0) / 2048.0));
+    return table;
+}
+}  // namespace
+
+const std::array<float, 256> bellCurve = makeBellCurve();
+
+LegacyRandom& processRandom() {
+    static LegacyRandom random;
+    return random;
+}
+
+NULL_Mode::NULL_Mode() {
+    std::int32_t stored = 0;
+    readSetting("NULL_Mode_drawbg", stored);
+    drawbg = stored == 1;
+    writeSetting("GLLayer_curModeType", kDefaultModeType);
+    rgbidx = 1;
+    for (auto& text : digitTexts) {
+        int r1 = processRandom().next(), r2 = processRandom().next();
+        int r3 = processRandom().next(), r4 = processRandom().next();
+        text = std::to_string(r3 * r4) + std::to_string(r1 * r2);
+    }
+    userName = utf8ToCp1252(platform::userName().value_or(""));
+    auto host = platform::computerName();
+    hasComputerName = host.has_value();
+    computerName = utf8ToCp1252(host.value_or(""));
+    clockText = timeText();
+    calendarText = dateText();
+}
+
+bool NULL_Mode::start() {
+    glEnable(GL_POLYGON_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+
+    GLLayer& layer = theLayer();
+    layer.pictureLoader->loadResourceTga(106, "IDL_TGA", backgroundTexture);
+
+    const auto& colour = layer.palette[static_cast<std::size_t>(rgbidx)];
+    backgroundList = glGenLists(1);
+    glNewList(backgroundList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture.textureId);
+    glTranslatef(0, 0, -80);
+    glColor3f(colour[0], colour[1], colour[2]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-45, -35, 1);
+    glTexCoord2f(1, 0);
+    glVertex3f(45, -35, 1);
+    glTexCoord2f(1, 1);
+    glVertex3f(45, 35, 1);
+    glTexCoord2f(0, 1);
+    glVertex3f(-45, 35, 1);
+    glEnd();
+    glEndList();
+
+    stripList = glGenLists(1);
+    glNewList(stripList, GL_COMPILE);
+    glTranslatef(0, 0, -30);
+    glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.35f);
+    glBegin(GL_QUADS);
+    glVertex3f(16.5f, -11.5f, 0);
+    glVertex3f(-16.5f, -11.5f, 0);
+    glVertex3f(-16.5f, -12.2f, 0);
+    glVertex3f(16.5f, -12.2f, 0);
+    glEnd();
+    glEndList();
+    return true;
+}
+
+bool NULL_Mode::stop() {
+    theLayer().pictureLoader->deleteTexture(backgroundTexture);
+    // The lists would go with the context; a mode switched to and from many
+    // times should not pile them up meanwhile.
+    if (backgroundList) glDeleteLists(backgroundList, 1);
+    if (stripList) glDeleteLists(stripList, 1);
+    backgroundList = stripList = 0;
+    return true;
+}
+
+float NULL_Mode::spinDegrees(float& value, float reset) {
+    if (value > 720) {
+        value = reset;
+        return 0;
+    }
+    if (value > 360) {
+        int k = static_cast<int>((value - 360) * 0.7083333f);
+        return -720 * bellCurve[static_cast<std::size_t>(k)];
+    }
+    return 0;
+}
+
+void NULL_Mode::spin(float& value, float reset) {
+    float degrees = spinDegrees(value, reset);
+    if (degrees != 0) glRotatef(degrees, 0, 1, 0);
+}
+
+bool NULL_Mode::draw() {
+    const float s = theLayer().curFontScale;
+    glLoadIdentity();
+    glPushMatrix();
+    glCallList(backgroundList);
+    glPopMatrix();
+
+    const float a = helpShown ? 0.35f : 0.75f;
+    glPushMatrix();
+    glTranslatef(0, 3, -30);
+    spin(spinAngles[0], 90);
+    glColor4f(1, 1, 1, a);
+    glScalef(1.5f * s, 1.5f * s, 1);
+    drawText(userName, true);
+    glPopMatrix();
+
+    glPushMatrix();
+    if (hasComputerName) {
+        glTranslatef(-16, -12, -30);
+        glScalef(0.75f * s, 0.75f * s, 0.75f * s);
+        glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.65f);
+        drawText(" [" + computerName + "]", true);
+    }
+    glPopMatrix();
+
+    clockText = timeText();
+    calendarText = dateText();
+
+    glPushMatrix();
+    glTranslatef(0, 2, -30);
+    glScalef(s, s, s);
+    spin(spinAngles[1], 45);
+    glColor4f(1, 1, 1, a);
+    drawText(clockText, true);
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(0, 1, -30);
+    glScalef(s, s, s);
+    spin(spinAngles[2], 0);
+    glColor4f(1, 1, 1, a);
+    drawText(calendarText, true);
+    glPopMatrix();
+
+    if (drawbg) {
+        static constexpr float kRingY[5] = {0, 1, -2, 3, -4};
+        static constexpr float kColumnY[5] = {20, 21, 18, 23, 16};
+        glScalef(s, s, s);
+        for (int i = 0; i < 5; ++i) {
+            glPushMatrix();
+            glRotatef(ringAngles[i], 0, 1, 0);
+            glTranslatef(0, kRingY[i], -70);
+            drawTextLeft(digitTexts[i]);
+            glPopMatrix();
+        }
+        for (int i = 0; i < 5; ++i) {
+            glPushMatrix();
+            glRotatef(-270, 0, 0, 1);
+            glRotatef(ringAngles[i] + 180, 0, 1, 0);
+            glTranslatef(0, kColumnY[i], -70);
+            drawTextLeft(digitTexts[i]);
+            glPopMatrix();
+        }
+    }
+
+    const float d = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    for (auto& angle : spinAngles) angle += d;
+    for (auto& angle : ringAngles) angle += d * 0.25f;
+    return true;
+}
+
+bool NULL_Mode::drawStatus() {
+    glLoadIdentity();
+    glPushMatrix();
+    glCallList(stripList);
+    glPopMatrix();
+    return true;
+}
+
+bool NULL_Mode::drawHint() {
+    const float s = theLayer().curFontScale;
+    glLoadIdentity();
+    glTranslatef(16, -12, -30);
+    glScalef(0.75f * s, 0.75f * s, 0.75f * s);
+    glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.65f);
+    drawTextLeft("f1");
+    return true;
+}
+
+bool NULL_Mode::drawHelp() {
+    const float s = 0.75f * theLayer().curFontScale;
+    glLoadIdentity();
+    glTranslatef(0, 0, -15);
+    glScalef(s, s, s);
+
+    const auto& colour = theLayer().palette[static_cast<std::size_t>(rgbidx)];
+    glPushMatrix();
+    glColor4f(colour[0] + 0.05f, colour[1] + 0.05f, colour[2] + 0.05f, 0.25f);
+    glBegin(GL_QUADS);
+    glVertex3f(5.2f, 5, 0);
+    glVertex3f(-5.2f, 5, 0);
+    glVertex3f(-5.2f, -5, 0);
+    glVertex3f(5.2f, -5, 0);
+    glEnd();
+    glPopMatrix();
+
+    glColor4f(1, 1, 1, 0.75f);
+    auto line = [](float x, float y, const char* text) {
+        glPushMatrix();
+        glTranslatef(x, y, 0);
+        drawTextLeft(text);
+        glPopMatrix();
+    };
+    line(-4.5f, 4, "press f1 to close this window");
+    line(-4.5f, 3, "keys:");
+    glScalef(0.9f, 0.9f, 0.9f);
+    line(-4, 2.25f, "Esc - Quit");
+    line(-4, 1.5f, "r - RSS mode");
+    line(-4, 0.75f, "f - ****** mode");
+    line(-4, -0.25f, "F6 - Draw Background");
+    line(-4, -1, "F4 - visit pelk's site");
+
+    currentSecond = static_cast<std::int32_t>(static_cast<double>(platform::tickCount()) * 0.001);
+    ++frameCount;
+    glPushMatrix();
+    glTranslatef(-4, -11.5f, -30);
+    drawTextLeft(std::to_string(fps) + " frames per second");
+    glPopMatrix();
+    if (currentSecond - lastSecond > 2) {
+        fps = frameCount / (currentSecond - lastSecond);
+        frameCount = 0;
+        lastSecond = currentSecond;
+    }
+    return true;
+}
+
+bool NULL_Mode::handleKeys() {
+    if (keyTable.consume(VK_F6_KEY)) {
+        drawbg = !drawbg;
+        writeSetting("NULL_Mode_drawbg", drawbg ? 1 : 0);
+    } else if (keyTable.consume(VK_F4_KEY)) {
+        platform::openUrl(homePageUrl());
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+// null_mode.h: the default mode. The user's name in large letters, the time
+// and the date below it, each line now and then spinning twice round and back;
+// the computer's name at the bottom left; digit rings on F6; help on F1.
+// Needs no network.
+#pragma once
+
+#include "nimbra_mode.h"
+#include "picture_loader.h"
+
+#include <array>
+#include <string>
+
+extern const std::array<float, 256> bellCurve;
+
+class NULL_Mode : public Nimbra_Mode {
+public:
+    NULL_Mode();
+    ~NULL_Mode() override = default;
+    bool start() override;
+    bool stop() override;
+    bool endFrame() override { return true; }
+    bool draw() override;
+    bool drawStatus() override;
+    bool drawHint() override;
+    bool drawHelp() override;
+    std::string name() override { return "NULL_Mode"; }
+    bool handleKeys() override;
+
+    // The turn of a line this frame for its spin value, which starts again at
+    // `reset` once past 720: 0 up to 360, then two turns one way and back.
+    static float spinDegrees(float& value, float reset);
+
+    std::array<float, 3> spinAngles{90, 45, 0};  // user name, time, date
+    std::array<float, 5> ringAngles{180, 135, 155, 120, 170};
+    std::array<std::string, 5> digitTexts;
+    std::string userName, computerName;
+    bool hasComputerName = false;
+    std::string clockText, calendarText;
+    std::int32_t lastSecond = 0, currentSecond = 0, fps = 0, frameCount = 0;
+    PictureTexture backgroundTexture;
+    GLuint backgroundList = 0, stripList = 0;
+    bool drawbg = false;
+    std::int32_t rgbidx = 1;
+
+private:
+    void spin(float& value, float reset);
+};

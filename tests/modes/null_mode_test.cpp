@@ -1,0 +1,211 @@
+// The default mode drawn for real: its spin timing, digit texts, keys, the
+// frame-rate counter, and what it draws when names or the picture are missing.
+#include "display_info.h"
+#include "gl_context.h"
+#include "gl_layer.h"
+#include "gl_test.h"
+#include "key_table.h"
+#include "legacy_random.h"
+#include "mode_factory.h"
+#include "null_mode.h"
+#include "platform.h"
+#include "settings_store.h"
+
+#include <cstdlib>
+
+namespace {
+class NullModeTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        platform::testing::setUserName(std::optional<std::string>("alice"));
+        platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().startUp();
+        ASSERT_TRUE(setupContext());
+        resizeView(kTestWidth, kTestHeight);  // as the window's first size message does
+        keyTable.clear();
+        displayInfo.refreshRate = 85;
+    }
+    void TearDown() override {
+        theLayer().shutDown();
+        platform::testing::setUserName(std::nullopt);
+        platform::testing::setComputerName(std::nullopt);
+        platform::testing::setTickCount(std::nullopt);
+        platform::testing::setUrlOpener(nullptr);
+        GlTest::TearDown();
+    }
+    NULL_Mode& mode() { return *static_cast<NULL_Mode*>(theLayer().currentMode()); }
+    std::int32_t setting(const std::string& name) {
+        std::int32_t value = -100;
+        readSetting(name, value);
+        return value;
+    }
+    // Sum of red over a box of the frame, in window pixels from the bottom left.
+    long brightness(int x0, int y0, int x1, int y1) {
+        auto pixels = readPixels();
+        long sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += pixels[(static_cast<std::size_t>(y) * kTestWidth + x) * 4];
+        return sum;
+    }
+};
+
+TEST(NullModeSpin, At85HzTheNameLineSpinsAfter230FramesForAbout306) {
+    const float d = 100.0f / 85;
+    float value = 90;
+    int firstSpin = -1, spinning = 0, resetAt = -1;
+    for (int frame = 1; frame <= 1000 && resetAt < 0; ++frame) {
+        float before = value;
+        float degrees = NULL_Mode::spinDegrees(value, 90);
+        if (degrees != 0) {
+            if (firstSpin < 0) firstSpin = frame;
+            ++spinning;
+        }
+        if (before > 720) resetAt = frame;
+        EXPECT_GE(degrees, -720.0f);
+        value += d;
+    }
+    EXPECT_EQ(firstSpin, 231) << "230 frames pass before the first turn";
+    EXPECT_NEAR(spinning, 306, 1);
+    EXPECT_GT(resetAt, firstSpin + 300);
+    EXPECT_FLOAT_EQ(value, 90 + d) << "back at 90 after passing 720, then climbing again";
+}
+
+TEST(NullModeSpin, TurnsTwiceOneWayAndBackSmoothly) {
+    float middle = 540;
+    EXPECT_NEAR(NULL_Mode::spinDegrees(middle, 0), -720, 1.0) << "two whole turns at the middle";
+    float start = 360.5f, end = 719.5f;
+    EXPECT_GT(NULL_Mode::spinDegrees(start, 0), -1);
+    EXPECT_GT(NULL_Mode::spinDegrees(end, 0), -1);
+    EXPECT_NEAR(bellCurve[128], 0.99997f, 1e-5);
+    EXPECT_NEAR(bellCurve[0], 0.000335f, 1e-5);
+    EXPECT_NEAR(bellCurve[255], 0.00038f, 1e-5);
+}
+
+TEST(LegacyRandomNumbers, FollowTheClassicRecurrence) {
+    LegacyRandom random;
+    EXPECT_EQ(random.next(), 41);
+    EXPECT_EQ(random.next(), 18467);
+    EXPECT_EQ(random.next(), 6334);
+    EXPECT_EQ(random.next(), 26500);
+}
+
+TEST_F(NullModeTest, DigitTextsContinueTheProcessWideSequence) {
+    // The start-up mode already drew its numbers; a new mode goes on from there.
+    LegacyRandom expected;
+    expected.state = processRandom().state;
+    NULL_Mode second;
+    for (const auto& text : second.digitTexts) {
+        int r1 = expected.next(), r2 = expected.next(), r3 = expected.next(), r4 = expected.next();
+        EXPECT_EQ(text, std::to_string(r3 * r4) + std::to_string(r1 * r2));
+    }
+    NULL_Mode third;
+    EXPECT_NE(third.digitTexts[0], second.digitTexts[0]);
+    LegacyRandom fromStart;
+    int r1 = fromStart.next(), r2 = fromStart.next(), r3 = fromStart.next(), r4 = fromStart.next();
+    EXPECT_EQ(std::to_string(r3 * r4) + std::to_string(r1 * r2), "167851000757147") << "the first text of any run";
+}
+
+TEST_F(NullModeTest, ConstructorSavesTheTypeAndReadsTheRings) {
+    writeSetting("GLLayer_curModeType", 2);
+    writeSetting("NULL_Mode_drawbg", 2);
+    NULL_Mode off;
+    EXPECT_EQ(setting("GLLayer_curModeType"), 0);
+    EXPECT_FALSE(off.drawbg) << "only 1 means on";
+    writeSetting("NULL_Mode_drawbg", 1);
+    NULL_Mode on;
+    EXPECT_TRUE(on.drawbg);
+    EXPECT_EQ(on.userName, "alice");
+    EXPECT_EQ(on.name(), "NULL_Mode");
+}
+
+TEST_F(NullModeTest, F6TogglesTheRingsAndSavesThem) {
+    keyTable.press(VK_F6_KEY);
+    theLayer().handleKeys();
+    EXPECT_TRUE(mode().drawbg);
+    EXPECT_EQ(setting("NULL_Mode_drawbg"), 1);
+    keyTable.press(VK_F6_KEY);
+    theLayer().handleKeys();
+    EXPECT_FALSE(mode().drawbg);
+    EXPECT_EQ(setting("NULL_Mode_drawbg"), 0);
+}
+
+TEST_F(NullModeTest, RingsDrawDigitsAroundTheViewer) {
+    theLayer().render();
+    long without = brightness(0, 0, kTestWidth, kTestHeight);
+    mode().drawbg = true;
+    mode().ringAngles = {0, 0, 0, 0, 0};  // the first ring straight ahead
+    theLayer().render();
+    EXPECT_NE(brightness(0, 0, kTestWidth, kTestHeight), without);
+}
+
+TEST_F(NullModeTest, F4OpensTheHomePage) {
+    std::vector<std::string> opened;
+    platform::testing::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    setenv("TARVO_HOME_PAGE_URL", "https://home.example/tarvo", 1);
+    keyTable.press(VK_F4_KEY);
+    theLayer().handleKeys();
+    unsetenv("TARVO_HOME_PAGE_URL");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://home.example/tarvo"}));
+}
+
+TEST_F(NullModeTest, HelpRateIsZeroFirstThenFramesPerSecond) {
+    platform::testing::setTickCount(1000000);
+    mode().helpShown = true;
+    theLayer().render();
+    EXPECT_EQ(mode().fps, 0) << "the first difference is the whole time since start";
+    for (int i = 0; i < 89; ++i) theLayer().render();
+    EXPECT_EQ(mode().fps, 0);
+    platform::testing::setTickCount(1002999);
+    theLayer().render();
+    EXPECT_EQ(mode().fps, 0) << "two whole seconds are not enough";
+    platform::testing::setTickCount(1003000);
+    theLayer().render();
+    EXPECT_EQ(mode().fps, 30) << "91 frames counted since the update, over three seconds";
+    EXPECT_EQ(mode().frameCount, 0);
+}
+
+TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
+    EXPECT_EQ(mode().backgroundTexture.width, 512);
+    glLoadIdentity();
+    glCallList(mode().backgroundList);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.3451f);
+    EXPECT_FLOAT_EQ(colour[1], 0.3412f);
+    EXPECT_FLOAT_EQ(colour[2], 0.4078f);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), mode().backgroundTexture.textureId);
+    theLayer().render();
+    auto centre = pixel(kTestWidth / 2, 40);
+    EXPECT_GT(centre.r, 25) << "the tinted picture fills the screen";
+    EXPECT_LT(centre.r, 90);
+}
+
+TEST_F(NullModeTest, MissingNamesHideTheirLines) {
+    // Bottom left holds the computer name; the top line the user name.
+    const int x0 = 0, x1 = kTestWidth / 5, y0 = 0, y1 = kTestHeight / 12;
+    const int ux0 = kTestWidth / 3, ux1 = 2 * kTestWidth / 3, uy0 = kTestHeight / 2 + 20, uy1 = kTestHeight / 2 + 70;
+    mode().spinAngles = {0, 0, 0};
+    theLayer().render();
+    long hostShown = brightness(x0, y0, x1, y1), userShown = brightness(ux0, uy0, ux1, uy1);
+
+    platform::testing::setUserName(std::optional<std::string>());
+    platform::testing::setComputerName(std::optional<std::string>());
+    theLayer().shutDown();
+    theLayer().startUp();
+    theLayer().startCurrentMode();
+    NULL_Mode* bare = &mode();
+    bare->spinAngles = {0, 0, 0};
+    EXPECT_FALSE(bare->hasComputerName);
+    EXPECT_EQ(bare->userName, "");
+    theLayer().render();
+    EXPECT_LT(brightness(x0, y0, x1, y1), hostShown);
+    EXPECT_LT(brightness(ux0, uy0, ux1, uy1), userShown);
+}
+}  // namespace
