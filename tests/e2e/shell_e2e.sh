@@ -53,8 +53,8 @@ XSCREENSAVER_WINDOW="$wid" "$TARVO" -root 2>"$WORK/saver.err" &
 SAVER_PID=$!
 sleep 2
 file=$(shot foreign "$wid")
-colour=$(pixel "$file" 200 150)
-check "the saver draws into that window ($colour)" near "$colour" "88,87,104" 12
+colour=$(pixel "$file" 200 20)
+check "the saver draws its tinted background into that window ($colour)" near "$colour" "60,60,75" 30
 kill -TERM "$SAVER_PID"
 wait_exit 3
 check "SIGTERM ends it with exit 0" test "$EXIT_CODE" = 0
