@@ -1,7 +1,9 @@
 #include "feed_content.h"
+#include "feed_fetch.h"
 #include "markup_cleaning.h"
 
 bool InitContent() {
+    clearDocumentCache();
     compileMarkupPattern();
     return true;
 }

@@ -1,5 +1,6 @@
 // tarvo: an OpenGL screen saver. Entry point: reads the command line and runs
 // the saver the way it was asked.
+#include "check_feeds.h"
 #include "command_line.h"
 #include "gl_layer.h"
 #include "mode_factory.h"
@@ -41,9 +42,7 @@ int main(int argc, char** argv) {
     case SaverAction::Preview: return 0;  // the preview shows nothing but its black background
     case SaverAction::Configure: return configure();
     case SaverAction::Snapshot: return runSnapshot(options);
-    case SaverAction::CheckFeeds:
-        std::fprintf(stderr, "tarvo: --check-feeds is not available yet\n");
-        return 1;
+    case SaverAction::CheckFeeds: return checkFeeds(stdout);
     default: return runSaver(options);
     }
 }

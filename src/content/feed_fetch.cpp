@@ -1,0 +1,138 @@
+// The item walk: every "item" element in document order, its child elements'
+// names lower-cased and matched by what they contain, the first child's text
+// taken when it is text (a CDATA section counts; white space alone does not).
+#include "feed_fetch.h"
+
+#include "code_page.h"
+#include "document_cache.h"
+#include "feed_store.h"
+#include "markup_cleaning.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+bool isBlank(const xmlNode* node) {
+    if (node->type != XML_TEXT_NODE || !node->content) return false;
+    for (const xmlChar* c = node->content; *c; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return false;
+    return true;
+}
+
+// The element's name as the document writes it, prefix included.
+std::string qualifiedName(const xmlNode* node) {
+    std::string name = reinterpret_cast<const char*>(node->name);
+    if (node->ns && node->ns->prefix) name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
+    return name;
+}
+
+void collectItems(xmlNode* node, std::vector<xmlNode*>& items) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (qualifiedName(node) == "item") items.push_back(node);
+        collectItems(node->children, items);
+    }
+}
+
+// The text of the element's first child when that child is text, trimmed of
+// surrounding white space; nothing when the first child is not text.
+bool firstChildText(const xmlNode* element, std::string& text) {
+    const xmlNode* child = element->children;
+    while (child && isBlank(child)) child = child->next;
+    if (!child || (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) || !child->content) return false;
+    std::string value = reinterpret_cast<const char*>(child->content);
+    std::size_t begin = value.find_first_not_of(" \t\r\n");
+    std::size_t end = value.find_last_not_of(" \t\r\n");
+    text = begin == std::string::npos ? std::string() : utf8ToCp1252(std::string_view(value).substr(begin, end - begin + 1));
+    return true;
+}
+
+std::string rssDescription(const std::string& value) {
+    std::string text;
+    CleanMarkup(value, text);
+    std::size_t skip = 0;
+    while (skip < text.size()) {
+        auto c = static_cast<signed char>(text[skip]);
+        if (c == ' ' || c == '\t' || c == '\n' || c < 31) ++skip;
+        else break;
+    }
+    text.erase(0, skip);
+    for (char& c : text)
+        if (static_cast<signed char>(c) < 32 || c == 127) c = ' ';
+    return text;
+}
+
+void photoDescription(const std::string& value, FeedItem& item) {
+    std::size_t at = value.find("img src=\"");
+    if (at == std::string::npos) return;
+    std::size_t start = at + 9;
+    std::size_t quote = value.find('"', start + 1);
+    std::string url = value.substr(start, quote == std::string::npos ? std::string::npos : quote - start);
+    if (std::size_t dot = url.rfind('.'); dot != std::string::npos && dot >= 2 && url[dot - 2] == '_') url.erase(dot - 2, 2);
+    item[ImageUrl] = url;
+    std::size_t paragraph = value.find("<p>", start);
+    if (paragraph == std::string::npos) return;
+    std::size_t textStart = paragraph + 3;
+    std::size_t close = value.find("</p>", textStart);
+    std::string text;
+    CleanMarkup(value.substr(textStart, close == std::string::npos ? std::string::npos : close - textStart), text);
+    item[Description] = text;
+}
+
+bool fetch(const std::string& name, std::int32_t key, const std::string& url, bool photo, FetchReport* report) {
+    FetchReport local;
+    FetchReport& r = report ? *report : local;
+    r = FetchReport{};
+    XmlDocument document = acquireDocument(url, r.error, r.fromCache);
+    if (!document) return false;
+    std::vector<xmlNode*> items;
+    collectItems(xmlDocGetRootElement(document.get()), items);
+    if (items.empty()) {
+        r.error = "no items";
+        return false;
+    }
+    FeedStore& store = theFeedStore();
+    store.AddSource(key, name);
+    for (xmlNode* element : items) {
+        FeedItem item;
+        for (xmlNode* child = element->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            std::string tag = qualifiedName(child);
+            for (char& c : tag)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            std::string value;
+            if (!firstChildText(child, value)) continue;
+            if (tag.find("title") != std::string::npos) item[Title] = value;
+            else if (tag.find("link") != std::string::npos) item[Link] = value;
+            else if (tag.find("description") != std::string::npos) {
+                if (photo) photoDescription(value, item);
+                else item[Description] = rssDescription(value);
+            }
+        }
+        if (r.itemCount == 0) r.firstTitle = item[Title];
+        ++r.itemCount;
+        store.AddItem(key, item);
+    }
+    r.ok = true;
+    return true;
+}
+}  // namespace
+
+std::string PhotoFeedHost() {
+    const char* host = std::getenv("TARVO_PHOTO_FEED_HOST");
+    return host && *host ? host : "www.flickr.com";
+}
+
+std::string photoFeedUrl(const std::string& tag) {
+    return "http://" + PhotoFeedHost() + "/services/feeds/photos_public.gne?tags=" + tag + "&format=rss_200";
+}
+
+bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {
+    return fetch(name, key, url, false, report);
+}
+
+bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report) {
+    return fetch(tag, key, photoFeedUrl(tag), true, report);
+}
+
+void clearDocumentCache() { clearDocuments(); }

@@ -1,0 +1,54 @@
+// feed_store.h: the sources and items of the two feed modes, per key.
+//
+// Under each key (1 for the RSS mode, 3 for the photo mode) an ordered list
+// of sources, each with its items, plus a current source per key and a current
+// item per source. Cursors wrap around. Adding a name that is already there
+// restarts that source in place instead of adding a second one.
+//
+// Where a reader finds nothing (no source, no item yet), it gets an empty
+// source or item and the moving operations do nothing: never a crash.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
+
+// Field -> text (Windows-1252 bytes); a field never set reads as empty.
+using FeedItem = std::map<std::int32_t, std::string>;
+
+struct FeedSource {
+    std::string name;
+    std::int32_t currentItem = -1;  // -1: no current item yet
+    std::int32_t itemCount = 0;
+    std::vector<FeedItem> items;
+};
+
+class FeedStore {
+public:
+    bool AddSource(std::int32_t key, const std::string& name);
+    bool AddItem(std::int32_t key, const FeedItem& item);
+    bool ClearSources(std::int32_t key);
+    bool NextSource(std::int32_t key);
+    bool PrevSource(std::int32_t key);
+    FeedSource& CurrentSource(std::int32_t key);
+    bool NextItem(std::int32_t key);
+    bool PrevItem(std::int32_t key);
+    FeedItem& CurrentItem(std::int32_t key);
+    std::int32_t ItemCount(std::int32_t key);
+
+    std::int32_t SourceCount(std::int32_t key) { return static_cast<std::int32_t>(sourcesByKey[key].size()); }
+    std::int32_t CurrentSourceIndex(std::int32_t key) { return currentSourceByKey[key]; }
+
+private:
+    FeedSource* current(std::int32_t key);
+
+    std::map<std::int32_t, std::vector<FeedSource>> sourcesByKey;
+    std::map<std::int32_t, std::int32_t> currentSourceByKey;
+    FeedSource emptySource;  // handed out when there is no source
+    FeedItem emptyItem;      // handed out when there is no item
+};
+
+FeedStore& theFeedStore();
