@@ -22,6 +22,11 @@ struct CacheEntry {
 std::map<std::string, CacheEntry> DocumentCache;
 
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
+platform::HttpLimits documentLimits = [] {
+    platform::HttpLimits limits;
+    limits.maxBytes = kMaxDocumentBytes;
+    return limits;
+}();
 
 xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 void ignoreErrors(void*, const char*, ...) {}
@@ -62,6 +67,7 @@ std::int32_t cacheSeconds() {
 }
 
 void clearDocuments() { DocumentCache.clear(); }
+void setDocumentHttpLimits(const platform::HttpLimits& limits) { documentLimits = limits; }
 
 XmlDocument acquireDocument(const std::string& url, std::string& error, bool& fromCache) {
     setUpParser();
@@ -74,9 +80,7 @@ XmlDocument acquireDocument(const std::string& url, std::string& error, bool& fr
     std::string bytes;
     bool isWeb = url.find("://") != std::string::npos && !startsWith(url, "file://");
     if (isWeb) {
-        platform::HttpLimits limits;
-        limits.maxBytes = kMaxDocumentBytes;
-        platform::HttpResult got = platform::httpGet(url, limits);
+        platform::HttpResult got = platform::httpGet(url, documentLimits);
         if (!got.ok) {
             error = got.error;
             return nullptr;

@@ -18,3 +18,7 @@ XmlDocument acquireDocument(const std::string& url, std::string& error, bool& fr
 // Seconds on the saver's clock, as the cache counts them.
 std::int32_t cacheSeconds();
 void clearDocuments();
+
+namespace platform { struct HttpLimits; }
+// Tests: shorter network limits than the saver's own.
+void setDocumentHttpLimits(const platform::HttpLimits& limits);

@@ -1,0 +1,230 @@
+// Feeds over a loopback server into the store: RSS and photo feeds shaped like
+// the real ones, the 900-second cache, and documents that must add nothing.
+#include "document_cache.h"
+#include "feed_content.h"
+#include "feed_fetch.h"
+#include "feed_store.h"
+#include "http.h"
+#include "platform.h"
+#include "temp_dir.h"
+#include "test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+constexpr std::int32_t kKey = 1;
+
+class FeedFetchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitContent();
+        theFeedStore().ClearSources(kKey);
+        platform::testing::setTickCount(1000000);
+        platform::HttpLimits quick;
+        quick.totalTimeoutMs = 1500;
+        quick.connectTimeoutMs = 1000;
+        setDocumentHttpLimits(quick);
+    }
+    void TearDown() override {
+        platform::testing::setTickCount(std::nullopt);
+        setDocumentHttpLimits(platform::HttpLimits{8u << 20});
+        unsetenv("TARVO_PHOTO_FEED_HOST");
+    }
+    FeedStore& store() { return theFeedStore(); }
+    std::vector<FeedItem> items() { return store().CurrentSource(kKey).items; }
+    TestServer server;
+};
+
+TEST_F(FeedFetchTest, RssItemsBecomeFieldsInWindows1252) {
+    server.serve("/news.xml", fixture("feeds/news.xml"), "application/rss+xml");
+    ASSERT_TRUE(FetchRssFeed("Loopback", kKey, server.url("/news.xml")));
+    EXPECT_EQ(store().CurrentSource(kKey).name, "Loopback") << "the feed list's name, not the channel title";
+    auto all = items();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0][Title], "Caf\xE9 opens on the corner");
+    EXPECT_EQ(all[0][Link], "https://news.example/cafe");
+    EXPECT_EQ(all[0][Description], "The new caf  serves coffee & cake.") << "a space for each non-ASCII byte";
+    EXPECT_EQ(all[1][Description], "Escaped markup here");
+    EXPECT_EQ(all[2][Title], "Third \x93quoted\x94 story");
+    EXPECT_EQ(all[2][Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
+}
+
+TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
+    server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
+    ASSERT_TRUE(FetchRssFeed("Latin", kKey, server.url("/latin1.xml")));
+    EXPECT_EQ(items()[0][Title], "Cr\xE8me br\xFBl\xE9" "e");
+    EXPECT_EQ(items()[0][Description], "Na ve");
+}
+
+TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
+    std::string feed = fixture("feeds/photos_sky.xml");
+    server.serve("/services/feeds/photos_public.gne", feed, "application/rss+xml");
+    std::string host = server.url("").substr(7);
+    setenv("TARVO_PHOTO_FEED_HOST", host.c_str(), 1);
+    EXPECT_EQ(photoFeedUrl("sky"), "http://" + host + "/services/feeds/photos_public.gne?tags=sky&format=rss_200");
+    ASSERT_TRUE(FetchPhotoFeed("sky", 3));
+    auto all = theFeedStore().CurrentSource(3).items;
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0][Title], "Evening over the bay");
+    EXPECT_EQ(all[0][ImageUrl], "PICTURE_BASE/one.jpg") << "the _m is removed";
+    EXPECT_EQ(all[0][Description], "Clouds & light, caf\xE9 on the pier") << "accents kept";
+    EXPECT_EQ(all[1][ImageUrl], "PICTURE_BASE/two.jpg");
+    EXPECT_EQ(all[1].count(Description), 0u) << "no third paragraph";
+    EXPECT_EQ(all[2].count(ImageUrl), 0u);
+    EXPECT_EQ(all[2].count(Description), 0u);
+    theFeedStore().ClearSources(3);
+}
+
+TEST_F(FeedFetchTest, PictureAddressRules) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a/b_m.jpg", "a/b.jpg"}, {"a/bm.jpg", "a/bm.jpg"}, {".jpg", ".jpg"}, {"_.jpg", "_.jpg"},
+        {"x_m", "x_m"},           {"_mx.jpg", "_mx.jpg"},   {"a_m.b_m.png", "a_m.b.png"},
+    };
+    server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request& request, httplib::Response& r) {
+        const auto& src = cases[std::stoul(request.get_param_value("tags"))].first;
+        r.set_content("<rss><channel><item><description>&lt;img src=&quot;" + src +
+                          "&quot; /&gt;</description></item></channel></rss>",
+                      "text/xml");
+    });
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(FetchPhotoFeed(std::to_string(i), 3)) << cases[i].first;
+        theFeedStore().NextItem(3);
+        EXPECT_EQ(theFeedStore().CurrentItem(3)[ImageUrl], cases[i].second) << cases[i].first;
+    }
+    theFeedStore().ClearSources(3);
+}
+
+TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
+    server.serve("/news.xml", fixture("feeds/news.xml"));
+    ASSERT_TRUE(FetchRssFeed("One", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed("Two", kKey, server.url("/news.xml")));
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(store().SourceCount(kKey), 2);
+    EXPECT_EQ(store().CurrentSource(kKey).name, "Two") << "the last fetch's source is current";
+}
+
+TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
+    server.serve("/news.xml", fixture("feeds/news.xml"));
+    server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
+    ASSERT_TRUE(FetchRssFeed("Same", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed("Same", kKey, server.url("/latin1.xml")));
+    EXPECT_EQ(store().SourceCount(kKey), 1);
+    EXPECT_EQ(items().size(), 1u);
+}
+
+TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
+    server.serve("/news.xml", fixture("feeds/news.xml"));
+    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    platform::testing::setTickCount(1000000 + 900000);
+    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    EXPECT_EQ(server.requests, 1) << "900 seconds later: reused";
+    platform::testing::setTickCount(1000000 + 901000);
+    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    EXPECT_EQ(server.requests, 2) << "901 seconds later: loaded again";
+}
+
+TEST_F(FeedFetchTest, FailedReloadDoesNotFallBackToTheExpiredDocument) {
+    bool up = true;
+    server.server.Get("/flaky.xml", [&](const httplib::Request&, httplib::Response& r) {
+        if (up) r.set_content(fixture("feeds/news.xml"), "text/xml");
+        else r.status = 503;
+    });
+    ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml")));
+    up = false;
+    platform::testing::setTickCount(1000000 + 1000000);
+    FetchReport report;
+    EXPECT_FALSE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report));
+    EXPECT_EQ(report.error, "HTTP 503");
+    EXPECT_EQ(items().size(), 3u) << "the store keeps what it had";
+}
+
+TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
+    server.serve("/atom.xml", fixture("feeds/atom.xml"));
+    server.serve("/html", "<html><body>not a feed", "text/html");
+    server.serve("/empty", "");
+    server.serve("/bad-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><item><title>\xC3\x28</title></item></rss>");
+    server.server.Get("/404", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    server.server.Get("/500", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
+    server.server.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("text/xml", [](size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sink.write("<", 1);
+            return true;
+        });
+    });
+    server.server.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("<rss>" + std::string(9u << 20, ' ') + "</rss>", "text/xml");
+    });
+    server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("file:///etc/passwd"); });
+    server.server.Get("/loop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.url("/loop")); });
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {"/atom.xml", "no items"}, {"/html", "not XML"},     {"/empty", "empty document"},
+        {"/bad-utf8", "not XML"},  {"/404", "HTTP 404"},     {"/500", "HTTP 500"},
+        {"/slow", "timed out"},    {"/huge", "larger than"}, {"/to-file", ""},
+        {"/loop", "too many redirects"},
+    };
+    for (const auto& c : cases) {
+        FetchReport report;
+        EXPECT_FALSE(FetchRssFeed("Bad", kKey, server.url(c.path), &report)) << c.path;
+        EXPECT_NE(report.error.find(c.error), std::string::npos) << c.path << ": " << report.error;
+        EXPECT_EQ(store().SourceCount(kKey), 0) << c.path;
+    }
+}
+
+TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
+    server.serve("/laughs.xml", fixture("feeds/laughs.xml"));
+    server.serve("/xxe.xml", fixture("feeds/xxe.xml"));
+    for (const char* path : {"/laughs.xml", "/xxe.xml"}) {
+        FetchRssFeed("E", kKey, server.url(path));
+        for (auto& item : items()) {
+            EXPECT_LT(item[Title].size(), 1000u) << path;
+            EXPECT_EQ(item[Title].find("root:"), std::string::npos) << path;
+            EXPECT_EQ(item[Description].find("root:"), std::string::npos) << path;
+        }
+    }
+}
+
+TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
+    TempDir dir;
+    std::ofstream(dir.file("local.xml")) << fixture("feeds/news.xml");
+    ASSERT_TRUE(FetchRssFeed("Path", kKey, dir.file("local.xml")));
+    ASSERT_TRUE(FetchRssFeed("Url", kKey, "file://" + dir.file("local.xml")));
+    EXPECT_EQ(items().size(), 3u);
+    FetchReport report;
+    EXPECT_FALSE(FetchRssFeed("None", kKey, "", &report));
+    EXPECT_FALSE(FetchRssFeed("Gone", kKey, dir.file("missing.xml"), &report));
+}
+
+TEST_F(FeedFetchTest, TenThousandItems) {
+    std::string feed = "<rss><channel>";
+    for (int i = 0; i < 10000; ++i) feed += "<item><title>t" + std::to_string(i) + "</title><description>d</description></item>";
+    feed += "</channel></rss>";
+    server.serve("/many.xml", feed);
+    ASSERT_TRUE(FetchRssFeed("Many", kKey, server.url("/many.xml")));
+    EXPECT_EQ(store().ItemCount(kKey), 10000);
+    EXPECT_EQ(items().back()[Title], "t9999");
+}
+
+TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
+    server.serve("/names.xml",
+                 "<rss xmlns:media='m' xmlns:atom='a'><item>\n"
+                 "<TITLE>upper</TITLE><media:subtitle>sub</media:subtitle>\n"
+                 "<atom:link href='x'/><LinkTitle>both</LinkTitle><comments_link>c</comments_link>\n"
+                 "<description>  &lt;b&gt;d&lt;/b&gt;</description><other>o</other></item>\n"
+                 "<item><title><!-- not text --></title><description><b>an element</b></description></item></rss>");
+    ASSERT_TRUE(FetchRssFeed("N", kKey, server.url("/names.xml")));
+    auto all = items();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0][Title], "both") << "later children overwrite; 'title' wins over 'link'";
+    EXPECT_EQ(all[0][Link], "c") << "atom:link has no text and sets nothing";
+    EXPECT_EQ(all[0][Description], "d");
+    EXPECT_EQ(all[1].size(), 0u) << "an item with no field is still added";
+}
+}  // namespace

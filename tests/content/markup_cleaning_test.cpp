@@ -1,0 +1,73 @@
+// Markup cleaning: tags and numeric references deleted, five entities decoded.
+#include "markup_cleaning.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string clean(const std::string& in) {
+    std::string out = "stale";
+    CleanMarkup(in, out);
+    return out;
+}
+
+TEST(CleanMarkup, DeletesTagsAndReferencesAndDecodesFiveEntities) {
+    compileMarkupPattern();
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a <b>bold</b> word", "a bold word"},
+        {"a < b and 3<4", "a < b and 3<4"},
+        {"<!-- comment --> text", "<!-- comment --> text"},
+        {"x<img\nsrc=\"a.png\"\n/>y", "xy"},
+        {"it&#8217;s", "its"},
+        {"it&#x2019;s", "its"},
+        {"&amp;lt;b&amp;gt;", "<b>"},
+        {"&lt;b&gt;", "<b>"},
+        {"&amp;amp;", "&amp;"},
+        {"&amp;#8217;", "&#8217;"},
+        {"<a href=x>unclosed <b", "unclosed <b"},
+        {"text <b never closed", "text <b never closed"},
+        {"caf&eacute; &quot;q&quot; a&nbsp;b", "caf&eacute; \"q\" a b"},
+        {"<|odd> </close> <Upper>", "  "},
+        {"&#no semicolon", "&#no semicolon"},
+        {std::string("nul\0<b>inside</b>", 17), std::string("nul\0inside", 10)},
+        {"<p>line\r\nbreak</p>", "line\r\nbreak"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(clean(c.in), c.out) << c.in;
+}
+
+TEST(CleanMarkup, HostileTextNeitherThrowsNorStalls) {
+    struct Case {
+        std::string in;
+        std::string expectedStart;
+    };
+    std::string openings;
+    for (int i = 0; i < 500000; ++i) openings += "<a";
+    std::string references;
+    for (int i = 0; i < 300000; ++i) references += "&#1";
+    std::string mixed = "<b>kept</b>" + openings.substr(0, 20000) + ">" + references.substr(0, 30000);
+    const Case cases[] = {
+        {openings, "<a<a<a"},
+        {references, "&#1&#1"},
+        {mixed, "kept"},
+        {openings.substr(0, 2000) + ";&#x;", "<a<a"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_NO_THROW(CleanMarkup(c.in, out));
+        EXPECT_EQ(out.substr(0, c.expectedStart.size()), c.expectedStart);
+    }
+}
+
+TEST(CleanMarkup, LongTextIsCleanedAsFarAsAnyViewShowsIt) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<p>para " + std::to_string(i) + "</p>";
+    std::string out;
+    CleanMarkup(text, out);
+    EXPECT_EQ(out.rfind("para 0para 1para 2", 0), 0u);
+    EXPECT_GT(out.size(), 5000u);
+    EXPECT_EQ(out.find("<p>"), std::string::npos);
+}
+}  // namespace
