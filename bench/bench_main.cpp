@@ -2,7 +2,11 @@
 // (Mesa's software renderer when there is no GPU), offscreen at 1024x768.
 //
 //   build/bench/tarvo_bench [--benchmark_filter=...]
+#include "feed_content.h"
+#include "feed_fetch.h"
+#include "feed_store.h"
 #include "gl_context.h"
+#include "markup_cleaning.h"
 #include "gl_layer.h"
 #include "key_table.h"
 #include "mode_factory.h"
@@ -127,6 +131,45 @@ void BM_DefaultModeFrame(benchmark::State& state) {
     theLayer().shutDown();
 }
 BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Parsing a feed of about 1 MB from a local file into the store.
+void BM_ParseFeed1MB(benchmark::State& state) {
+    std::string path = "/tmp/tarvo-bench-feed.xml";
+    {
+        std::ofstream feed(path);
+        feed << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>Bench</title>";
+        for (int i = 0; feed.tellp() < (1 << 20); ++i)
+            feed << "<item><title>Story number " << i << " about caf\xC3\xA9s</title><link>https://news.example/" << i
+                 << "</link><description><![CDATA[<p>Some <b>bold</b> text, a <a href=\"https://x.example/\">link</a> "
+                    "and &amp; more words to read in the article view.</p>]]></description></item>";
+        feed << "</channel></rss>";
+    }
+    for (auto _ : state) {
+        InitContent();
+        theFeedStore().ClearSources(1);
+        if (!FetchRssFeed("Bench", 1, path)) state.SkipWithError("parse failed");
+    }
+    theFeedStore().ClearSources(1);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ParseFeed1MB)->Unit(benchmark::kMillisecond);
+
+void BM_CleanMarkup(benchmark::State& state) {
+    std::string text;
+    if (state.range(0) == 0) {
+        while (text.size() < (1 << 20))
+            text += "<p>A <b>typical</b> paragraph with <a href=\"https://example.org/x?y=1&amp;z=2\">a link</a>, "
+                    "&quot;quotes&quot; and it&#8217;s &nbsp;entities.</p>\n";
+    } else {
+        for (int i = 0; i < 500000; ++i) text += "<a";  // openings that never close
+    }
+    compileMarkupPattern();
+    std::string out;
+    for (auto _ : state) {
+        CleanMarkup(text, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_CleanMarkup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,0 +1,58 @@
+// `tarvo --check-feeds`: one line per feed and tag, and the exit status.
+#include "check_feeds.h"
+#include "temp_dir.h"
+#include "test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+std::string run(int& status) {
+    std::FILE* out = std::tmpfile();
+    status = checkFeeds(out);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, got);
+    std::fclose(out);
+    return text;
+}
+
+TEST(CheckFeeds, ReportsEachSourceAndSucceedsWhenOneLoads) {
+    TestServer server;
+    server.serve("/news.xml", fixture("feeds/news.xml"));
+    server.serve("/services/feeds/photos_public.gne", fixture("feeds/photos_sky.xml"));
+    server.server.Get("/gone.xml", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    TempDir dir;
+    CurrentDir here(dir.path());
+    std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\nGone;"
+                                     << server.url("/gone.xml") << "\n[FLICKR_RSS:populartags]\nsky\n";
+    int status = -1;
+    std::string text = run(status);
+    unsetenv("TARVO_PHOTO_FEED_HOST");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(text.find("feed News <" + server.url("/news.xml") + ">: OK, 3 items, first: \"Caf\xE9 opens on the corner\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("feed Gone <" + server.url("/gone.xml") + ">: failed (HTTP 404)"), std::string::npos) << text;
+    EXPECT_NE(text.find("photos sky: OK, 3 items"), std::string::npos) << text;
+}
+
+TEST(CheckFeeds, WithoutANetworkEveryLineSaysWhyAndTheStatusIsOne) {
+    TempDir dir;
+    CurrentDir here(dir.path());
+    std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nA;http://127.0.0.1:1/a.xml\nB;http://127.0.0.1:1/b.xml\n"
+                                     << "[FLICKR_RSS:populartags]\nsky;food\n";
+    setenv("TARVO_PHOTO_FEED_HOST", "127.0.0.1:1", 1);
+    int status = -1;
+    std::string text = run(status);
+    unsetenv("TARVO_PHOTO_FEED_HOST");
+    EXPECT_EQ(status, 1);
+    int lines = 0;
+    for (std::size_t at = 0; (at = text.find("failed (connection refused)", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 4) << text;
+}
+}  // namespace
