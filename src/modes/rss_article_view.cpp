@@ -1,0 +1,268 @@
+// The RSS mode's article view: the source introduction, the block of short
+// lines turning away, the article turning in to be read and spinning off, and
+// the faint background panel. Every motion is per frame, scaled by 100 / the
+// display's refresh rate, so the timing on screen holds at any rate.
+#include "rss_mode.h"
+
+#include "clock_text.h"
+#include "display_info.h"
+#include "gl_layer.h"
+#include "outline_font.h"
+
+#include <cmath>
+
+namespace {
+const TextPose kIntroStart{0, 0, -35, 0, 0};
+const TextPose kArticleStart{0, 0, -25, 295, -1};
+const TextPose kBlockStart{0, 2, -15, 295, 0};
+
+// How far an angle is from the facing-away 295 degrees, in whole degrees.
+float turnDistance(float angle) {
+    return static_cast<float>(std::abs(295 - static_cast<int>(angle) % 360));
+}
+
+// The block sinks faster while it faces the viewer.
+float blockSink(float d) {
+    static constexpr float kBounds[] = {10, 12.5f, 15, 20, 25, 30, 35, 45, 50, 55};
+    static constexpr float kRates[] = {0.01f, 0.4f / 37, 0.2f / 17, 0.4f / 31, 0.1f / 7,
+                                       0.016f, 0.2f / 11, 0.2f / 9,  0.025f,    0.2f / 7};
+    for (int i = 0; i < 10; ++i)
+        if (d < kBounds[i]) return kRates[i];
+    return 0;
+}
+
+// The article crawls while it faces the viewer and speeds up to spin away.
+float articleTurn(float angle) {
+    static constexpr float kBounds[] = {330, 340, 350, 360, 370, 380, 390, 395, 400, 405,
+                                        410, 420, 430, 440, 460, 480, 520, 600, 655};
+    static constexpr float kRates[] = {0.5f,  0.25f, 0.125f, 1.0f / 12, 1.0f / 18, 0.05f, 1.0f / 24,
+                                       0.05f, 0.0625f, 1.0f / 12, 0.125f, 0.25f, 0.5f, 1,
+                                       2,     4,     8,     10,    12};
+    for (int i = 0; i < 19; ++i)
+        if (angle < kBounds[i]) return kRates[i];
+    return 0;
+}
+}  // namespace
+
+void RSS_Mode::beginSourceIntro() {
+    introActive = true;
+    introDone = blockActive = blockDone = articleActive = false;
+}
+
+void RSS_Mode::beginArticle() {
+    blockActive = true;
+    blockDone = false;
+}
+
+bool RSS_Mode::draw() {
+    glLoadIdentity();
+    glScalef(1, 1, 1);
+    if (!anyLoaded) {
+        drawNotice();
+        return true;
+    }
+    glPushMatrix();
+    glCallList(backgroundList);
+    glPopMatrix();
+
+    const float fullAlpha = helpShown ? 0.35f : 0.95f;
+    float step = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    applyCommand();
+
+    if (introDone) {
+        introPose = kIntroStart;
+        blockActive = true;
+        introActive = false;
+    } else if (introActive) {
+        drawIntro(step, fullAlpha);
+    }
+
+    if (drawbg && !introActive) drawPanel(step);
+    else panelPose.alpha = 0;
+
+    glLoadIdentity();
+    if (blockDone) {
+        blockPose = kBlockStart;
+        blockActive = false;
+        articleActive = true;
+    } else if (blockActive) {
+        drawBlock(step, fullAlpha);
+    }
+
+    if (commandPending) step *= 24;
+
+    glLoadIdentity();
+    if (articleDone) {
+        articlePose = kArticleStart;
+        articleActive = false;
+        articleDone = false;
+        panelPose.alpha = 0;
+    } else if (articleActive) {
+        drawArticle(step, fullAlpha);
+    }
+    return true;
+}
+
+void RSS_Mode::drawIntro(float& step, float fullAlpha) {
+    if (commandPending) skipBlock = true;
+    step *= 2;
+    float alpha = fullAlpha;
+    float& z = introPose.z;
+    if (z < -32.5f) {
+        alpha = std::max(0.0f, 1 - (-32.5f - z) * 2 / 3) * fullAlpha;
+        z += step * 0.01f;
+    } else if (z < -31) {
+        z += step * 0.01f;
+    } else if (z < -29.5f) {
+        alpha = (-29.5f - z) * 2 / 3 * fullAlpha;
+        z += step * 0.01f;
+    } else {
+        introDone = true;
+        alpha = 0;
+    }
+    const float s = theLayer().curFontScale;
+    glTranslatef(introPose.x, introPose.y, z);
+    glColor4f(1, 1, 1, alpha);
+    glPushMatrix();
+    glTranslatef(0, 1, 0);
+    glScalef(s * 1.5f, s * 1.5f, 1);
+    drawText(sourceName, true);
+    glPopMatrix();
+    glPushMatrix();
+    glScalef(s, s, s);
+    drawText(dateText(), true);
+    glPopMatrix();
+}
+
+void RSS_Mode::drawLines() const {
+    const auto n = static_cast<int>(backgroundLines.size());
+    for (int i = 0; i < n; ++i) {
+        glPushMatrix();
+        glTranslatef(0, static_cast<float>(n - 2 * i), 0);
+        drawTextLeft(backgroundLines[static_cast<std::size_t>(i)]);
+        glPopMatrix();
+    }
+}
+
+void RSS_Mode::drawPanel(float step) {
+    if (panelPose.alpha < 0.35f) panelPose.alpha += step * 0.02f;
+    const float s = theLayer().curFontScale;
+    glColor4f(1, 1, 1, panelPose.alpha);
+    glTranslatef(panelPose.x, 0, panelPose.z);
+    glRotatef(-panelPose.angle, 0, 1, 0);
+    glScalef(s, s, s);
+    drawLines();
+    glTranslatef(-1, 0, 0);
+    glRotatef(180, 0, 1, 0);
+    drawLines();
+}
+
+void RSS_Mode::drawBlock(float step, float fullAlpha) {
+    if (commandPending) {
+        skipArticle = true;
+        if (skipBlock) {
+            skipBlock = false;
+            blockPose.z = -100;
+            blockPose.angle = 720;
+        }
+    }
+    float alpha = fullAlpha;
+    if (blockPose.z > -25) {
+        float d = turnDistance(blockPose.angle);
+        if (d < 55) blockPose.z -= step * blockSink(d);
+        blockPose.z -= step * 0.04f;
+        if (d < 60) alpha = (1 - (60 - d) / 60) * fullAlpha;
+        blockPose.angle = (1 - (blockPose.z + 25) * 0.1f) * 360 + 295;
+        blockPose.y -= step * 0.005f;
+    } else {
+        articlePose.y = blockPose.y;
+        alpha = 0;
+        blockDone = true;
+    }
+    glTranslatef(blockPose.x, blockPose.y, blockPose.z);
+    glRotatef(-blockPose.angle, 0, 1, 0);
+    glColor4f(1, 1, 1, alpha);
+    drawLines();
+}
+
+void RSS_Mode::drawArticle(float step, float fullAlpha) {
+    float alpha = fullAlpha;
+    if (skipArticle) {
+        skipArticle = false;
+        articlePose.angle = 720;
+    } else if (commandPending) {
+        if (articlePose.alpha > 0.01f) {
+            articlePose.alpha -= step * 0.002f;
+            alpha = articlePose.alpha;
+        } else if (articlePose.alpha == -1) {
+            articlePose.alpha = fullAlpha;
+        } else {
+            alpha = 0;
+        }
+    } else {
+        float d = turnDistance(articlePose.angle);
+        if (d < 60) alpha = (1 - (60 - d) / 60) * fullAlpha;
+    }
+    if (articlePose.angle >= 655) {
+        articleDone = true;
+        alpha = 0;
+        finishArticle();
+    } else {
+        float rate = articleTurn(articlePose.angle);
+        articlePose.angle += step * rate;
+        if (rate == 12) articlePose.y -= step * 0.00625f;
+    }
+    drawArticleText(articlePose.angle, alpha);
+}
+
+void RSS_Mode::drawArticleText(float angle, float alpha) const {
+    const float s = theLayer().curFontScale;
+    const float x = articlePose.x, z = articlePose.z;
+    auto place = [&](float y, float sx, float sy, float sz) {
+        glLoadIdentity();
+        glTranslatef(x, y, z);
+        glRotatef(-angle, 0, 1, 0);
+        glColor4f(1, 1, 1, alpha);
+        glScalef(sx, sy, sz);
+    };
+    const std::string& title = item.count(Title) ? item.at(Title) : std::string();
+    if (!title.empty()) {
+        glTranslatef(x, articlePose.y + 1, z);
+        glRotatef(-angle, 0, 1, 0);
+        glScalef(s, s, s);
+        glColor4f(1, 1, 1, alpha);
+        glPushMatrix();
+        drawTextLeft(title);
+        glPopMatrix();
+    }
+    const std::string& text = item.count(Description) ? item.at(Description) : std::string();
+    if (text.empty()) return;
+
+    float lineY = articlePose.y;
+    std::size_t pos = text.find(' ');
+    if (pos == std::string::npos) {
+        // No space to break at: the whole description is one line.
+        place(lineY, s * 0.8f, s * 0.8f, 1);
+        drawTextLeft(text);
+        lineY -= 1;
+    } else {
+        std::size_t start = 0;
+        for (;;) {
+            pos = text.find(' ', pos + 1);
+            if (pos == std::string::npos || pos - start > 42) {
+                place(lineY, s * 0.8f, s * 0.8f, 1);
+                drawTextLeft(text.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+                lineY -= 1;
+                start = pos;
+            }
+            if (lineY < -2) {
+                glScalef(s * 0.8f, s * 0.8f, 1);
+                drawTextLeft(" ...");
+                break;
+            }
+            if (pos == std::string::npos) break;
+        }
+    }
+    place(lineY - 1, s, s, s);
+    drawTextLeft("To view the full article, press Enter");
+}

@@ -1,0 +1,263 @@
+// The RSS mode's sources and navigation, keys, status line, hint, help and
+// the notice shown when nothing loaded. The article view is rss_article_view.cpp.
+#include "rss_mode.h"
+
+#include "clock_text.h"
+#include "feed_fetch.h"
+#include "gl_layer.h"
+#include "home_page.h"
+#include "key_table.h"
+#include "outline_font.h"
+#include "platform.h"
+#include "settings_store.h"
+
+#include <strings.h>
+
+namespace {
+FeedStore& store() { return theFeedStore(); }
+
+// Only absolute web addresses are handed to the browser.
+bool isWebLink(const std::string& link) {
+    return strncasecmp(link.c_str(), "http://", 7) == 0 || strncasecmp(link.c_str(), "https://", 8) == 0;
+}
+}  // namespace
+
+RSS_Mode::RSS_Mode() {
+    feedList = readFeedEntries();
+    readSetting("RSS_Mode_rgbidx", rgbidx);
+    // Only F8 keeps the index in range; an edited settings file might not.
+    rgbidx = rgbidx < 0 ? 0 : rgbidx % 8;
+    std::int32_t stored = 0;
+    readSetting("RSS_Mode_drawbg", stored);
+    drawbg = stored == 1;
+    writeSetting("GLLayer_curModeType", kRssModeType);
+    statusText = timeText();
+}
+
+const std::array<float, 3>& RSS_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
+
+bool RSS_Mode::start() {
+    noticeFrames = 100;
+    switchRequested = false;
+    anyLoaded = false;
+    store().ClearSources(kStoreKey);
+    for (const FeedEntry& entry : feedList) anyLoaded = FetchRssFeed(entry.name, kStoreKey, entry.url) || anyLoaded;
+    if (anyLoaded) command = ToNextSource;
+
+    glEnable(GL_POLYGON_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+
+    theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", background);
+    backgroundList = glGenLists(1);
+    recordBackground();
+    return true;
+}
+
+void RSS_Mode::recordBackground() {
+    const auto& c = colour();
+    glNewList(backgroundList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, background.textureId);
+    glTranslatef(0, 0, -80);
+    glColor3f(c[0], c[1], c[2]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-45, -35, 1);
+    glTexCoord2f(1, 0);
+    glVertex3f(45, -35, 1);
+    glTexCoord2f(1, 1);
+    glVertex3f(45, 35, 1);
+    glTexCoord2f(0, 1);
+    glVertex3f(-45, 35, 1);
+    glEnd();
+    glEndList();
+}
+
+void RSS_Mode::changeBackgroundColor() {
+    rgbidx = static_cast<std::int32_t>((static_cast<std::uint32_t>(rgbidx) + 1) % 8);
+    writeSetting("RSS_Mode_rgbidx", rgbidx);
+    recordBackground();
+}
+
+bool RSS_Mode::stop() {
+    theLayer().pictureLoader->deleteTexture(background);
+    if (backgroundList) glDeleteLists(backgroundList, 1);
+    backgroundList = 0;
+    return true;
+}
+
+void RSS_Mode::selectItem(bool forward) {
+    forward ? store().NextItem(kStoreKey) : store().PrevItem(kStoreKey);
+    item = store().CurrentItem(kStoreKey);
+    articleAvailable = true;
+
+    // Lines of at least 25 bytes, each ending before a space; the description
+    // repeats pass after pass until 25 turns are used.
+    backgroundLines.clear();
+    const std::string& d = item[Description];
+    if (d.empty()) return;
+    std::size_t pos = d.find(' ');
+    std::size_t start = 0;
+    for (int turn = 0; turn < 25; ++turn) {
+        if (pos < d.size()) {
+            while (pos - start < 25) {
+                pos = d.find(' ', pos + 1);
+                if (pos == std::string::npos) break;
+            }
+            backgroundLines.push_back(d.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+            start = pos;
+        } else {
+            pos = 0;
+            start = 0;
+        }
+    }
+}
+
+void RSS_Mode::applyCommand() {
+    switch (command) {
+    case ToNextSource:
+    case ToPreviousSource:
+        command == ToNextSource ? store().NextSource(kStoreKey) : store().PrevSource(kStoreKey);
+        command = SourceShown;
+        sourceName = store().CurrentSource(kStoreKey).name;
+        selectItem(true);
+        beginSourceIntro();
+        articleNumber = 1;
+        articleCount = store().ItemCount(kStoreKey);
+        break;
+    case ToNextArticle:
+    case ToPreviousArticle: {
+        bool forward = command == ToNextArticle;
+        command = ArticleShown;
+        selectItem(forward);
+        articleNumber += forward ? 1 : -1;
+        beginArticle();
+        break;
+    }
+    default: break;
+    }
+}
+
+void RSS_Mode::finishArticle() {
+    if (commandPending) {
+        command = pendingCommand;
+        commandPending = false;
+    } else {
+        command = ToNextArticle;
+    }
+    if (command == ToNextArticle && articleNumber == articleCount) command = ToNextSource;
+    else if (command == ToPreviousArticle && articleNumber == 0) command = ToPreviousSource;
+}
+
+bool RSS_Mode::handleKeys() {
+    auto queue = [this](NavCommand step) {
+        pendingCommand = step;
+        commandPending = true;
+    };
+    if (keyTable.consume(VK_RETURN_KEY)) {
+        if (articleAvailable && isWebLink(item[Link])) platform::openUrl(item[Link]);
+    } else if (keyTable.consume(VK_LEFT_KEY)) {
+        queue(ToPreviousArticle);
+    } else if (keyTable.consume(VK_RIGHT_KEY)) {
+        queue(ToNextArticle);
+    } else if (keyTable.consume(VK_UP_KEY)) {
+        queue(ToPreviousSource);
+    } else if (keyTable.consume(VK_DOWN_KEY)) {
+        queue(ToNextSource);
+    } else if (keyTable.consume(VK_F8_KEY)) {
+        changeBackgroundColor();
+    } else if (keyTable.consume(VK_F6_KEY)) {
+        drawbg = !drawbg;
+        writeSetting("RSS_Mode_drawbg", drawbg ? 1 : 0);
+    } else if (keyTable.consume(VK_F4_KEY)) {
+        platform::openUrl(homePageUrl());
+    }
+    return true;
+}
+
+void RSS_Mode::drawNotice() {
+    const float s = theLayer().curFontScale;
+    glScalef(s, s, s);
+    glPushMatrix();
+    glTranslatef(0, 2, -30);
+    glColor4f(1, 1, 1, 0.85f);
+    drawText("No Articles found, switching to Default Mode", true);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(0, 1, -30);
+    glColor4f(1, 1, 1, 0.85f);
+    drawText("(please make sure that you are connected to the internet)", true);
+    glPopMatrix();
+    --noticeFrames;
+    if (noticeFrames < 0 && !switchRequested) {
+        theLayer().switchMode(kDefaultModeType);
+        switchRequested = true;
+    }
+}
+
+bool RSS_Mode::drawStatus() {
+    statusText = timeText();
+    const float s = theLayer().curFontScale * 0.75f;
+    const auto& c = colour();
+    glLoadIdentity();
+    glTranslatef(-16, -12, -30);
+    glScalef(s, s, s);
+    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.65f);
+    drawTextLeft(statusText);
+    return true;
+}
+
+bool RSS_Mode::drawHint() {
+    const float s = theLayer().curFontScale * 0.75f;
+    const auto& c = colour();
+    glLoadIdentity();
+    glTranslatef(16, -12, -30);
+    glScalef(s, s, s);
+    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.65f);
+    drawTextLeft("f1");
+    return true;
+}
+
+bool RSS_Mode::drawHelp() {
+    if (!helpShown) return true;
+    const float s = theLayer().curFontScale * 0.75f;
+    const auto& c = colour();
+    glLoadIdentity();
+    glTranslatef(0, 0, -15);
+    glScalef(s, s, s);
+    glPushMatrix();
+    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.25f);
+    glBegin(GL_QUADS);
+    glVertex3f(5.2f, 5, 0);
+    glVertex3f(-5.2f, 5, 0);
+    glVertex3f(-5.2f, -5, 0);
+    glVertex3f(5.2f, -5, 0);
+    glEnd();
+    glPopMatrix();
+    glColor4f(1, 1, 1, 0.75f);
+    auto line = [](float x, float y, const char* text) {
+        glPushMatrix();
+        glTranslatef(x, y, 0);
+        drawTextLeft(text);
+        glPopMatrix();
+    };
+    line(-4.5f, 4, "press f1 to close this window");
+    line(-4.5f, 3, "keys:");
+    glScalef(0.9f, 0.9f, 0.9f);
+    line(-4, 2.25f, "Esc - Quit");
+    line(-4, 1.5f, "Left - Previous Message");
+    line(-4, 0.75f, "Right - Next Message");
+    line(-4, 0, "Up - Previous Source");
+    line(-4, -0.75f, "Down - Next Source");
+    line(-4, -1.5f, "F6 - Draw Background");
+    line(-4, -2.25f, "F8 - Change Background Color");
+    line(-4, -3.25f, "n - Default mode");
+    line(-4, -4, "f - ****** mode");
+    line(-4, -5, "F4 - visit pelk's site");
+    return true;
+}

@@ -1,0 +1,96 @@
+// rss_mode.h: the RSS mode. The articles of the feeds in the feed list,
+// source after source and article after article, each presented by the
+// animated article view; the arrows step between articles and sources, Enter
+// opens the article's web link. With no feed loaded it shows a notice and
+// asks for the default mode.
+//
+// Navigation is asked for by keys (or by the end of an article's turn) and
+// carried out at the start of the next frame; a key makes the view hurry the
+// current article away first.
+#pragma once
+
+#include "feed_list.h"
+#include "feed_store.h"
+#include "nimbra_mode.h"
+#include "picture_loader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum NavCommand : std::int32_t {
+    NoCommand = 0,
+    ToPreviousSource = 1,
+    ToNextSource = 2,
+    SourceShown = 3,
+    ToPreviousArticle = 4,
+    ToNextArticle = 5,
+    ArticleShown = 6,
+};
+
+struct TextPose {
+    float x = 0, y = 0, z = 0, angle = 0, alpha = 0;
+};
+
+class RSS_Mode : public Nimbra_Mode {
+public:
+    static constexpr std::int32_t kStoreKey = 1;
+
+    RSS_Mode();
+    bool start() override;
+    bool stop() override;
+    bool draw() override;
+    bool drawStatus() override;
+    bool drawHint() override;
+    bool drawHelp() override;
+    std::string name() override { return "RSS_Mode"; }
+    bool handleKeys() override;
+
+    void selectItem(bool forward);
+    void applyCommand();
+    void finishArticle();
+    void recordBackground();
+    void changeBackgroundColor();
+    void beginSourceIntro();
+    void beginArticle();
+
+    std::vector<FeedEntry> feedList;
+    FeedItem item;
+    bool articleAvailable = false;
+    std::string sourceName;
+    PictureTexture background;
+    GLuint backgroundList = 0;
+    std::int32_t rgbidx = 0;
+    bool anyLoaded = false;
+    bool switchRequested = false;
+    std::int32_t noticeFrames = 100;
+    std::int32_t command = NoCommand;
+    std::int32_t pendingCommand = ArticleShown;
+    bool commandPending = false;
+
+    // The article view.
+    bool skipArticle = false;
+    bool skipBlock = false;
+    TextPose introPose{0, 0, -35, 0, 0};
+    TextPose articlePose{0, 0, -25, 295, -1};
+    TextPose blockPose{0, 2, -15, 295, 0};
+    TextPose panelPose{-12, 0, -50, -20, 0};
+    bool introActive = false, articleActive = false, blockActive = false;
+    bool introDone = false, articleDone = false, blockDone = false;
+
+    bool drawbg = false;
+    std::vector<std::string> backgroundLines;
+    std::string statusText;
+    std::int32_t articleNumber = 0;
+    std::int32_t articleCount = 0;
+
+private:
+    void drawNotice();
+    void drawIntro(float& step, float fullAlpha);
+    void drawPanel(float step);
+    void drawBlock(float step, float fullAlpha);
+    void drawArticle(float step, float fullAlpha);
+    void drawLines() const;
+    void drawArticleText(float angle, float alpha) const;
+    const std::array<float, 3>& colour() const;
+};
