@@ -1,0 +1,320 @@
+// The RSS mode driven frame by frame over feeds in local files: the notice,
+// the order of sources and articles, the keys, and the timing of the phases.
+#include "display_info.h"
+#include "feed_content.h"
+#include "gl_context.h"
+#include "gl_layer.h"
+#include "gl_test.h"
+#include "key_table.h"
+#include "mode_factory.h"
+#include "platform.h"
+#include "rss_mode.h"
+#include "settings_store.h"
+
+#include <fstream>
+
+namespace {
+struct Article {
+    std::string title, link, description;
+};
+
+std::string escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+class RssModeTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        keyTable.clear();
+        displayInfo.refreshRate = 10;  // long steps: whole articles in few frames
+        platform::testing::setUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        theLayer().shutDown();
+        platform::testing::setUrlOpener(nullptr);
+        GlTest::TearDown();
+    }
+    void feed(const std::string& file, const std::vector<Article>& articles) {
+        std::ofstream out(here.file(file));
+        out << "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>ignored</title>\n";
+        for (const auto& a : articles) {
+            out << "<item>";
+            if (!a.title.empty()) out << "<title>" << escape(a.title) << "</title>";
+            if (!a.link.empty()) out << "<link>" << escape(a.link) << "</link>";
+            if (!a.description.empty()) out << "<description>" << escape(a.description) << "</description>";
+            out << "</item>\n";
+        }
+        out << "</channel></rss>\n";
+    }
+    void feedList(const std::string& lines) { std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\n" << lines; }
+    RSS_Mode& start() {
+        CurrentDir cwd(here.path());
+        writeSetting("GLLayer_curModeType", 1);
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().startUp();
+        InitContent();
+        EXPECT_TRUE(setupContext());
+        resizeView(kTestWidth, kTestHeight);
+        return mode();
+    }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
+    void press(int key) {
+        keyTable.press(key);
+        theLayer().handleKeys();
+    }
+    // Draws frames until `count` events happened: "intro <source>" when an
+    // introduction begins, the title when an article begins to be read.
+    std::vector<std::string> run(std::size_t count, int maxFrames = 20000,
+                                 const std::function<void(std::size_t)>& onEvent = nullptr) {
+        std::vector<std::string> events;
+        for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
+            theLayer().render();
+            RSS_Mode& m = mode();
+            if (m.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
+            if (m.articleActive && !wasArticle) events.push_back(m.item[Title]);
+            if (onEvent && (m.introActive != wasIntro || m.articleActive != wasArticle)) onEvent(events.size());
+            wasIntro = m.introActive;
+            wasArticle = m.articleActive;
+        }
+        return events;
+    }
+    TempDir here;
+    std::vector<std::string> opened;
+    bool wasIntro = false, wasArticle = false;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(RssModeTest, NothingLoadedShowsTheNoticeThenAsksForTheDefaultModeOnce) {
+    feedList("Gone;missing.xml\nAlso gone;http://127.0.0.1:1/x.xml\n");
+    RSS_Mode& m = start();
+    EXPECT_FALSE(m.anyLoaded);
+    press(VK_RETURN_KEY);
+    for (int frame = 1; frame <= 100; ++frame) {
+        theLayer().render();
+        ASSERT_FALSE(theLayer().fading()) << frame;
+    }
+    EXPECT_GT(litCount(100), 200) << "the notice is on screen";
+    theLayer().render();
+    EXPECT_TRUE(theLayer().fading()) << "the 101st frame asks for the switch";
+    Nimbra_Mode* pending = theLayer().pendingMode();
+    float position = theLayer().fadePosition();
+    for (int frame = 0; frame < 50; ++frame) theLayer().render();
+    EXPECT_EQ(theLayer().pendingMode(), pending) << "asked exactly once";
+    EXPECT_GT(theLayer().fadePosition(), position);
+    EXPECT_TRUE(opened.empty());
+    for (int frame = 0; frame < 60; ++frame) theLayer().render();
+    EXPECT_EQ(theLayer().curModeType, 0);
+}
+
+TEST_F(RssModeTest, OneSourceRunsItsArticlesThenItsIntroductionAgain) {
+    feed("a.xml", {{"one", "", "first story text"}, {"two", "", "second"}, {"three", "", "third"}});
+    feedList("Solo;a.xml\n");
+    start();
+    EXPECT_EQ(run(6), (Events{"intro Solo", "one", "two", "three", "intro Solo", "one"}));
+}
+
+TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\nSame;a.xml\nSame;b.xml\n");
+    start();
+    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 3) << "two entries with one name are one source";
+    EXPECT_EQ(run(7), (Events{"intro A", "a1", "a2", "intro B", "b1", "intro Same", "b1"}));
+}
+
+TEST_F(RssModeTest, RightOnTheLastArticleGoesToTheNextSource) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}, {"a3", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\n");
+    start();
+    auto events = run(4, 20000, [&](std::size_t n) {
+        if (n == 2) press(VK_RIGHT_KEY);  // during a1: the next article of the same source
+    });
+    EXPECT_EQ(events, (Events{"intro A", "a1", "a2", "a3"}));
+    press(VK_RIGHT_KEY);  // a3 is the visit's last
+    EXPECT_EQ(run(2), (Events{"intro B", "b1"}));
+}
+
+TEST_F(RssModeTest, LeftFromTheFirstArticleShowsTheItemBeforeThenThePreviousSource) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}, {"b2", "", "x"}, {"b3", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\n");
+    start();
+    EXPECT_EQ(run(4), (Events{"intro A", "a1", "a2", "intro B"}));
+    EXPECT_EQ(run(1), (Events{"b1"}));
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(1), (Events{"b3"})) << "wraps to the source's last item";
+    EXPECT_EQ(mode().articleNumber, 0);
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(2), (Events{"intro A", "a1"})) << "A's current item was a2; entering goes on from there";
+}
+
+TEST_F(RssModeTest, UpAndDownCycleSources) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}});
+    feed("c.xml", {{"c1", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\nC;c.xml\n");
+    start();
+    EXPECT_EQ(run(2), (Events{"intro A", "a1"}));
+    press(VK_UP_KEY);
+    EXPECT_EQ(run(1), (Events{"intro C"}));
+    EXPECT_EQ(run(1), (Events{"c1"}));
+    press(VK_DOWN_KEY);
+    EXPECT_EQ(run(1), (Events{"intro A"}));
+}
+
+TEST_F(RssModeTest, OnlyTheLastKeyOfATurnCounts) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}, {"a3", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\n");
+    start();
+    EXPECT_EQ(run(2), (Events{"intro A", "a1"}));
+    press(VK_DOWN_KEY);
+    press(VK_UP_KEY);
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1), (Events{"a2"}));
+}
+
+TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
+    feed("a.xml", {{"a1", "", "some words here"}, {"a2", "", "x"}});
+    feedList("A;a.xml\n");
+    displayInfo.refreshRate = 60;
+    start();
+    theLayer().render();
+    ASSERT_TRUE(mode().introActive);
+    press(VK_RIGHT_KEY);
+    int introEnd = -1, next = -1;
+    for (int frame = 0; frame < 2000 && next < 0; ++frame) {
+        theLayer().render();
+        if (introEnd < 0 && !mode().introActive) introEnd = frame;
+        if (mode().articleNumber == 2) next = frame;
+    }
+    ASSERT_GT(introEnd, 100) << "the introduction still plays to its end";
+    EXPECT_LE(next - introEnd, 4) << "block and article are not seen";
+}
+
+TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
+    feed("a.xml", {{"web", "https://news.example/a", "x"},
+                   {"script", "javascript:alert(1)", "x"},
+                   {"file", "file:///etc/passwd", "x"},
+                   {"dash", "-oProxyCommand=x", "x"},
+                   {"none", "", "x"},
+                   {"upper", "HTTP://NEWS.EXAMPLE/B", "x"}});
+    feedList("A;a.xml\n");
+    RSS_Mode& m = start();
+    press(VK_RETURN_KEY);
+    EXPECT_TRUE(opened.empty()) << "nothing before the first article";
+    std::vector<std::string> titles;
+    run(7, 20000, [&](std::size_t) {
+        if (mode().articleActive && (titles.empty() || titles.back() != m.item[Title])) {
+            titles.push_back(m.item[Title]);
+            press(VK_RETURN_KEY);
+            keyTable.clear();
+        }
+    });
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example/a", "HTTP://NEWS.EXAMPLE/B"}));
+}
+
+TEST_F(RssModeTest, F8StepsTheColourAndF6ThePanel) {
+    writeSetting("RSS_Mode_rgbidx", 7);
+    feed("a.xml", {{"a1", "", "x"}});
+    feedList("A;a.xml\n");
+    RSS_Mode& m = start();
+    EXPECT_EQ(m.rgbidx, 7);
+    press(VK_F8_KEY);
+    EXPECT_EQ(m.rgbidx, 0);
+    std::int32_t stored = -1;
+    readSetting("RSS_Mode_rgbidx", stored);
+    EXPECT_EQ(stored, 0);
+    press(VK_F6_KEY);
+    readSetting("RSS_Mode_drawbg", stored);
+    EXPECT_EQ(stored, 1);
+    EXPECT_TRUE(m.drawbg);
+}
+
+TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
+    writeSetting("RSS_Mode_rgbidx", 12);
+    feedList("");
+    RSS_Mode& m = start();
+    EXPECT_EQ(m.rgbidx, 4);
+    m.drawStatus();
+}
+
+// Frames each phase lasts at a refresh rate: introduction, block, article.
+std::array<int, 3> phaseFrames(RssModeTest& test, RSS_Mode& m) {
+    std::array<int, 3> frames{};
+    for (int frame = 0; frame < 5000; ++frame) {
+        theLayer().render();
+        if (m.introActive) ++frames[0];
+        else if (m.blockActive) ++frames[1];
+        else if (m.articleActive) ++frames[2];
+        if (m.articleDone) break;  // the first article's turn is over
+    }
+    (void)test;
+    return frames;
+}
+
+TEST_F(RssModeTest, PhasesLastTheSameTimeAt85And60Hz) {
+    feed("a.xml", {{"a1", "", "words to show"}, {"a2", "", "x"}});
+    feedList("A;a.xml\n");
+    struct Case {
+        int hz;
+        std::array<int, 3> frames;
+    };
+    for (Case c : {Case{85, {234, 193, 1116}}, Case{60, {166, 137, 788}}}) {
+        displayInfo.refreshRate = c.hz;
+        RSS_Mode& m = start();
+        auto frames = phaseFrames(*this, m);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(frames[i], c.frames[i], 3) << c.hz << " Hz, phase " << i;
+        theLayer().shutDown();
+    }
+}
+
+TEST_F(RssModeTest, OddItemsDrawWhatTheyHave) {
+    std::string longTitle(10000, 'T');
+    feed("a.xml", {{"", "", "description without a title"},
+                   {"no description", "", ""},
+                   {"nospaces", "", std::string(3000, 'x')},
+                   {longTitle, "", "short one"},
+                   {"", "", ""}});
+    feedList("A;a.xml\n");
+    start();
+    auto events = run(6);
+    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[4].size(), 10000u);
+}
+
+TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
+    FeedStore& store = theFeedStore();
+    store.ClearSources(RSS_Mode::kStoreKey);
+    store.AddSource(RSS_Mode::kStoreKey, "s");
+    std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{Description, words}});
+    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{Description, "nospacesatall"}});
+    store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
+    RSS_Mode mode;
+    mode.selectItem(true);
+    ASSERT_EQ(mode.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
+    EXPECT_EQ(mode.backgroundLines[0], "alpha beta gamma delta epsilon");
+    EXPECT_EQ(mode.backgroundLines[1], " zeta eta theta iota kappa");
+    EXPECT_EQ(mode.backgroundLines[2], " lambda");
+    EXPECT_EQ(mode.backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
+    mode.selectItem(true);
+    EXPECT_EQ(mode.backgroundLines, std::vector<std::string>(12, "nospacesatall"));
+    mode.selectItem(true);
+    EXPECT_TRUE(mode.backgroundLines.empty());
+    EXPECT_TRUE(mode.articleAvailable);
+    store.ClearSources(RSS_Mode::kStoreKey);
+}
+}  // namespace
