@@ -133,4 +133,8 @@ bool PictureLoader::loadResourceTga(int id, const std::string& type, PictureText
     return readTgaBytes(std::string(*bytes), texture);
 }
 
-void PictureLoader::deleteTexture(PictureTexture& texture) { glDeleteTextures(1, &texture.textureId); }
+void PictureLoader::deleteTexture(PictureTexture& texture) {
+    glDeleteTextures(1, &texture.textureId);
+    // A deleted name may be given out again to another record; never delete it twice.
+    texture.textureId = 0;
+}

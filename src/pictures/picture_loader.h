@@ -35,6 +35,7 @@ public:
     bool loadPicture(const std::string& name, PictureTexture& texture);
     // A TGA picture built into the program (106, "IDL_TGA": the background).
     bool loadResourceTga(int id, const std::string& type, PictureTexture& texture);
+    // Deletes the record's texture and clears its name.
     void deleteTexture(PictureTexture& texture);
 
     TextureFilter filter = Nearest;

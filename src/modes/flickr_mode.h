@@ -1,0 +1,79 @@
+// flickr_mode.h: the photo mode. A slideshow of public photos by tag: each
+// tag of the feed list is introduced by a title card, then its photos fade in,
+// stay and fade out with their titles and descriptions, tag after tag. The
+// next photo is downloaded while the current one is held. No navigation.
+// With no tag loaded it shows a notice and asks for the default mode; a photo
+// that cannot be loaded halts the show on its tag.
+#pragma once
+
+#include "feed_store.h"
+#include "nimbra_mode.h"
+#include "picture_loader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum class SlideStep { None, NextTag, NextPicture };
+
+struct Slide {
+    float phase = 0;  // 0-1 fading in, about 1 held, up to 2 fading out
+    std::string imageUrl, title, description;
+    PictureTexture picture;
+    std::int32_t hold = 500;
+};
+
+class FLICKR_Mode : public Nimbra_Mode {
+public:
+    static constexpr std::int32_t kStoreKey = 3;
+
+    FLICKR_Mode();
+    bool start() override;
+    bool stop() override;
+    bool draw() override;
+    bool drawStatus() override;
+    bool drawHint() override;
+    bool drawHelp() override;
+    std::string name() override { return "FLICKR_Mode"; }
+    bool handleKeys() override;
+
+    int loadNextSlide();
+    void applyStep();
+    void endSlide();
+    void recordBackground();
+    void changeBackgroundColor();
+
+    // The photo's place on screen, in scene units at depth 30, for a picture of this size.
+    struct Extent {
+        float left, right, bottom, top;
+    };
+    static Extent photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+
+    std::vector<std::string> tags;
+    PictureTexture background;
+    GLuint backgroundList = 0;
+    std::int32_t rgbidx = 5;
+    bool anyLoaded = true;
+    bool switchRequested = false;
+    std::int32_t noticeFrames = 100;
+    float titleZ = -35;
+    bool titleActive = false;
+    bool showPicture = false;
+    bool pictureReady = false;
+    std::string tagName;
+    SlideStep step = SlideStep::None;
+    std::int32_t pictureNumber = 0;
+    std::int32_t pictureCount = 0;
+    std::string statusText;
+    std::array<Slide, 2> slides;
+    std::int32_t currentSlide = 0;
+
+private:
+    void drawNotice();
+    void drawTitleCard(float& frameStep, float baseAlpha, float textScale);
+    float slideTurn(Slide& slide, float frameStep, float baseAlpha);
+    void drawSlide(const Slide& slide, float shown);
+    void drawDescription(const std::string& text, float bottom, float alpha) const;
+    void drawTagBar(float textScale);
+    const std::array<float, 3>& colour() const;
+};

@@ -1,0 +1,238 @@
+// The photo mode's slide view: the background, the tag's title card, the
+// photo's turn (fade in, a 500-frame hold during whose first frame the next
+// photo is loaded, fade out) in its frame with its texts and arrow marks, and
+// the tag bar. The fades and the card's motion scale with the refresh rate.
+#include "flickr_mode.h"
+
+#include "clock_text.h"
+#include "display_info.h"
+#include "gl_layer.h"
+#include "outline_font.h"
+
+#include <algorithm>
+
+FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight) {
+    float h = static_cast<float>(pictureHeight) * 24 / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+    float w = static_cast<float>(pictureWidth) * 32 / static_cast<float>(screenWidth > 0 ? screenWidth : 1);
+    if (pictureWidth > pictureHeight && w > 28) {
+        h = 28 / w * h;
+        w = 28;
+    }
+    if (h > 20) {
+        w = w * (20 / h);
+        h = 20;
+    }
+    return {-w / 2, w / 2, -h / 2, h / 2};
+}
+
+bool FLICKR_Mode::draw() {
+    glLoadIdentity();
+    if (!anyLoaded) {
+        drawNotice();
+        return true;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, background.textureId);
+    glCallList(backgroundList);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+
+    const float baseAlpha = helpShown ? 0.35f : 1.0f;
+    float frameStep = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    const float textScale = theLayer().curFontScale * 0.75f;
+
+    applyStep();
+    if (titleActive) drawTitleCard(frameStep, baseAlpha, textScale);
+    if (pictureReady && showPicture) {
+        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+        drawSlide(slide, slideTurn(slide, frameStep, baseAlpha));
+    }
+    drawTagBar(textScale);
+    return true;
+}
+
+void FLICKR_Mode::drawTitleCard(float& frameStep, float baseAlpha, float textScale) {
+    frameStep *= 2;
+    float titleAlpha = baseAlpha;
+    const float z = titleZ, d = frameStep * 0.01f;
+    if (z < -32.5f) {
+        titleAlpha = baseAlpha * (1 - (-32.5f - z) * 0.6666667f);
+        titleZ = z + d;
+    } else if (z < -31) {
+        titleZ = z + d;
+    } else if (z < -29.5f) {
+        titleAlpha = (-29.5f - z) * 0.6666667f * baseAlpha;
+        titleZ = z + d;
+    } else {
+        titleAlpha = 0;
+        titleZ = -35;
+        showPicture = true;
+        titleActive = false;
+    }
+    glPushMatrix();
+    glTranslatef(0, 0, titleZ);
+    glPushMatrix();
+    glTranslatef(-0.2f, 1, 0);
+    glScalef(textScale, textScale, 1);
+    glColor4f(0, 0.3882f, 0.8627f, titleAlpha);
+    drawText("flick ", true);
+    glColor4f(1, 0, 0.5176f, titleAlpha);
+    drawText(" r  ", true);
+    glPopMatrix();
+    glColor4f(1, 1, 1, titleAlpha);
+    const float s = theLayer().curFontScale * 1.5f;
+    glPushMatrix();
+    glScalef(s, s, 1);
+    drawText(tagName, true);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(0, -1, 0);
+    drawText(dateText(), true);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
+    float shown = slide.phase;
+    if (slide.phase < 1) {
+        slide.phase += frameStep * 0.0125f;
+    } else if (slide.hold == 500) {
+        loadNextSlide();
+        slide.hold = 499;
+    } else if (slide.hold > 0) {
+        --slide.hold;
+    } else if (shown < 2) {
+        slide.phase += frameStep * 0.0125f;
+        shown = 2 - slide.phase;
+    } else {
+        shown = 0;
+        endSlide();
+    }
+    return std::min(shown, baseAlpha);
+}
+
+void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
+    const float textAlpha = shown - 0.1f;
+    const float s = theLayer().curFontScale;
+    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenWidth,
+                                 displayInfo.screenHeight);
+    auto quad = [&](float margin) {
+        glBegin(GL_QUADS);
+        glVertex3f(e.left - margin, e.bottom - margin, 1);
+        glVertex3f(e.right + margin, e.bottom - margin, 1);
+        glVertex3f(e.right + margin, e.top + margin, 1);
+        glVertex3f(e.left - margin, e.top + margin, 1);
+        glEnd();
+    };
+    glPushMatrix();
+    glTranslatef(-0.125f, -0.125f, -30.1f);
+    glColor4f(0.25f, 0.25f, 0.25f, std::min(0.5f, shown));
+    quad(0.25f);
+    glTranslatef(-0.075f, -0.075f, 0.05f);
+    glColor4f(0.25f, 0.25f, 0.25f, std::min(0.25f, shown));
+    quad(0.25f);
+    glTranslatef(0.2f, 0.2f, 0.05f);
+    glColor4f(1, 1, 1, textAlpha);
+    quad(0.2f);
+    glPopMatrix();
+
+    if (!slide.title.empty()) {
+        glPushMatrix();
+        glTranslatef(0, e.top + 0.75f, -30);
+        glScalef(s, s, s);
+        glColor4f(1, 1, 1, textAlpha);
+        drawText(slide.title, true);
+        glPopMatrix();
+    }
+    if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
+
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);
+    glTranslatef(0, 0, -30);
+    glColor4f(1, 1, 1, shown);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(e.left, e.bottom, 1);
+    glTexCoord2f(1, 0);
+    glVertex3f(e.right, e.bottom, 1);
+    glTexCoord2f(1, 1);
+    glVertex3f(e.right, e.top, 1);
+    glTexCoord2f(0, 1);
+    glVertex3f(e.left, e.top, 1);
+    glEnd();
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+
+    // Arrow marks: more photos of this tag after this one (right), before it (left).
+    auto arrow = [&](float side) {
+        static constexpr struct {
+            float size, x, y;
+        } kPoints[] = {{2, 15.7f, 0.75f}, {2, 15.7f, -0.75f}, {2.5f, 15.8f, 0.5f}, {2.5f, 15.8f, -0.5f},
+                       {3, 15.9f, 0.25f}, {3, 15.9f, -0.25f}, {3.5f, 16, 0}};
+        glPushMatrix();
+        glColor4f(0.8f, 0.8f, 0.8f, textAlpha);
+        for (const auto& p : kPoints) {
+            glPointSize(p.size);
+            glBegin(GL_POINTS);
+            glVertex3f(side * p.x, p.y, -30);
+            glEnd();
+        }
+        glPopMatrix();
+        glPointSize(1);
+    };
+    if (pictureNumber < pictureCount) arrow(1);
+    if (pictureNumber > 1) arrow(-1);
+}
+
+void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
+    const float s = theLayer().curFontScale;
+    float lineY = -1.25f;
+    auto line = [&](const std::string& piece) {
+        glLoadIdentity();
+        glTranslatef(0, lineY + bottom, -30);
+        glScalef(s, s, s);
+        glColor4f(1, 1, 1, alpha);
+        drawText(piece, true);
+    };
+    std::size_t c = text.find(' ');
+    if (c == std::string::npos) {
+        line(text);
+        return;
+    }
+    std::size_t start = 0;
+    while (c != std::string::npos) {
+        std::size_t next = text.find(' ', c + 1);
+        if (next == std::string::npos || next - start > 42) {
+            line(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+            lineY -= 0.75f;
+            start = next;
+        }
+        if (lineY < -3.5f) {
+            glScalef(0.8f, 0.8f, 1);
+            drawTextLeft(" ...");
+            return;
+        }
+        c = next;
+    }
+}
+
+void FLICKR_Mode::drawTagBar(float textScale) {
+    const auto& c = colour();
+    glLoadIdentity();
+    glPushMatrix();
+    glTranslatef(-16, 11.75f, -30);
+    glScalef(textScale, textScale, 1);
+    glColor3f(0, 0.3882f, 0.8627f);
+    drawTextLeft("flick");
+    glColor3f(1, 0, 0.5176f);
+    drawTextLeft(" r ");
+    glColor3f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f);
+    drawTextLeft(" | Popular Tags |  ");
+    glColor3f(1, 1, 1);
+    drawTextLeft(tagName);
+    glPopMatrix();
+}
