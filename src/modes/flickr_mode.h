@@ -48,6 +48,9 @@ public:
         float left, right, bottom, top;
     };
     static Extent photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+    // The description cut at spaces into lines of a little over 42 bytes, at
+    // most four; `more` when the fourth line is followed by " ...".
+    static std::vector<std::string> descriptionLines(const std::string& text, bool& more);
 
     std::vector<std::string> tags;
     PictureTexture background;

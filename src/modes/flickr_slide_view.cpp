@@ -188,35 +188,43 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     if (pictureNumber > 1) arrow(-1);
 }
 
-void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
-    const float s = theLayer().curFontScale;
-    float lineY = -1.25f;
-    auto line = [&](const std::string& piece) {
-        glLoadIdentity();
-        glTranslatef(0, lineY + bottom, -30);
-        glScalef(s, s, s);
-        glColor4f(1, 1, 1, alpha);
-        drawText(piece, true);
-    };
+std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, bool& more) {
+    std::vector<std::string> lines;
+    more = false;
     std::size_t c = text.find(' ');
-    if (c == std::string::npos) {
-        line(text);
-        return;
-    }
+    if (c == std::string::npos) return {text};
     std::size_t start = 0;
     while (c != std::string::npos) {
         std::size_t next = text.find(' ', c + 1);
         if (next == std::string::npos || next - start > 42) {
-            line(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
-            lineY -= 0.75f;
+            lines.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
             start = next;
         }
-        if (lineY < -3.5f) {
-            glScalef(0.8f, 0.8f, 1);
-            drawTextLeft(" ...");
-            return;
+        if (lines.size() == 4) {
+            more = true;  // also when nothing is left: the fourth line always ends with " ..."
+            break;
         }
         c = next;
+    }
+    return lines;
+}
+
+void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
+    const float s = theLayer().curFontScale;
+    bool more = false;
+    float lineY = -1.25f;
+    for (const std::string& line : descriptionLines(text, more)) {
+        glLoadIdentity();
+        glTranslatef(0, lineY + bottom, -30);
+        glScalef(s, s, s);
+        glColor4f(1, 1, 1, alpha);
+        drawText(line, true);
+        lineY -= 0.75f;
+    }
+    if (more) {
+        // Continues the fourth line where it ended, smaller.
+        glScalef(0.8f, 0.8f, 1);
+        drawTextLeft(" ...");
     }
 }
 

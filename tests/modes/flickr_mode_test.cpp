@@ -1,0 +1,297 @@
+// The photo mode driven frame by frame against a loopback photo feed host
+// serving feeds shaped like the real one and small JPEGs.
+#include "display_info.h"
+#include "feed_content.h"
+#include "flickr_mode.h"
+#include "gl_context.h"
+#include "gl_layer.h"
+#include "gl_test.h"
+#include "key_table.h"
+#include "mode_factory.h"
+#include "settings_store.h"
+#include "test_server.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace {
+struct Photo {
+    std::string title, src, description;
+};
+
+class FlickrModeTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        keyTable.clear();
+        displayInfo.refreshRate = 10;
+        displayInfo.screenWidth = 1024;
+        displayInfo.screenHeight = 768;
+        server.server.Get("/services/feeds/photos_public.gne", [this](const httplib::Request& request, httplib::Response& r) {
+            auto found = feeds.find(request.get_param_value("tags"));
+            if (found == feeds.end()) {
+                r.status = 404;
+                return;
+            }
+            r.set_content(found->second, "application/rss+xml");
+        });
+        server.serve("/a.jpg", fixture("pictures/photo_240x180.jpg"), "image/jpeg");
+        server.serve("/b.png", fixture("pictures/top_red_bottom_green.png"), "image/png");
+        server.serve("/page.jpg", "<html>not a picture</html>", "text/html");
+        setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    }
+    void TearDown() override {
+        theLayer().shutDown();
+        unsetenv("TARVO_PHOTO_FEED_HOST");
+        GlTest::TearDown();
+    }
+    // A feed shaped like the service's: the picture in the second paragraph of escaped HTML.
+    void tag(const std::string& name, const std::vector<Photo>& photos) {
+        std::string feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\" "
+                           "xmlns:media=\"http://search.yahoo.com/mrss/\"><channel><title>t</title>\n";
+        for (const auto& p : photos) {
+            std::string src = p.src.rfind("/", 0) == 0 ? server.url(p.src) : p.src;
+            feed += "<item><title>" + p.title + "</title><link>https://photos.example/1</link>\n<description>\t\t"
+                    "&lt;p&gt;someone posted a photo:&lt;/p&gt;\n\n&lt;p&gt;&lt;a href=&quot;x&quot;&gt;&lt;img src=&quot;" +
+                    src + "&quot; width=&quot;240&quot; height=&quot;180&quot; alt=&quot;a&quot; /&gt;&lt;/a&gt;&lt;/p&gt;\n\n";
+            if (!p.description.empty()) feed += "&lt;p&gt;" + p.description + "&lt;/p&gt;";
+            feed += "</description><media:content url=\"" + src + "\" type=\"image/jpeg\"/><media:thumbnail url=\"" +
+                    src + "\"/></item>\n";
+        }
+        feeds[name] = feed + "</channel></rss>\n";
+    }
+    FLICKR_Mode& start(const std::string& tagLine) {
+        std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << tagLine << "\n";
+        CurrentDir cwd(here.path());
+        writeSetting("GLLayer_curModeType", 2);
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().startUp();
+        InitContent();
+        EXPECT_TRUE(setupContext());
+        resizeView(kTestWidth, kTestHeight);
+        return mode();
+    }
+    FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(theLayer().currentMode()); }
+    // Frames until `count` events: "card <tag>" when a title card begins, the
+    // title of a photo when its turn begins.
+    std::vector<std::string> run(std::size_t count, int maxFrames = 20000) {
+        std::vector<std::string> events;
+        for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
+            theLayer().render();
+            FLICKR_Mode& m = mode();
+            if (m.titleActive && !wasCard) events.push_back("card " + m.tagName);
+            bool turn = m.showPicture && m.pictureReady;
+            int shown = turn ? m.currentSlide * 1000 + m.pictureNumber : -1;
+            if (turn && shown != lastShown) events.push_back(m.slides[static_cast<std::size_t>(m.currentSlide)].title);
+            lastShown = shown;
+            wasCard = m.titleActive;
+        }
+        return events;
+    }
+    int liveTextures() {
+        int live = 0;
+        for (GLuint name = 1; name < 200; ++name) live += glIsTexture(name) ? 1 : 0;
+        return live;
+    }
+    TestServer server;
+    std::map<std::string, std::string> feeds;
+    TempDir here;
+    bool wasCard = false;
+    int lastShown = -1;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
+    FLICKR_Mode& m = start("nothing;here");
+    EXPECT_FALSE(m.anyLoaded);
+    keyTable.press(VK_RETURN_KEY);
+    keyTable.press(VK_LEFT_KEY);
+    theLayer().handleKeys();
+    for (int frame = 1; frame <= 100; ++frame) {
+        theLayer().render();
+        ASSERT_FALSE(theLayer().fading()) << frame;
+    }
+    theLayer().render();
+    EXPECT_TRUE(theLayer().fading());
+    Nimbra_Mode* pending = theLayer().pendingMode();
+    for (int frame = 0; frame < 40; ++frame) theLayer().render();
+    EXPECT_EQ(theLayer().pendingMode(), pending);
+}
+
+TEST_F(FlickrModeTest, OneTagOfThreeRunsRoundWithTheCardBetween) {
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}, {"three", "/a.jpg", ""}});
+    start("sky");
+    EXPECT_EQ(run(12), (Events{"card sky", "one", "two", "three", "card sky", "two", "three", "one", "card sky",
+                               "three", "one", "two"}));
+}
+
+TEST_F(FlickrModeTest, TagsShowInFileOrder) {
+    tag("sky", {{"s1", "/a.jpg", ""}});
+    tag("food", {{"f1", "/b.png", ""}});
+    start("sky;food");
+    EXPECT_EQ(run(5), (Events{"card sky", "s1", "card food", "f1", "card sky"}));
+}
+
+TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/a.jpg", ""}});
+    struct Case {
+        int hz, in, out;
+    };
+    for (Case c : {Case{60, 49, 47}, Case{85, 68, 68}}) {
+        displayInfo.refreshRate = c.hz;
+        FLICKR_Mode& m = start("sky");
+        // The second photo: the first shares one frame with the title card, whose step is doubled.
+        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) theLayer().render();
+        int fadeIn = 1, held = 0, fadeOut = 0;  // the frame that brought the photo on already faded it in once
+        Slide* slide = &m.slides[static_cast<std::size_t>(m.currentSlide)];
+        while (m.showPicture) {
+            float phase = slide->phase;
+            int hold = slide->hold;
+            theLayer().render();
+            if (phase < 1) ++fadeIn;
+            else if (hold > 0) ++held;
+            else if (m.showPicture) ++fadeOut;
+        }
+        EXPECT_EQ(fadeIn, c.in) << c.hz;
+        EXPECT_EQ(held, 500) << c.hz;
+        EXPECT_NEAR(fadeOut, c.out, 1) << c.hz;
+        theLayer().shutDown();
+        wasCard = false;
+        lastShown = -1;
+    }
+}
+
+TEST(FlickrPhotoSize, FollowsTheSizeRuleAt1024x768) {
+    struct Case {
+        int w, h;
+        float width, height;
+    };
+    for (Case c : {Case{240, 180, 7.5f, 5.625f}, {500, 375, 15.625f, 11.71875f}, {1000, 300, 28, 8.4f},
+                   {1000, 750, 26.6667f, 20}, {300, 900, 6.6667f, 20}}) {
+        auto e = FLICKR_Mode::photoExtent(c.w, c.h, 1024, 768);
+        EXPECT_NEAR(e.right - e.left, c.width, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(e.top - e.bottom, c.height, 1e-3) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(e.left, -e.right);
+    }
+}
+
+TEST(FlickrDescription, CutsIntoAtMostFourLines) {
+    std::string words;
+    while (words.size() < 400) words += "word" + std::to_string(words.size() % 10) + " ";
+    bool more = false;
+    EXPECT_EQ(FLICKR_Mode::descriptionLines(words.substr(0, 120), more).size(), 3u);
+    EXPECT_FALSE(more);
+    auto lines = FLICKR_Mode::descriptionLines(words, more);
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(more);
+    EXPECT_GT(lines[0].size(), 42u);
+    EXPECT_EQ(lines[1][0], ' ') << "later lines begin with the space";
+    EXPECT_EQ(FLICKR_Mode::descriptionLines(std::string(500, 'x'), more), std::vector<std::string>{std::string(500, 'x')});
+    EXPECT_FALSE(more);
+}
+
+TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/a.jpg", ""}, {"three", "/a.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    auto marks = [&] {
+        auto pixels = readPixels();
+        auto redIn = [&](int x0, int x1) {
+            int most = 0;
+            for (int y = kTestHeight / 2 - 20; y < kTestHeight / 2 + 20; ++y)
+                for (int x = x0; x < x1; ++x) most = std::max<int>(most, pixels[(static_cast<std::size_t>(y) * kTestWidth + x) * 4]);
+            return most;
+        };
+        // The green background has no red; the grey marks do.
+        return std::pair<bool, bool>{redIn(0, 20) > 80, redIn(kTestWidth - 20, kTestWidth) > 80};
+    };
+    std::vector<std::pair<bool, bool>> seen;
+    for (int photo = 1; photo <= 3; ++photo) {
+        while (!(m.showPicture && m.pictureReady && m.pictureNumber == photo &&
+                 m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
+            theLayer().render();
+        seen.push_back(marks());
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {true, false}}));
+}
+
+TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
+    std::ofstream(here.file("local.jpg"), std::ios::binary) << fixture("pictures/photo_240x180.jpg");
+    tag("sky", {{"local", "local_m.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    run(1);
+    for (int frame = 0; frame < 200; ++frame) theLayer().render();
+    EXPECT_FALSE(m.pictureReady);
+    EXPECT_EQ(m.slides[0].picture.textureId, 0u);
+    EXPECT_EQ(m.slides[1].picture.textureId, 0u);
+    EXPECT_EQ(m.step, SlideStep::None) << "halted: no next step ever comes";
+}
+
+TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
+    tag("sky", {{"good", "/a.jpg", ""}, {"broken", "/page.jpg", ""}, {"missing", "/none.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    EXPECT_EQ(run(2), (Events{"card sky", "good"}));
+    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) theLayer().render();
+    EXPECT_FALSE(m.pictureReady) << "the photo loaded in the hold's first frame was not a picture";
+    for (int frame = 0; frame < 800; ++frame) theLayer().render();
+    EXPECT_EQ(m.pictureNumber, 1);
+    EXPECT_EQ(m.step, SlideStep::None);
+}
+
+TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
+    writeSetting("FLICKR_Mode_rgbidx", 7);
+    tag("sky", {{"one", "/a.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY}) {
+        keyTable.press(key);
+        theLayer().handleKeys();
+        EXPECT_FALSE(keyTable.isDown(key));
+    }
+    keyTable.press(VK_F8_KEY);
+    theLayer().handleKeys();
+    EXPECT_EQ(m.rgbidx, 0);
+    std::int32_t stored = -1;
+    readSetting("FLICKR_Mode_rgbidx", stored);
+    EXPECT_EQ(stored, 0);
+}
+
+TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
+    for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{2, 2}}) {
+        writeSetting("FLICKR_Mode_rgbidx", stored);
+        FLICKR_Mode m;
+        EXPECT_EQ(m.rgbidx, expected) << stored;
+    }
+}
+
+TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
+    tag("sky", {{"one", "/a.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    m.helpShown = true;
+    std::vector<Box> boxes;
+    for (float scale : {1.0f, 2.0f}) {
+        theLayer().curFontScale = scale;
+        clear();
+        glDisable(GL_TEXTURE_2D);
+        m.drawHelp();
+        boxes.push_back(litBox(30));
+    }
+    EXPECT_EQ(boxes[0].left, boxes[1].left);
+    EXPECT_EQ(boxes[0].right, boxes[1].right);
+    EXPECT_EQ(boxes[0].top, boxes[1].top);
+}
+
+TEST_F(FlickrModeTest, NeverMoreThanThreeTexturesAlive) {
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}});
+    tag("food", {{"f", "/a.jpg", ""}});
+    start("sky;food");
+    int most = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        theLayer().render();
+        if (frame % 10 == 0) most = std::max(most, liveTextures());
+    }
+    EXPECT_EQ(most, 3);
+    theLayer().shutDown();
+    EXPECT_EQ(liveTextures(), 0) << "stop gives every texture back";
+}
+}  // namespace
