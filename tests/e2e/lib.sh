@@ -87,6 +87,8 @@ near() {
   [ $d1 -le "$3" ] && [ $d2 -le "$3" ] && [ $d3 -le "$3" ]
 }
 
+far() { ! near "$@"; }
+
 check() {  # check NAME CONDITION...
   local name="$1"; shift
   if "$@"; then

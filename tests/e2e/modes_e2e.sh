@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The saver as a user sees it in a window: the default mode's lines and keys,
-# switching modes with a fade, and what it remembers for the next start.
+# the RSS and photo modes over a loopback server, switching with a fade, the
+# browser hand-off, and what it remembers for the next start.
+FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 source "$(dirname "$0")/lib.sh"
 start_x
 
@@ -8,47 +10,88 @@ brightness() {  # mean brightness (0-255) of a region WxH+X+Y of a screenshot
   convert "$1" -crop "$2" -colorspace Gray -format "%[fx:int(255*mean)]" info:
 }
 
+# A loopback web server with an RSS feed, a photo feed and its pictures.
+port=$(( 20000 + RANDOM % 20000 ))
+mkdir -p www/services/feeds
+cp "$FIXTURES/feeds/news.xml" www/news.xml
+cp "$FIXTURES/pictures/photo_1024x768.jpg" www/one.jpg
+cp "$FIXTURES/pictures/photo_240x180.jpg" www/two.jpg
+sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$FIXTURES/feeds/photos_sky.xml" > www/services/feeds/photos_public.gne
+python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 &
+web=$!
+for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+printf '[RSS:feeds]\nLoopback News;http://127.0.0.1:%s/news.xml\n[FLICKR_RSS:populartags]\nsky\n' "$port" > tarvo_feeds.txt
+export TARVO_PHOTO_FEED_HOST="127.0.0.1:$port"
+# The browser: a stand-in xdg-open that records what it was asked to open.
+mkdir -p bin
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > bin/xdg-open
+chmod +x bin/xdg-open
+export PATH="$WORK/bin:$PATH"
+
 start_saver -window
 check "the window opens" alive
 file=$(shot default)
-# The name, time and date sit around the middle, brighter than the background.
 middle=$(brightness "$file" 300x120+362+250)
 side=$(brightness "$file" 300x120+20+250)
-check "text in the middle ($middle) over the background ($side)" test "$middle" -gt "$((side + 3))"
+check "name, time and date in the middle ($middle) over the background ($side)" test "$middle" -gt "$((side + 3))"
 check "the background is tinted, not black ($side)" test "$side" -gt 25
+cp "$file" "$ARTEFACTS/default-mode.png"
 
 hold F1; sleep 0.4
-help=$(shot help)
-check "F1 shows the help panel" test "$(brightness "$help" 300x200+362+250)" -ne "$middle"
+check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
 hold F1
 
 before=$(brightness "$(shot before-pageup)" 500x160+262+230)
 hold Page_Up; hold Page_Up; hold Page_Up; sleep 0.3
 after=$(brightness "$(shot after-pageup)" 500x160+262+230)
 check "Page Up enlarges the text ($before -> $after)" test "$after" -gt "$before"
-
 hold F6; sleep 0.3
 check "F6 is remembered" grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"
 
+# RSS mode: the fade, the source's introduction, then an article.
 hold r; sleep 0.45
 fading=$(brightness "$(shot fading)" 1024x768+0+0)
-sleep 2.5
-rss=$(shot rss)
-check "R switches to the RSS mode with a fade" test "$fading" -lt "$(brightness "$rss" 1024x768+0+0)"
 check "R is remembered at once" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
+sleep 2.5
+intro=$(shot rss-intro)
+check "R switches to the RSS mode with a fade ($fading)" test "$fading" -lt "$(brightness "$intro" 1024x768+0+0)"
+check "the RSS mode's blue background" near "$(pixel "$intro" 30 30)" "0,110,190" 60
+sleep 4
+cp "$(shot rss-article)" "$ARTEFACTS/rss-mode.png"
+hold Return; sleep 0.5
+check "Enter hands the article's link to the browser" grep -q "^https://news.example/cafe" "$WORK/opened"
+hold Right; sleep 3
+hold Return; sleep 0.5
+check "Right moves to the next article, whose link opens" grep -q "^http://news.example/second" "$WORK/opened"
+
+# Photo mode: the title card, then the photo in its frame.
+hold f; sleep 3.5
+card=$(shot photo-card)
+check "F switches to the photo mode's green background" near "$(pixel "$card" 30 300)" "0,200,40" 70
+sleep 5
+photo=$(shot photo)
+cp "$photo" "$ARTEFACTS/photo-mode.png"
+centre=$(pixel "$photo" 512 384)
+check "a photo in the middle of the screen ($centre)" far "$centre" "0,190,45" 60
 hold Escape
 wait_exit 5
 check "Escape ends it" test "$EXIT_CODE" = 0
 
 start_saver -window
-sleep 0.5
-check "the next start begins in the remembered mode" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
+sleep 1
+check "the next start begins in the remembered photo mode" grep -q "^GLLayer_curModeType=2" "$XDG_CONFIG_HOME/tarvo/settings"
 hold n; sleep 3
 check "N goes back to the default mode" grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
 check "the text size is remembered" grep -q "^GLLayer_curFontScale=114" "$XDG_CONFIG_HOME/tarvo/settings"
-cp "$(shot default-again)" "$ARTEFACTS/default-mode.png"
 hold Escape
 wait_exit 5
 check "and ends again with 0" test "$EXIT_CODE" = 0
+
+# The feed list checked from the command line.
+"$TARVO" --check-feeds > checked.txt; code=$?
+check "--check-feeds exits 0 when a feed loads" test $code -eq 0
+check "--check-feeds reports the feed" grep -q "^feed Loopback News .*: OK, 3 items" checked.txt
+check "--check-feeds reports the tag" grep -q "^photos sky: OK, 3 items" checked.txt
+kill $web
 
 finish
