@@ -15,6 +15,7 @@ SDL_GLContext context = nullptr;
 bool videoOpen = false;
 bool failContextOnce = false;
 WindowKind openedKind = WindowKind::Windowed;
+unsigned long openedForeignId = 0;
 
 void setGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -30,6 +31,7 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     closeWindow();
     openedKind = request.kind;
     unsigned long foreignId = 0;
+    openedForeignId = 0;
     if (request.kind == WindowKind::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (request.kind == WindowKind::Foreign) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -70,6 +72,7 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     case WindowKind::Foreign:
         SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         window = SDL_CreateWindowFrom(reinterpret_cast<void*>(foreignId));
+        openedForeignId = foreignId;
         break;
     }
     if (!window) {
@@ -120,6 +123,7 @@ void swapBuffers() {
 
 void drawableSize(int& width, int& height) {
     width = height = 0;
+    if (window && openedKind == WindowKind::Foreign && x11WindowSize(openedForeignId, width, height)) return;
     if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }
 

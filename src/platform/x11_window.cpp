@@ -37,6 +37,20 @@ bool x11WindowExists(unsigned long id, std::string& why) {
     return true;
 }
 
+bool x11WindowSize(unsigned long id, int& width, int& height) {
+    static Display* display = XOpenDisplay(nullptr);  // kept for the life of the process
+    if (!display) return false;
+    xErrorSeen = false;
+    auto previous = XSetErrorHandler(recordError);
+    XWindowAttributes attributes;
+    Status ok = XGetWindowAttributes(display, static_cast<Window>(id), &attributes);
+    XSetErrorHandler(previous);
+    if (!ok || xErrorSeen) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
 unsigned long x11RootWindow() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;

@@ -5,6 +5,9 @@
 namespace platform {
 // True when the X server knows a window of this id and it can show OpenGL.
 bool x11WindowExists(unsigned long id, std::string& why);
+// The window's current size; XScreenSaver may resize the window it gave us,
+// and SDL does not report that for a window it did not create.
+bool x11WindowSize(unsigned long id, int& width, int& height);
 // The root window of the default screen, 0 without a display.
 unsigned long x11RootWindow();
 }  // namespace platform

@@ -25,7 +25,7 @@ void dispatch(const platform::Event& event) {
     case EventType::PointerButton: ScreenSaverProc(SaverMessage::MouseButton); break;
     case EventType::FocusGained: ScreenSaverProc(SaverMessage::FocusGained); break;
     case EventType::FocusLost: ScreenSaverProc(SaverMessage::FocusLost); break;
-    case EventType::Resized: ScreenSaverProc(SaverMessage::Size, event.x, event.y); break;
+    case EventType::Resized: break;  // the loop compares the drawable size every tick
     case EventType::CloseRequested: ScreenSaverProc(SaverMessage::Close); break;
     }
 }
@@ -68,6 +68,7 @@ int runSaver(const SaverOptions& options) {
         return kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0 ? 2 : 1;
     }
     resetSaverWindow(kind, false);
+    saverWindow.showFps = options.showFps;
     ScreenSaverProc(SaverMessage::Create);
     if (!saverWindow.timerRunning) {
         std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
@@ -93,6 +94,14 @@ int runSaver(const SaverOptions& options) {
         }
         if (saverWindow.timerRunning && static_cast<int>(platform::tickCount() - lastTick) >= saverWindow.timerPeriodMs) {
             lastTick = platform::tickCount();
+            // A window that XScreenSaver owns can be resized without telling us.
+            int nowWidth = 0, nowHeight = 0;
+            platform::drawableSize(nowWidth, nowHeight);
+            if (nowWidth != width || nowHeight != height) {
+                width = nowWidth;
+                height = nowHeight;
+                ScreenSaverProc(SaverMessage::Size, width, height);
+            }
             ScreenSaverProc(SaverMessage::Timer);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "display_info.h"
 #include "feed_content.h"
+#include "fps_overlay.h"
 #include "gl_context.h"
 #include "gl_layer.h"
 #include "key_table.h"
@@ -57,7 +58,11 @@ long defaultProc(SaverMessage message) {
     return 0;
 }
 
-void present() { platform::swapBuffers(); }
+void renderFrame() {
+    theLayer().render();
+    if (saverWindow.showFps) drawFpsOverlay();
+    platform::swapBuffers();
+}
 }  // namespace
 
 int timerPeriod(int refreshRate) { return 900 / (refreshRate > 0 ? refreshRate : 60); }
@@ -98,8 +103,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
         return defaultProc(message);
     case SaverMessage::Timer:
         if (saverWindow.preview || !saverWindow.timerRunning || saverWindow.closing) return 0;
-        theLayer().render();
-        present();
+        renderFrame();
         frameTick();
         return 0;
     default:
@@ -112,7 +116,6 @@ void frameTick() {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
-    theLayer().render();
-    present();
+    renderFrame();
     theLayer().handleKeys();
 }

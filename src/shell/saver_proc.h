@@ -23,6 +23,7 @@ struct SaverWindow {
     bool focusSeen = false;
     bool closing = false;
     bool contextMade = false;
+    bool showFps = false;  // -fps: the frame rate in a corner
 };
 
 constexpr int mouseThreshold = 20;

@@ -49,15 +49,19 @@ check "Escape closes the window" test "$EXIT_CODE" = 0
 coproc HELPER { "$X_WINDOW_HELPER" 2>/dev/null; }
 read -r wid <&"${HELPER[0]}"
 check "a window to draw into" test -n "$wid"
-XSCREENSAVER_WINDOW="$wid" "$TARVO" -root 2>"$WORK/saver.err" &
+XSCREENSAVER_WINDOW="$wid" "$TARVO" -root -fps 2>"$WORK/saver.err" &
 SAVER_PID=$!
 sleep 2
 file=$(shot foreign "$wid")
 colour=$(pixel "$file" 200 20)
 check "the saver draws its tinted background into that window ($colour)" near "$colour" "60,60,75" 30
+echo "resize 800 600" >&"${HELPER[1]}"
+sleep 1.5
+file=$(shot foreign-resized "$wid")
+check "the drawing follows a resized window" far "$(pixel "$file" 700 100)" "0,0,0" 20
 kill -TERM "$SAVER_PID"
-wait_exit 3
-check "SIGTERM ends it with exit 0" test "$EXIT_CODE" = 0
+wait_exit 1
+check "SIGTERM ends it within a second with exit 0" test "$EXIT_CODE" = 0
 echo quit >&"${HELPER[1]}"
 
 finish
