@@ -5,7 +5,10 @@
 #include "feed_content.h"
 #include "feed_fetch.h"
 #include "feed_store.h"
+#include "flickr_mode.h"
 #include "gl_context.h"
+#include "rss_mode.h"
+#include "saver_proc.h"
 #include "markup_cleaning.h"
 #include "gl_layer.h"
 #include "key_table.h"
@@ -19,9 +22,15 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kWidth = 1024, kHeight = 768;
@@ -170,6 +179,194 @@ void BM_CleanMarkup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CleanMarkup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Start-up as the saver does it: layer, feed machinery, a new GL context with
+// the first mode started and the font built, then the first frame.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    platform::destroyContext();
+    for (auto _ : state) {
+        resetSaverWindow(SaverKind::Offscreen, false);
+        theLayer().modeOverride = kDefaultModeType;
+        ScreenSaverProc(SaverMessage::Create);
+        ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
+        theLayer().render();
+        finish();
+        state.PauseTiming();
+        ScreenSaverProc(SaverMessage::Destroy);
+        state.ResumeTiming();
+    }
+    platform::createContext();
+    resizeView(kWidth, kHeight);
+    createOutlineFont();
+    theLayer().fadeList = glGenLists(1);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A loopback server for the feed and photo benchmarks; `delayMs` before every answer.
+struct BenchServer {
+    explicit BenchServer(int delayMs = 0) {
+        server.set_pre_routing_handler([delayMs](const httplib::Request&, httplib::Response&) {
+            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BenchServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+std::string fixtureText(const std::string& name) {
+    std::ifstream in(std::string(TARVO_BENCH_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The RSS mode's start with eight feeds that each answer after 300 ms: every
+// feed is fetched in turn inside the frame that starts the mode.
+void BM_RssStartEightSlowFeeds(benchmark::State& state) {
+    BenchServer server(300);
+    std::string feed = fixtureText("feeds/news.xml");
+    server.server.Get(R"(/feed(\d+)\.xml)", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    std::string dir = "/tmp/tarvo-bench-rss";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream list(dir + "/tarvo_feeds.txt");
+        list << "[RSS:feeds]\n";
+        for (int i = 0; i < 8; ++i) list << "Feed " << i << ";" << server.url("/feed" + std::to_string(i) + ".xml") << "\n";
+    }
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    for (auto _ : state) {
+        InitContent();  // an empty cache: every feed is downloaded
+        RSS_Mode mode;
+        mode.start();
+        if (!mode.anyLoaded) state.SkipWithError("no feed loaded");
+        mode.stop();
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RssStartEightSlowFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One RSS frame with the block and the panel at their fullest: 25 lines each,
+// the panel drawn twice, mid-turn.
+void BM_RssFrameFullest(benchmark::State& state) {
+    std::string words;
+    while (words.size() < 2000) words += "several words of a long description ";
+    theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
+    theLayer().startUp();
+    RSS_Mode mode;
+    mode.feedList.clear();  // nothing to fetch; the store is filled below
+    mode.start();
+    theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
+    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{Title, "A title of a bench article"}, {Description, words}});
+    mode.anyLoaded = true;
+    mode.command = NoCommand;
+    mode.selectItem(true);
+    mode.drawbg = true;
+    if (mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
+    for (auto _ : state) {
+        mode.blockActive = true;
+        mode.blockDone = false;
+        mode.blockPose = TextPose{0, 2, -20, 475, 0};
+        mode.panelPose.alpha = 0.35f;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        mode.draw();
+        mode.drawStatus();
+        mode.drawHint();
+        finish();
+    }
+    mode.stop();
+    theLayer().shutDown();
+    theFeedStore().ClearSources(RSS_Mode::kStoreKey);
+}
+BENCHMARK(BM_RssFrameFullest)->Unit(benchmark::kMillisecond);
+
+// A slideshow over loopback: every frame timed, the longest (which holds the
+// next photo's download and decode) and the median reported.
+void BM_SlideshowFrames(benchmark::State& state) {
+    BenchServer server;
+    std::string one = fixtureText("pictures/photo_1024x768.jpg");
+    server.server.Get("/one.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(one, "image/jpeg"); });
+    std::string feed = fixtureText("feeds/photos_sky.xml");
+    for (std::size_t at; (at = feed.find("PICTURE_BASE/two_m.jpg")) != std::string::npos;) feed.replace(at, 22, "PICTURE_BASE/one_m.jpg");
+    for (std::size_t at; (at = feed.find("PICTURE_BASE")) != std::string::npos;) feed.replace(at, 12, server.url(""));
+    // Only the two items with pictures, so the show never halts.
+    feed.erase(feed.find("<item>\n\t\t\t<title>Text only"), feed.find("</channel>") - feed.find("<item>\n\t\t\t<title>Text only"));
+    server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    std::string dir = "/tmp/tarvo-bench-photo";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\nsky\n";
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        InitContent();
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().modeOverride = kPhotoModeType;
+        theLayer().startUp();
+        theLayer().startCurrentMode();
+        frames.clear();
+        for (int i = 0; i < 1500; ++i) {
+            auto begin = std::chrono::steady_clock::now();
+            theLayer().render();
+            finish();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        }
+        theLayer().shutDown();
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["longest_ms"] = frames.back();
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    unsetenv("TARVO_PHOTO_FEED_HOST");
+}
+BENCHMARK(BM_SlideshowFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Peak resident memory of the real program in each mode: a child process
+// renders 900 frames offscreen (the photo mode over loopback) and the kernel
+// reports its high-water mark.
+void reportPeakMemory() {
+    BenchServer server;
+    std::string one = fixtureText("pictures/photo_1024x768.jpg");
+    server.server.Get("/one.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(one, "image/jpeg"); });
+    std::string feed = fixtureText("feeds/photos_sky.xml");
+    for (std::size_t at; (at = feed.find("PICTURE_BASE")) != std::string::npos;) feed.replace(at, 12, server.url(""));
+    for (std::size_t at; (at = feed.find("two_m.jpg")) != std::string::npos;) feed.replace(at, 9, "one_m.jpg");
+    server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    std::string dir = "/tmp/tarvo-bench-memory";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/news.xml") << fixtureText("feeds/news.xml");
+    std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;news.xml\n[FLICKR_RSS:populartags]\nsky\n";
+    std::string host = server.url("").substr(7);
+    const char* names[] = {"default", "RSS", "photo"};
+    for (int mode = 0; mode < 3; ++mode) {
+        pid_t child = fork();
+        if (child == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            setenv("TARVO_PHOTO_FEED_HOST", host.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+            std::string modeText = std::to_string(mode);
+            execl(TARVO_PROGRAM, "tarvo", "--snapshot", "/dev/null", "--frames", "900", "--size", "1024x768", "--mode",
+                  modeText.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        std::printf("peak memory, %s mode: %.1f MiB\n", names[mode], usage.ru_maxrss / 1024.0);
+    }
+    std::filesystem::remove_all(dir);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +385,7 @@ int main(int argc, char** argv) {
     createOutlineFont();
     theLayer().fadeList = glGenLists(1);
     benchmark::Initialize(&argc, argv);
+    if (std::getenv("TARVO_BENCH_MEMORY")) reportPeakMemory();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     platform::closeWindow();
