@@ -19,7 +19,10 @@ const char* const usageText =
     "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"
     "  -fps                     show the frame rate\n"
     "  --help, --version\n"
-    "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n";
+    "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n"
+    "files: tarvo_feeds.txt in the current folder (the feed list),\n"
+    "       $XDG_CONFIG_HOME/tarvo/settings (what the saver remembers)\n"
+    "environment: TARVO_PHOTO_FEED_HOST (photo feed host), TARVO_HOME_PAGE_URL (what F4 opens)\n";
 
 namespace {
 std::string lower(std::string text) {

@@ -138,7 +138,8 @@ int runSnapshot(const SaverOptions& options) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         }
-        platform::swapBuffers();
+        // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
+        glFinish();
         if (frame % 2 == 0) theLayer().handleKeys();
     }
     ScreenSaverProc(SaverMessage::Destroy);

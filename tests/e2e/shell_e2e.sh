@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server: closing rules, XScreenSaver's window,
 # snapshots and the command line.
+README="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
 source "$(dirname "$0")/lib.sh"
 
 # Without a display.
@@ -8,7 +9,9 @@ unset DISPLAY
 "$TARVO" --snapshot "$WORK/out.png" --size 1024x768 >/dev/null 2>&1
 check "snapshot exits 0" test $? -eq 0
 check "snapshot is 1024x768" test "$(identify -format %wx%h "$WORK/out.png" 2>/dev/null)" = 1024x768
-"$TARVO" --help >/dev/null; check "--help exits 0" test $? -eq 0
+"$TARVO" --help >help.txt; check "--help exits 0" test $? -eq 0
+sed -n '/^`tarvo --help` prints:/,/^Switches may/p' "$README" | sed -n '3,$p' | sed '/^$/,$d' | sed 's/^    //' >readme-help.txt
+check "the README shows what --help prints" diff help.txt readme-help.txt
 "$TARVO" --bogus 2>"$WORK/err"; code=$?
 check "--bogus exits 2" test $code -eq 2
 check "--bogus prints the usage on stderr" grep -q "^usage: tarvo" "$WORK/err"
