@@ -12,6 +12,7 @@
 #include "markup_cleaning.h"
 #include "gl_layer.h"
 #include "key_table.h"
+#include "mode_drawing.h"
 #include "mode_factory.h"
 #include "null_mode.h"
 #include "outline_font.h"
@@ -100,25 +101,16 @@ void BM_MinimalFrame(benchmark::State& state) {
     PictureLoader loader;
     PictureTexture background;
     loader.loadResourceTga(106, "IDL_TGA", background);
+    GLuint list = glGenLists(1);
+    recordBackgroundQuad(list, background.textureId, {0.3451f, 0.3412f, 0.4078f});
     glEnable(GL_TEXTURE_2D);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLoadIdentity();
-        glBindTexture(GL_TEXTURE_2D, background.textureId);
-        glTranslatef(0, 0, -80);
-        glColor3f(0.3451f, 0.3412f, 0.4078f);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex3f(-45, -35, 1);
-        glTexCoord2f(1, 0);
-        glVertex3f(45, -35, 1);
-        glTexCoord2f(1, 1);
-        glVertex3f(45, 35, 1);
-        glTexCoord2f(0, 1);
-        glVertex3f(-45, 35, 1);
-        glEnd();
+        glCallList(list);
         finish();
     }
+    glDeleteLists(list, 1);
     glDisable(GL_TEXTURE_2D);
     loader.deleteTexture(background);
 }

@@ -8,6 +8,7 @@
 #include "gl_layer.h"
 #include "home_page.h"
 #include "key_table.h"
+#include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
@@ -43,14 +44,7 @@ bool FLICKR_Mode::start() {
     for (const std::string& tag : tags) anyLoaded = FetchPhotoFeed(tag, kStoreKey) || anyLoaded;
     if (anyLoaded) step = SlideStep::NextTag;
 
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
+    enableModeState();
 
     PictureLoader& loader = *theLayer().pictureLoader;
     loader.setFilter(Linear);
@@ -60,24 +54,7 @@ bool FLICKR_Mode::start() {
     return true;
 }
 
-void FLICKR_Mode::recordBackground() {
-    const auto& c = colour();
-    glNewList(backgroundList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, background.textureId);
-    glTranslatef(0, 0, -80);
-    glColor3f(c[0], c[1], c[2]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-45, -35, 1);
-    glTexCoord2f(1, 0);
-    glVertex3f(45, -35, 1);
-    glTexCoord2f(1, 1);
-    glVertex3f(45, 35, 1);
-    glTexCoord2f(0, 1);
-    glVertex3f(-45, 35, 1);
-    glEnd();
-    glEndList();
-}
+void FLICKR_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void FLICKR_Mode::changeBackgroundColor() {
     rgbidx = static_cast<std::int32_t>((static_cast<std::uint32_t>(rgbidx) + 1) % 8);
@@ -156,78 +133,29 @@ bool FLICKR_Mode::handleKeys() {
     return true;
 }
 
-void FLICKR_Mode::drawNotice() {
-    const float s = theLayer().curFontScale;
-    glScalef(s, s, s);
-    glPushMatrix();
-    glTranslatef(0, 2, -30);
-    glColor4f(1, 1, 1, 0.85f);
-    drawText("No Images found, switching to Default Mode", true);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(0, 1, -30);
-    glColor4f(1, 1, 1, 0.85f);
-    drawText("(please make sure that you are connected to the internet)", true);
-    glPopMatrix();
-    --noticeFrames;
-    if (noticeFrames < 0 && !switchRequested) {
-        theLayer().switchMode(kDefaultModeType);
-        switchRequested = true;
-    }
-}
+void FLICKR_Mode::drawNotice() { drawNoticeAndCountDown("No Images found, switching to Default Mode", noticeFrames, switchRequested); }
 
 bool FLICKR_Mode::drawStatus() {
     statusText = timeText();
-    const float s = theLayer().curFontScale * 0.75f;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(-16, -12, -30);
-    glScalef(s, s, 1);
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 1);
-    drawTextLeft(statusText);
+    drawCornerText(-16, statusText, theLayer().curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     return true;
 }
 
 bool FLICKR_Mode::drawHint() {
-    const float s = theLayer().curFontScale * 0.75f;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(16, -12, -30);
-    glScalef(s, s, 1);
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.65f);
-    drawTextLeft("f1");
+    drawCornerText(16, "f1", theLayer().curFontScale * 0.75f, 1, colour(), 0.65f);
     return true;
 }
 
 bool FLICKR_Mode::drawHelp() {
     if (!helpShown) return true;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(0, 0, -15);
-    glScalef(0.75f, 0.75f, 0.75f);  // fixed: the photo mode's help ignores the text size
-    glPushMatrix();
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.25f);
-    glBegin(GL_QUADS);
-    glVertex3f(5.2f, 5, 0);
-    glVertex3f(-5.2f, 5, 0);
-    glVertex3f(-5.2f, -5, 0);
-    glVertex3f(5.2f, -5, 0);
-    glEnd();
-    glPopMatrix();
-    glColor4f(1, 1, 1, 0.75f);
-    auto line = [](float x, float y, const char* text) {
-        glPushMatrix();
-        glTranslatef(x, y, 0);
-        drawTextLeft(text);
-        glPopMatrix();
-    };
-    line(-4.5f, 4, "press f1 to close this window");
-    line(-4.5f, 3, "keys:");
-    glScalef(0.9f, 0.9f, 0.9f);
-    line(-4, 2.25f, "Esc - Quit");
-    line(-4, 1.5f, "F8 - Change Background Color");
-    line(-4, -2.5f, "r - RSS mode");
-    line(-4, -3.25f, "n - Default mode");
-    line(-4, -4, "F4 - visit pelk's site");
+    // A fixed scale: the photo mode's help ignores the text size.
+    drawHelpPanel(0.75f, colour(),
+                  {{-4.5f, 4, "press f1 to close this window"},
+                   {-4.5f, 3, "keys:"},
+                   {-4, 2.25f, "Esc - Quit"},
+                   {-4, 1.5f, "F8 - Change Background Color"},
+                   {-4, -2.5f, "r - RSS mode"},
+                   {-4, -3.25f, "n - Default mode"},
+                   {-4, -4, "F4 - visit pelk's site"}});
     return true;
 }

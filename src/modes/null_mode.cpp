@@ -7,6 +7,7 @@
 #include "home_page.h"
 #include "key_table.h"
 #include "legacy_random.h"
+#include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
@@ -51,35 +52,12 @@ NULL_Mode::NULL_Mode() {
 }
 
 bool NULL_Mode::start() {
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-
+    enableModeState();
     GLLayer& layer = theLayer();
     layer.pictureLoader->loadResourceTga(106, "IDL_TGA", backgroundTexture);
 
-    const auto& colour = layer.palette[static_cast<std::size_t>(rgbidx)];
     backgroundList = glGenLists(1);
-    glNewList(backgroundList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture.textureId);
-    glTranslatef(0, 0, -80);
-    glColor3f(colour[0], colour[1], colour[2]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-45, -35, 1);
-    glTexCoord2f(1, 0);
-    glVertex3f(45, -35, 1);
-    glTexCoord2f(1, 1);
-    glVertex3f(45, 35, 1);
-    glTexCoord2f(0, 1);
-    glVertex3f(-45, 35, 1);
-    glEnd();
-    glEndList();
+    recordBackgroundQuad(backgroundList, backgroundTexture.textureId, layer.palette[static_cast<std::size_t>(rgbidx)]);
 
     stripList = glGenLists(1);
     glNewList(stripList, GL_COMPILE);
@@ -202,47 +180,20 @@ bool NULL_Mode::drawStatus() {
 }
 
 bool NULL_Mode::drawHint() {
-    const float s = theLayer().curFontScale;
-    glLoadIdentity();
-    glTranslatef(16, -12, -30);
-    glScalef(0.75f * s, 0.75f * s, 0.75f * s);
-    glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.65f);
-    drawTextLeft("f1");
+    const float s = 0.75f * theLayer().curFontScale;
+    drawCornerText(16, "f1", s, s, theLayer().palette[static_cast<std::size_t>(rgbidx)], 0.65f);
     return true;
 }
 
 bool NULL_Mode::drawHelp() {
-    const float s = 0.75f * theLayer().curFontScale;
-    glLoadIdentity();
-    glTranslatef(0, 0, -15);
-    glScalef(s, s, s);
-
-    const auto& colour = theLayer().palette[static_cast<std::size_t>(rgbidx)];
-    glPushMatrix();
-    glColor4f(colour[0] + 0.05f, colour[1] + 0.05f, colour[2] + 0.05f, 0.25f);
-    glBegin(GL_QUADS);
-    glVertex3f(5.2f, 5, 0);
-    glVertex3f(-5.2f, 5, 0);
-    glVertex3f(-5.2f, -5, 0);
-    glVertex3f(5.2f, -5, 0);
-    glEnd();
-    glPopMatrix();
-
-    glColor4f(1, 1, 1, 0.75f);
-    auto line = [](float x, float y, const char* text) {
-        glPushMatrix();
-        glTranslatef(x, y, 0);
-        drawTextLeft(text);
-        glPopMatrix();
-    };
-    line(-4.5f, 4, "press f1 to close this window");
-    line(-4.5f, 3, "keys:");
-    glScalef(0.9f, 0.9f, 0.9f);
-    line(-4, 2.25f, "Esc - Quit");
-    line(-4, 1.5f, "r - RSS mode");
-    line(-4, 0.75f, "f - ****** mode");
-    line(-4, -0.25f, "F6 - Draw Background");
-    line(-4, -1, "F4 - visit pelk's site");
+    drawHelpPanel(0.75f * theLayer().curFontScale, theLayer().palette[static_cast<std::size_t>(rgbidx)],
+                  {{-4.5f, 4, "press f1 to close this window"},
+                   {-4.5f, 3, "keys:"},
+                   {-4, 2.25f, "Esc - Quit"},
+                   {-4, 1.5f, "r - RSS mode"},
+                   {-4, 0.75f, "f - ****** mode"},
+                   {-4, -0.25f, "F6 - Draw Background"},
+                   {-4, -1, "F4 - visit pelk's site"}});
 
     currentSecond = static_cast<std::int32_t>(static_cast<double>(platform::tickCount()) * 0.001);
     ++frameCount;

@@ -7,6 +7,7 @@
 #include "gl_layer.h"
 #include "home_page.h"
 #include "key_table.h"
+#include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
@@ -44,14 +45,7 @@ bool RSS_Mode::start() {
     for (const FeedEntry& entry : feedList) anyLoaded = FetchRssFeed(entry.name, kStoreKey, entry.url) || anyLoaded;
     if (anyLoaded) command = ToNextSource;
 
-    glEnable(GL_POLYGON_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
+    enableModeState();
 
     theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", background);
     backgroundList = glGenLists(1);
@@ -59,24 +53,7 @@ bool RSS_Mode::start() {
     return true;
 }
 
-void RSS_Mode::recordBackground() {
-    const auto& c = colour();
-    glNewList(backgroundList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, background.textureId);
-    glTranslatef(0, 0, -80);
-    glColor3f(c[0], c[1], c[2]);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-45, -35, 1);
-    glTexCoord2f(1, 0);
-    glVertex3f(45, -35, 1);
-    glTexCoord2f(1, 1);
-    glVertex3f(45, 35, 1);
-    glTexCoord2f(0, 1);
-    glVertex3f(-45, 35, 1);
-    glEnd();
-    glEndList();
-}
+void RSS_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void RSS_Mode::changeBackgroundColor() {
     rgbidx = static_cast<std::int32_t>((static_cast<std::uint32_t>(rgbidx) + 1) % 8);
@@ -180,84 +157,35 @@ bool RSS_Mode::handleKeys() {
     return true;
 }
 
-void RSS_Mode::drawNotice() {
-    const float s = theLayer().curFontScale;
-    glScalef(s, s, s);
-    glPushMatrix();
-    glTranslatef(0, 2, -30);
-    glColor4f(1, 1, 1, 0.85f);
-    drawText("No Articles found, switching to Default Mode", true);
-    glPopMatrix();
-    glPushMatrix();
-    glTranslatef(0, 1, -30);
-    glColor4f(1, 1, 1, 0.85f);
-    drawText("(please make sure that you are connected to the internet)", true);
-    glPopMatrix();
-    --noticeFrames;
-    if (noticeFrames < 0 && !switchRequested) {
-        theLayer().switchMode(kDefaultModeType);
-        switchRequested = true;
-    }
-}
+void RSS_Mode::drawNotice() { drawNoticeAndCountDown("No Articles found, switching to Default Mode", noticeFrames, switchRequested); }
 
 bool RSS_Mode::drawStatus() {
     statusText = timeText();
     const float s = theLayer().curFontScale * 0.75f;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(-16, -12, -30);
-    glScalef(s, s, s);
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.65f);
-    drawTextLeft(statusText);
+    drawCornerText(-16, statusText, s, s, colour(), 0.65f);
     return true;
 }
 
 bool RSS_Mode::drawHint() {
     const float s = theLayer().curFontScale * 0.75f;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(16, -12, -30);
-    glScalef(s, s, s);
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.65f);
-    drawTextLeft("f1");
+    drawCornerText(16, "f1", s, s, colour(), 0.65f);
     return true;
 }
 
 bool RSS_Mode::drawHelp() {
     if (!helpShown) return true;
-    const float s = theLayer().curFontScale * 0.75f;
-    const auto& c = colour();
-    glLoadIdentity();
-    glTranslatef(0, 0, -15);
-    glScalef(s, s, s);
-    glPushMatrix();
-    glColor4f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f, 0.25f);
-    glBegin(GL_QUADS);
-    glVertex3f(5.2f, 5, 0);
-    glVertex3f(-5.2f, 5, 0);
-    glVertex3f(-5.2f, -5, 0);
-    glVertex3f(5.2f, -5, 0);
-    glEnd();
-    glPopMatrix();
-    glColor4f(1, 1, 1, 0.75f);
-    auto line = [](float x, float y, const char* text) {
-        glPushMatrix();
-        glTranslatef(x, y, 0);
-        drawTextLeft(text);
-        glPopMatrix();
-    };
-    line(-4.5f, 4, "press f1 to close this window");
-    line(-4.5f, 3, "keys:");
-    glScalef(0.9f, 0.9f, 0.9f);
-    line(-4, 2.25f, "Esc - Quit");
-    line(-4, 1.5f, "Left - Previous Message");
-    line(-4, 0.75f, "Right - Next Message");
-    line(-4, 0, "Up - Previous Source");
-    line(-4, -0.75f, "Down - Next Source");
-    line(-4, -1.5f, "F6 - Draw Background");
-    line(-4, -2.25f, "F8 - Change Background Color");
-    line(-4, -3.25f, "n - Default mode");
-    line(-4, -4, "f - ****** mode");
-    line(-4, -5, "F4 - visit pelk's site");
+    drawHelpPanel(theLayer().curFontScale * 0.75f, colour(),
+                  {{-4.5f, 4, "press f1 to close this window"},
+                   {-4.5f, 3, "keys:"},
+                   {-4, 2.25f, "Esc - Quit"},
+                   {-4, 1.5f, "Left - Previous Message"},
+                   {-4, 0.75f, "Right - Next Message"},
+                   {-4, 0, "Up - Previous Source"},
+                   {-4, -0.75f, "Down - Next Source"},
+                   {-4, -1.5f, "F6 - Draw Background"},
+                   {-4, -2.25f, "F8 - Change Background Color"},
+                   {-4, -3.25f, "n - Default mode"},
+                   {-4, -4, "f - ****** mode"},
+                   {-4, -5, "F4 - visit pelk's site"}});
     return true;
 }

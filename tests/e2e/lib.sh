@@ -17,6 +17,8 @@ XVFB_PID=""
 
 cleanup() {
   [ -n "$SAVER_PID" ] && kill -9 "$SAVER_PID" 2>/dev/null
+  local job
+  for job in $(jobs -p); do kill -9 "$job" 2>/dev/null; done
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
@@ -38,6 +40,8 @@ start_x() {
 
 # start_saver ARGS...: runs tarvo in the background and waits for its window.
 start_saver() {
+  # A saver left over from a failed check must not outlive the test.
+  [ -n "$SAVER_PID" ] && kill -9 "$SAVER_PID" 2>/dev/null
   "$TARVO" "$@" >"$WORK/saver.out" 2>"$WORK/saver.err" &
   SAVER_PID=$!
   for _ in $(seq 100); do

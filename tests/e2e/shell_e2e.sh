@@ -28,9 +28,11 @@ check "and says so" grep -q "no X window" "$WORK/err"
 # is when it starts; 10 px from there is ignored, 25 px closes.
 start_saver /s
 check "full screen starts" alive
-xdotool mousemove_relative -- 10 0; sleep 0.8
+sleep 1
+eval "$(xdotool getmouselocation --shell)"
+xdotool mousemove $((X + 10)) "$Y"; sleep 0.8
 check "10 px does not close" alive
-xdotool mousemove_relative -- 15 0
+xdotool mousemove $((X + 25)) "$Y"
 wait_exit 5
 check "25 px closes with exit 0" test "$EXIT_CODE" = 0
 

@@ -1,0 +1,35 @@
+// mode_drawing.h: the pieces every display mode draws the same way: its GL
+// state, the tinted background quad, the help panel and the feed modes'
+// "nothing found" notice.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+// Smoothing, perspective hint, light 0, lighting, colour material, blending,
+// 2-D texturing: the state each mode sets when it starts.
+void enableModeState();
+
+// Compiles `list`: the background picture bound, 80 units away, tinted by `colour`.
+void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3>& colour);
+
+// A small text at the bottom corner (x -16: the status line, x 16: the hint),
+// in `tint` lightened by 0.05.
+void drawCornerText(float x, const std::string& text, float scale, float depthScale,
+                    const std::array<float, 3>& tint, float alpha);
+
+struct HelpLine {
+    float x, y;
+    const char* text;
+};
+// The translucent panel in `tint` lightened by 0.05, then the lines in white;
+// from the third line on they stand in a frame scaled by 0.9.
+void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines);
+
+// The two notice lines; counts the notice's frames down and, once they are
+// used up, asks the layer for the default mode exactly once.
+void drawNoticeAndCountDown(const char* firstLine, std::int32_t& noticeFrames, bool& switchRequested);
