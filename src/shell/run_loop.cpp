@@ -64,8 +64,10 @@ int runSaver(const SaverOptions& options) {
     }
     std::string why;
     if (!platform::openWindow(request, why)) {
-        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
-        return kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0 ? 2 : 1;
+        bool noSuchWindow = kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0;
+        if (kind == SaverKind::Foreign && !noSuchWindow) std::fprintf(stderr, "tarvo: no OpenGL on this window (%s)\n", why.c_str());
+        else std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return noSuchWindow ? 2 : 1;
     }
     resetSaverWindow(kind, false);
     saverWindow.showFps = options.showFps;

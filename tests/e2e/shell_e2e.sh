@@ -69,4 +69,17 @@ wait_exit 1
 check "SIGTERM ends it within a second with exit 0" test "$EXIT_CODE" = 0
 echo quit >&"${HELPER[1]}"
 
+# A display without OpenGL: the saver says so and exits 1.
+for n in $(seq 141 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -extension GLX >/dev/null 2>&1 &
+noglx=$!
+for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+coproc PLAIN { DISPLAY=":$n" "$X_WINDOW_HELPER" 2>/dev/null; }
+read -r plain <&"${PLAIN[0]}"
+DISPLAY=":$n" "$TARVO" -window-id "$plain" 2>"$WORK/err"; code=$?
+check "a window without OpenGL exits 1" test $code -eq 1
+check "and says so" grep -q "no OpenGL on this window" "$WORK/err"
+echo quit >&"${PLAIN[1]}"
+kill $noglx
+
 finish
