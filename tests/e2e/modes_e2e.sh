@@ -41,10 +41,15 @@ hold F1; sleep 0.4
 check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
 hold F1
 
-before=$(brightness "$(shot before-pageup)" 500x160+262+230)
+# The height of the lit text in the middle: turning about the vertical axis
+# (the lines spin now and then) leaves it alone, the text size does not.
+text_height() {
+  convert "$1" -crop 700x420+162+120 +repage -colorspace Gray -threshold 40% -trim -format "%h" info:
+}
+before=$(text_height "$(shot before-pageup)")
 hold Page_Up; hold Page_Up; hold Page_Up; sleep 0.3
-after=$(brightness "$(shot after-pageup)" 500x160+262+230)
-check "Page Up enlarges the text ($before -> $after)" test "$after" -gt "$before"
+after=$(text_height "$(shot after-pageup)")
+check "Page Up enlarges the text ($before -> $after px high)" test "$after" -gt "$((before + 5))"
 hold F6; sleep 0.3
 check "F6 is remembered" grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"
 
