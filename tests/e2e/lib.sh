@@ -10,6 +10,9 @@ WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
 export HOME="$WORK"
 cd "$WORK"
+# Slower builds (the sanitizer pass) ask for more time between steps.
+PACE="${TARVO_E2E_PACE:-1}"
+pause() { sleep "$(awk -v a="$1" -v p="$PACE" 'BEGIN { print a * p }')"; }
 failures=0
 passes=0
 SAVER_PID=""
@@ -45,7 +48,7 @@ start_saver() {
   "$TARVO" "$@" >"$WORK/saver.out" 2>"$WORK/saver.err" &
   SAVER_PID=$!
   for _ in $(seq 100); do
-    xdotool search --pid "$SAVER_PID" >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    xdotool search --pid "$SAVER_PID" >/dev/null 2>&1 && { pause 0.5; return 0; }
     kill -0 "$SAVER_PID" 2>/dev/null || return 1
     sleep 0.1
   done
@@ -57,7 +60,7 @@ alive() { kill -0 "$SAVER_PID" 2>/dev/null; }
 # wait_exit SECONDS: waits for the saver to end; sets EXIT_CODE (124 when it did not).
 wait_exit() {
   local t
-  for t in $(seq $(( $1 * 10 ))); do
+  for t in $(seq $(( $1 * 10 * ${PACE%.*} ))); do
     if ! alive; then wait "$SAVER_PID"; EXIT_CODE=$?; SAVER_PID=""; return 0; fi
     sleep 0.1
   done
@@ -93,6 +96,16 @@ near() {
 
 far() { ! near "$@"; }
 
+# eventually SECONDS COMMAND...: runs COMMAND every half second until it succeeds.
+eventually() {
+  local limit
+  limit=$(awk -v a="$1" -v p="$PACE" 'BEGIN { print int(a * p * 2) }')
+  shift
+  local i
+  for i in $(seq "$limit"); do "$@" && return 0; sleep 0.5; done
+  return 1
+}
+
 check() {  # check NAME CONDITION...
   local name="$1"; shift
   if "$@"; then
@@ -106,7 +119,7 @@ check() {  # check NAME CONDITION...
 
 # hold KEY: a key press long enough for the saver's next tick to see it.
 hold() {
-  xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.05
+  xdotool keydown "$1"; pause 0.35; xdotool keyup "$1"; pause 0.1
 }
 
 finish() {

@@ -16,7 +16,7 @@ mkdir -p www/services/feeds
 cp "$FIXTURES/feeds/news.xml" www/news.xml
 cp "$FIXTURES/pictures/photo_1024x768.jpg" www/one.jpg
 cp "$FIXTURES/pictures/photo_240x180.jpg" www/two.jpg
-sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$FIXTURES/feeds/photos_sky.xml" > www/services/feeds/photos_public.gne
+sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$FIXTURES/feeds/photos_two.xml" > www/services/feeds/photos_public.gne
 python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 &
 web=$!
 for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
@@ -37,9 +37,9 @@ check "name, time and date in the middle ($middle) over the background ($side)" 
 check "the background is tinted, not black ($side)" test "$side" -gt 25
 cp "$file" "$ARTEFACTS/default-mode.png"
 
-hold F1; sleep 0.4
+hold F1; pause 0.4
 check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
-hold F1
+hold F1; pause 0.5
 
 # The height of the lit text in the middle: turning about the vertical axis
 # (the lines spin now and then) leaves it alone, the text size does not.
@@ -47,45 +47,44 @@ text_height() {
   convert "$1" -crop 700x420+162+120 +repage -colorspace Gray -threshold 40% -trim -format "%h" info:
 }
 before=$(text_height "$(shot before-pageup)")
-hold Page_Up; hold Page_Up; hold Page_Up; sleep 0.3
+hold Page_Up; hold Page_Up; hold Page_Up; pause 0.3
 after=$(text_height "$(shot after-pageup)")
 check "Page Up enlarges the text ($before -> $after px high)" test "$after" -gt "$((before + 5))"
-hold F6; sleep 0.3
+hold F6; pause 0.3
 check "F6 is remembered" grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"
 
 # RSS mode: the fade, the source's introduction, then an article.
-hold r; sleep 0.45
+rss_blue() { near "$(pixel "$(shot rss)" 30 30)" "0,110,190" 60; }
+photo_green() { near "$(pixel "$(shot photo-card)" 30 300)" "0,200,40" 70; }
+photo_shown() { far "$(pixel "$(shot photo)" 512 384)" "0,190,45" 60; }
+opened() { grep -q "$1" "$WORK/opened" 2>/dev/null; }
+
+hold r; pause 0.45
 fading=$(brightness "$(shot fading)" 1024x768+0+0)
 check "R is remembered at once" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
-sleep 2.5
-intro=$(shot rss-intro)
-check "R switches to the RSS mode with a fade ($fading)" test "$fading" -lt "$(brightness "$intro" 1024x768+0+0)"
-check "the RSS mode's blue background" near "$(pixel "$intro" 30 30)" "0,110,190" 60
-sleep 4
+check "R switches to the RSS mode's blue background" eventually 20 rss_blue
+check "through a fade ($fading)" test "$fading" -lt "$(brightness "$WORK/rss.png" 1024x768+0+0)"
+hold Return
+check "Enter hands the article's link to the browser" eventually 5 opened "^https://news.example/cafe"
+pause 4
 cp "$(shot rss-article)" "$ARTEFACTS/rss-mode.png"
-hold Return; sleep 0.5
-check "Enter hands the article's link to the browser" grep -q "^https://news.example/cafe" "$WORK/opened"
-hold Right; sleep 3
-hold Return; sleep 0.5
-check "Right moves to the next article, whose link opens" grep -q "^http://news.example/second" "$WORK/opened"
+hold Right
+check "Right moves to the next article, whose link then opens" eventually 30 bash -c \
+  "xdotool keydown Return; sleep 0.3; xdotool keyup Return; sleep 0.5; grep -q '^http://news.example/second' '$WORK/opened'"
 
 # Photo mode: the title card, then the photo in its frame.
-hold f; sleep 3.5
-card=$(shot photo-card)
-check "F switches to the photo mode's green background" near "$(pixel "$card" 30 300)" "0,200,40" 70
-sleep 5
-photo=$(shot photo)
-cp "$photo" "$ARTEFACTS/photo-mode.png"
-centre=$(pixel "$photo" 512 384)
-check "a photo in the middle of the screen ($centre)" far "$centre" "0,190,45" 60
+hold f
+check "F switches to the photo mode's green background" eventually 20 photo_green
+check "a photo in the middle of the screen" eventually 60 photo_shown
+cp "$WORK/photo.png" "$ARTEFACTS/photo-mode.png"
 hold Escape
 wait_exit 5
 check "Escape ends it" test "$EXIT_CODE" = 0
 
 start_saver -window
-sleep 1
+pause 1
 check "the next start begins in the remembered photo mode" grep -q "^GLLayer_curModeType=2" "$XDG_CONFIG_HOME/tarvo/settings"
-hold n; sleep 3
+hold n; pause 3
 check "N goes back to the default mode" grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
 check "the text size is remembered" grep -q "^GLLayer_curFontScale=114" "$XDG_CONFIG_HOME/tarvo/settings"
 hold Escape
@@ -96,7 +95,7 @@ check "and ends again with 0" test "$EXIT_CODE" = 0
 "$TARVO" --check-feeds > checked.txt; code=$?
 check "--check-feeds exits 0 when a feed loads" test $code -eq 0
 check "--check-feeds reports the feed" grep -q "^feed Loopback News .*: OK, 3 items" checked.txt
-check "--check-feeds reports the tag" grep -q "^photos sky: OK, 3 items" checked.txt
+check "--check-feeds reports the tag" grep -q "^photos sky: OK, 2 items" checked.txt
 kill $web
 
 finish

@@ -28,23 +28,23 @@ check "and says so" grep -q "no X window" "$WORK/err"
 # is when it starts; 10 px from there is ignored, 25 px closes.
 start_saver /s
 check "full screen starts" alive
-sleep 1
+pause 1
 eval "$(xdotool getmouselocation --shell)"
-xdotool mousemove $((X + 10)) "$Y"; sleep 0.8
+xdotool mousemove $((X + 10)) "$Y"; pause 0.8
 check "10 px does not close" alive
 xdotool mousemove $((X + 25)) "$Y"
 wait_exit 5
 check "25 px closes with exit 0" test "$EXIT_CODE" = 0
 
 start_saver /s
-xdotool mousemove 300 300; sleep 0.3
+xdotool mousemove 300 300; pause 0.3
 hold Escape
 wait_exit 5
 check "Escape closes full screen" test "$EXIT_CODE" = 0
 
 # In a window the pointer does nothing; Escape ends it.
 start_saver -window
-xdotool mousemove 10 10; sleep 0.3; xdotool mousemove 600 600; sleep 0.5
+xdotool mousemove 10 10; pause 0.3; xdotool mousemove 600 600; pause 0.5
 check "the pointer does not close a window" alive
 hold Escape
 wait_exit 5
@@ -56,12 +56,12 @@ read -r wid <&"${HELPER[0]}"
 check "a window to draw into" test -n "$wid"
 XSCREENSAVER_WINDOW="$wid" "$TARVO" -root -fps 2>"$WORK/saver.err" &
 SAVER_PID=$!
-sleep 2
+pause 2
 file=$(shot foreign "$wid")
 colour=$(pixel "$file" 200 20)
 check "the saver draws its tinted background into that window ($colour)" near "$colour" "60,60,75" 30
 echo "resize 800 600" >&"${HELPER[1]}"
-sleep 1.5
+pause 1.5
 file=$(shot foreign-resized "$wid")
 check "the drawing follows a resized window" far "$(pixel "$file" 700 100)" "0,0,0" 20
 kill -TERM "$SAVER_PID"
