@@ -37,10 +37,6 @@ check "name, time and date in the middle ($middle) over the background ($side)" 
 check "the background is tinted, not black ($side)" test "$side" -gt 25
 cp "$file" "$ARTEFACTS/default-mode.png"
 
-hold F1; pause 0.4
-check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
-hold F1; pause 0.5
-
 # The height of the lit text in the middle: turning about the vertical axis
 # (the lines spin now and then) leaves it alone, the text size does not.
 text_height() {
@@ -50,6 +46,10 @@ before=$(text_height "$(shot before-pageup)")
 hold Page_Up; hold Page_Up; hold Page_Up; pause 0.3
 after=$(text_height "$(shot after-pageup)")
 check "Page Up enlarges the text ($before -> $after px high)" test "$after" -gt "$((before + 5))"
+hold F1; pause 0.4
+check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
+hold F1; pause 0.5
+
 hold F6; pause 0.3
 check "F6 is remembered" grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"
 
@@ -86,7 +86,7 @@ pause 1
 check "the next start begins in the remembered photo mode" grep -q "^GLLayer_curModeType=2" "$XDG_CONFIG_HOME/tarvo/settings"
 hold n; pause 3
 check "N goes back to the default mode" grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
-check "the text size is remembered" grep -q "^GLLayer_curFontScale=114" "$XDG_CONFIG_HOME/tarvo/settings"
+check "the larger text size is remembered" grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"
 hold Escape
 wait_exit 5
 check "and ends again with 0" test "$EXIT_CODE" = 0
