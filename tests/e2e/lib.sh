@@ -29,13 +29,24 @@ cleanup() {
 trap cleanup EXIT
 
 start_x() {
-  local n
-  for n in $(seq 90 140); do
+  # Two scripts may start at once: a server that lost the race for a display
+  # number exits at once, and its script must not talk to the other's server.
+  local n tries
+  for tries in $(seq 40); do
+    n=$(( 90 + RANDOM % 400 ))
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 50); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        sleep 0.2
+        kill -0 "$XVFB_PID" 2>/dev/null && return 0
+        break
+      fi
+      sleep 0.1
+    done
     kill "$XVFB_PID" 2>/dev/null
   done
   echo "cannot start Xvfb"; exit 1

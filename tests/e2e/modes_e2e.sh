@@ -37,15 +37,18 @@ check "name, time and date in the middle ($middle) over the background ($side)" 
 check "the background is tinted, not black ($side)" test "$side" -gt 25
 cp "$file" "$ARTEFACTS/default-mode.png"
 
-# The height of the lit text in the middle: turning about the vertical axis
-# (the lines spin now and then) leaves it alone, the text size does not.
-text_height() {
-  convert "$1" -crop 700x420+162+120 +repage -colorspace Gray -threshold 40% -trim -format "%h" info:
+# Page Up in the window raises the remembered text size; a snapshot (its
+# second frame, before any line spins) shows the text taller for it.
+text_width() {
+  convert "$1" -crop 700x420+162+120 +repage -colorspace Gray -threshold 40% -trim -format "%w" info:
 }
-before=$(text_height "$(shot before-pageup)")
+"$TARVO" --snapshot before.png --frames 2 --mode 0 >/dev/null
 hold Page_Up; hold Page_Up; hold Page_Up; pause 0.3
-after=$(text_height "$(shot after-pageup)")
-check "Page Up enlarges the text ($before -> $after px high)" test "$after" -gt "$((before + 5))"
+check "Page Up raises the remembered text size" grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"
+"$TARVO" --snapshot after.png --frames 2 --mode 0 >/dev/null
+before=$(text_width before.png)
+after=$(text_width after.png)
+check "and the text is drawn larger ($before -> $after px wide)" test "$after" -gt "$((before * 11 / 10))"
 hold F1; pause 0.4
 check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
 hold F1; pause 0.5

@@ -70,7 +70,10 @@ check "SIGTERM ends it within a second with exit 0" test "$EXIT_CODE" = 0
 echo quit >&"${HELPER[1]}"
 
 # A display without OpenGL: the saver says so and exits 1.
-for n in $(seq 141 160); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+for _ in $(seq 40); do
+  n=$(( 500 + RANDOM % 400 ))
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
 Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -extension GLX >/dev/null 2>&1 &
 noglx=$!
 for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
