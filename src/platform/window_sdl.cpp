@@ -32,9 +32,11 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     openedKind = request.kind;
     unsigned long foreignId = 0;
     openedForeignId = 0;
-    if (request.kind == WindowKind::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Above $SDL_VIDEODRIVER: a snapshot must never open a window on a display,
+    // and XScreenSaver's window is an X window whatever the environment says.
+    if (request.kind == WindowKind::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (request.kind == WindowKind::Foreign) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
         foreignId = request.foreignWindow ? request.foreignWindow : x11RootWindow();
         if (!x11WindowExists(foreignId, why)) return false;
     }
