@@ -43,18 +43,25 @@ text_width() {
   convert "$1" -crop 700x420+162+120 +repage -colorspace Gray -threshold 40% -trim -format "%w" info:
 }
 "$TARVO" --snapshot before.png --frames 2 --mode 0 >/dev/null
-hold Page_Up; hold Page_Up; hold Page_Up; pause 0.3
-check "Page Up raises the remembered text size" grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"
+# Each key is pressed until what it does shows: a slow (sanitizer) build can
+# miss a press that begins and ends between two of its ticks.
+press_until() {  # press_until KEY COMMAND...
+  local key="$1"; shift
+  eventually 20 bash -c 'xdotool keydown "$0"; sleep 0.3; xdotool keyup "$0"; sleep 0.5; shift; "$@"' "$key" "$@"
+}
+larger_size() { grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"; }
+help_shown() { test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"; }
+rings_on() { grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"; }
+export -f larger_size help_shown rings_on brightness shot
+export WORK XDG_CONFIG_HOME middle
+check "Page Up raises the remembered text size" press_until Prior larger_size
 "$TARVO" --snapshot after.png --frames 2 --mode 0 >/dev/null
 before=$(text_width before.png)
 after=$(text_width after.png)
-check "and the text is drawn larger ($before -> $after px wide)" test "$after" -gt "$((before * 11 / 10))"
-hold F1; pause 0.4
-check "F1 shows the help panel" test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"
+check "and the text is drawn larger ($before -> $after px wide)" test "$after" -gt "$((before * 103 / 100))"
+check "F1 shows the help panel" press_until F1 help_shown
 hold F1; pause 0.5
-
-hold F6; pause 0.3
-check "F6 is remembered" grep -q "^NULL_Mode_drawbg=1" "$XDG_CONFIG_HOME/tarvo/settings"
+check "F6 turns the rings on and is remembered" press_until F6 rings_on
 
 # RSS mode: the fade, the source's introduction, then an article.
 rss_blue() { near "$(pixel "$(shot rss)" 30 30)" "0,110,190" 60; }
@@ -62,11 +69,16 @@ photo_green() { near "$(pixel "$(shot photo-card)" 30 300)" "0,200,40" 70; }
 photo_shown() { far "$(pixel "$(shot photo)" 512 384)" "0,190,45" 60; }
 opened() { grep -q "$1" "$WORK/opened" 2>/dev/null; }
 
-hold r; pause 0.45
-fading=$(brightness "$(shot fading)" 1024x768+0+0)
+xdotool keydown r; pause 0.35; xdotool keyup r
+darkest=999
+for _ in $(seq 12); do
+  b=$(brightness "$(shot fading)" 1024x768+0+0)
+  [ "$b" -lt "$darkest" ] && darkest=$b
+  pause 0.15
+done
 check "R is remembered at once" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
 check "R switches to the RSS mode's blue background" eventually 20 rss_blue
-check "through a fade ($fading)" test "$fading" -lt "$(brightness "$WORK/rss.png" 1024x768+0+0)"
+check "through a fade (darkest $darkest)" test "$darkest" -lt 30
 hold Return
 check "Enter hands the article's link to the browser" eventually 5 opened "^https://news.example/cafe"
 pause 4

@@ -245,7 +245,7 @@ TEST_F(RssModeTest, F8StepsTheColourAndF6ThePanel) {
 
 TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
     writeSetting("RSS_Mode_rgbidx", 12);
-    feedList("");
+    feedList("Gone;missing.xml\n");  // no network lookups: nothing may outlive the test
     RSS_Mode& m = start();
     EXPECT_EQ(m.rgbidx, 4);
     m.drawStatus();
