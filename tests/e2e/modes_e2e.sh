@@ -47,7 +47,7 @@ text_width() {
 # miss a press that begins and ends between two of its ticks.
 press_until() {  # press_until KEY COMMAND...
   local key="$1"; shift
-  eventually 20 bash -c 'xdotool keydown "$0"; sleep 0.3; xdotool keyup "$0"; sleep 0.5; shift; "$@"' "$key" "$@"
+  eventually 20 bash -c 'xdotool keydown "$0"; sleep 0.3; xdotool keyup "$0"; sleep 0.5; "$@"' "$key" "$@"
 }
 larger_size() { grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"; }
 help_shown() { test "$(brightness "$(shot help)" 300x200+362+250)" -ne "$middle"; }
@@ -79,8 +79,8 @@ done
 check "R is remembered at once" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
 check "R switches to the RSS mode's blue background" eventually 20 rss_blue
 check "through a fade (darkest $darkest)" test "$darkest" -lt 30
-hold Return
-check "Enter hands the article's link to the browser" eventually 5 opened "^https://news.example/cafe"
+export -f opened
+check "Enter hands the article's link to the browser" press_until Return opened "^https://news.example/cafe"
 pause 4
 cp "$(shot rss-article)" "$ARTEFACTS/rss-mode.png"
 hold Right
