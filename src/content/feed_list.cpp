@@ -1,6 +1,7 @@
 #include "feed_list.h"
 
 #include <fstream>
+#include <functional>
 
 const char* const feedListFileName = "tarvo_feeds.txt";
 
@@ -19,6 +20,24 @@ bool nextLine(std::ifstream& file, std::string& line) {
     if (!file.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
 }
+
+// Hands `take` each kept line after the first one starting with `header`,
+// up to the end of the file or, with `endsAtHeader`, the next line starting with '['.
+void forEachSectionLine(const char* header, bool endsAtHeader, const std::function<void(const std::string&)>& take) {
+    std::ifstream file(feedListFileName, std::ios::binary);
+    bool inSection = false;
+    std::string line;
+    while (nextLine(file, line)) {
+        if (!prepareLine(line)) continue;
+        if (line.rfind(header, 0) == 0) {
+            inSection = true;
+            continue;
+        }
+        if (!inSection) continue;
+        if (endsAtHeader && line[0] == '[') break;
+        take(line);
+    }
+}
 }  // namespace
 
 bool prepareLine(std::string& line) {
@@ -35,39 +54,20 @@ bool prepareLine(std::string& line) {
 }
 
 std::vector<FeedEntry> readFeedEntries() {
-    std::ifstream file(feedListFileName, std::ios::binary);
-    if (!file) return defaultFeedEntries;
     std::vector<FeedEntry> entries;
-    bool inSection = false;
-    std::string line;
-    while (nextLine(file, line)) {
-        if (!prepareLine(line)) continue;
-        if (line.rfind("[RSS:feeds]", 0) == 0) {
-            inSection = true;
-            continue;
-        }
-        if (!inSection) continue;
-        if (line[0] == '[') break;
+    // The feed section ends at the next section header.
+    forEachSectionLine("[RSS:feeds]", true, [&](const std::string& line) {
         std::size_t separator = line.find(';');
-        if (separator == std::string::npos || separator == 0) continue;
+        if (separator == std::string::npos || separator == 0) return;
         entries.push_back({line.substr(0, separator), line.substr(separator + 1)});
-    }
+    });
     return entries.empty() ? defaultFeedEntries : entries;
 }
 
 std::vector<std::string> readPopularTags() {
-    std::ifstream file(feedListFileName, std::ios::binary);
-    if (!file) return defaultPopularTags;
     std::vector<std::string> tags;
-    bool inSection = false;
-    std::string line;
-    while (nextLine(file, line)) {
-        if (!prepareLine(line)) continue;
-        if (line.rfind("[FLICKR_RSS:populartags]", 0) == 0) {
-            inSection = true;
-            continue;
-        }
-        if (!inSection) continue;
+    // The tag section runs to the end of the file.
+    forEachSectionLine("[FLICKR_RSS:populartags]", false, [&](const std::string& line) {
         // Empty segments (a ";" first, two side by side, one at the end) are dropped.
         std::size_t start = 0;
         while (start <= line.size()) {
@@ -76,6 +76,6 @@ std::vector<std::string> readPopularTags() {
             if (end > start) tags.push_back(line.substr(start, end - start));
             start = end + 1;
         }
-    }
+    });
     return tags.empty() ? defaultPopularTags : tags;
 }

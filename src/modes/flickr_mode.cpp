@@ -12,17 +12,10 @@
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
-
-#include <strings.h>
+#include "web_address.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
-
-// Pictures come from the web only: a file name or a network path in a feed
-// is never opened.
-bool isPictureAddress(const std::string& url) {
-    return strncasecmp(url.c_str(), "http://", 7) == 0 || strncasecmp(url.c_str(), "https://", 8) == 0;
-}
 }  // namespace
 
 FLICKR_Mode::FLICKR_Mode() {
@@ -45,30 +38,23 @@ bool FLICKR_Mode::start() {
     if (anyLoaded) step = SlideStep::NextTag;
 
     enableModeState();
-
-    PictureLoader& loader = *theLayer().pictureLoader;
-    loader.setFilter(Linear);
-    loader.loadResourceTga(106, "IDL_TGA", background);
-    backgroundList = glGenLists(1);
-    recordBackground();
+    theLayer().pictureLoader->setFilter(Linear);
+    createBackground(background, backgroundList, colour());
     return true;
 }
 
 void FLICKR_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void FLICKR_Mode::changeBackgroundColor() {
-    rgbidx = static_cast<std::int32_t>((static_cast<std::uint32_t>(rgbidx) + 1) % 8);
-    writeSetting("FLICKR_Mode_rgbidx", rgbidx);
+    rgbidx = nextPaletteIndex(rgbidx, "FLICKR_Mode_rgbidx");
     recordBackground();
 }
 
 bool FLICKR_Mode::stop() {
     PictureLoader& loader = *theLayer().pictureLoader;
-    loader.deleteTexture(background);
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
-    if (backgroundList) glDeleteLists(backgroundList, 1);
-    backgroundList = 0;
+    deleteBackground(background, backgroundList);
     return true;
 }
 
@@ -82,7 +68,7 @@ int FLICKR_Mode::loadNextSlide() {
     slide.title = item[Title];
     slide.description = item[Description];
     pictureReady = false;
-    if (isPictureAddress(slide.imageUrl) && theLayer().pictureLoader->loadPicture(slide.imageUrl, slide.picture))
+    if (isWebAddress(slide.imageUrl) && theLayer().pictureLoader->loadPicture(slide.imageUrl, slide.picture))
         pictureReady = slide.picture.pictureWidth != 0 && slide.picture.pictureHeight != 0;
     return other;
 }

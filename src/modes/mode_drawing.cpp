@@ -2,6 +2,7 @@
 
 #include "gl_layer.h"
 #include "outline_font.h"
+#include "settings_store.h"
 
 void enableModeState() {
     glEnable(GL_POLYGON_SMOOTH);
@@ -30,6 +31,24 @@ void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3
     glVertex3f(-45, 35, 1);
     glEnd();
     glEndList();
+}
+
+void createBackground(PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour) {
+    theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", texture);
+    list = glGenLists(1);
+    recordBackgroundQuad(list, texture.textureId, colour);
+}
+
+void deleteBackground(PictureTexture& texture, GLuint& list) {
+    theLayer().pictureLoader->deleteTexture(texture);
+    if (list) glDeleteLists(list, 1);
+    list = 0;
+}
+
+std::int32_t nextPaletteIndex(std::int32_t index, const char* setting) {
+    auto next = static_cast<std::int32_t>((static_cast<std::uint32_t>(index) + 1) % 8);
+    writeSetting(setting, next);
+    return next;
 }
 
 void drawCornerText(float x, const std::string& text, float scale, float depthScale,

@@ -3,6 +3,8 @@
 // "nothing found" notice.
 #pragma once
 
+#include "picture_loader.h"
+
 #include <GL/gl.h>
 
 #include <array>
@@ -16,6 +18,15 @@ void enableModeState();
 
 // Compiles `list`: the background picture bound, 80 units away, tinted by `colour`.
 void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3>& colour);
+
+// Loads the built-in background picture into `texture` and records a new `list` for it.
+void createBackground(PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour);
+// Frees both. The lists would go with the context, but a mode switched to and
+// from many times should not pile them up meanwhile.
+void deleteBackground(PictureTexture& texture, GLuint& list);
+
+// The palette entry after `index` (of eight), saved under `setting`.
+std::int32_t nextPaletteIndex(std::int32_t index, const char* setting);
 
 // A small text at the bottom corner (x -16: the status line, x 16: the hint),
 // in `tint` lightened by 0.05.

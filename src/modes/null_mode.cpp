@@ -53,11 +53,7 @@ NULL_Mode::NULL_Mode() {
 
 bool NULL_Mode::start() {
     enableModeState();
-    GLLayer& layer = theLayer();
-    layer.pictureLoader->loadResourceTga(106, "IDL_TGA", backgroundTexture);
-
-    backgroundList = glGenLists(1);
-    recordBackgroundQuad(backgroundList, backgroundTexture.textureId, layer.palette[static_cast<std::size_t>(rgbidx)]);
+    createBackground(backgroundTexture, backgroundList, theLayer().palette[static_cast<std::size_t>(rgbidx)]);
 
     stripList = glGenLists(1);
     glNewList(stripList, GL_COMPILE);
@@ -74,12 +70,9 @@ bool NULL_Mode::start() {
 }
 
 bool NULL_Mode::stop() {
-    theLayer().pictureLoader->deleteTexture(backgroundTexture);
-    // The lists would go with the context; a mode switched to and from many
-    // times should not pile them up meanwhile.
-    if (backgroundList) glDeleteLists(backgroundList, 1);
+    deleteBackground(backgroundTexture, backgroundList);
     if (stripList) glDeleteLists(stripList, 1);
-    backgroundList = stripList = 0;
+    stripList = 0;
     return true;
 }
 

@@ -11,16 +11,10 @@
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
-
-#include <strings.h>
+#include "web_address.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
-
-// Only absolute web addresses are handed to the browser.
-bool isWebLink(const std::string& link) {
-    return strncasecmp(link.c_str(), "http://", 7) == 0 || strncasecmp(link.c_str(), "https://", 8) == 0;
-}
 }  // namespace
 
 RSS_Mode::RSS_Mode() {
@@ -46,25 +40,19 @@ bool RSS_Mode::start() {
     if (anyLoaded) command = ToNextSource;
 
     enableModeState();
-
-    theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", background);
-    backgroundList = glGenLists(1);
-    recordBackground();
+    createBackground(background, backgroundList, colour());
     return true;
 }
 
 void RSS_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void RSS_Mode::changeBackgroundColor() {
-    rgbidx = static_cast<std::int32_t>((static_cast<std::uint32_t>(rgbidx) + 1) % 8);
-    writeSetting("RSS_Mode_rgbidx", rgbidx);
+    rgbidx = nextPaletteIndex(rgbidx, "RSS_Mode_rgbidx");
     recordBackground();
 }
 
 bool RSS_Mode::stop() {
-    theLayer().pictureLoader->deleteTexture(background);
-    if (backgroundList) glDeleteLists(backgroundList, 1);
-    backgroundList = 0;
+    deleteBackground(background, backgroundList);
     return true;
 }
 
@@ -137,7 +125,7 @@ bool RSS_Mode::handleKeys() {
         commandPending = true;
     };
     if (keyTable.consume(VK_RETURN_KEY)) {
-        if (articleAvailable && isWebLink(item[Link])) platform::openUrl(item[Link]);
+        if (articleAvailable && isWebAddress(item[Link])) platform::openUrl(item[Link]);
     } else if (keyTable.consume(VK_LEFT_KEY)) {
         queue(ToPreviousArticle);
     } else if (keyTable.consume(VK_RIGHT_KEY)) {

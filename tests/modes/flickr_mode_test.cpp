@@ -1,14 +1,12 @@
 // The photo mode driven frame by frame against a loopback photo feed host
 // serving feeds shaped like the real one and small JPEGs.
 #include "display_info.h"
-#include "feed_content.h"
 #include "flickr_mode.h"
-#include "gl_context.h"
 #include "gl_layer.h"
 #include "gl_test.h"
 #include "key_table.h"
-#include "mode_factory.h"
 #include "settings_store.h"
+#include "start_saver.h"
 #include "test_server.h"
 
 #include <cstdlib>
@@ -63,14 +61,7 @@ protected:
     }
     FLICKR_Mode& start(const std::string& tagLine) {
         std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << tagLine << "\n";
-        CurrentDir cwd(here.path());
-        writeSetting("GLLayer_curModeType", 2);
-        theLayer().setModeFactory(makeDisplayMode);
-        theLayer().startUp();
-        InitContent();
-        EXPECT_TRUE(setupContext());
-        resizeView(kTestWidth, kTestHeight);
-        return mode();
+        return startSaverIn<FLICKR_Mode>(here, kPhotoModeType, kTestWidth, kTestHeight);
     }
     FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(theLayer().currentMode()); }
     // Frames until `count` events: "card <tag>" when a title card begins, the

@@ -2,14 +2,13 @@
 // the order of sources and articles, the keys, and the timing of the phases.
 #include "display_info.h"
 #include "feed_content.h"
-#include "gl_context.h"
 #include "gl_layer.h"
 #include "gl_test.h"
 #include "key_table.h"
-#include "mode_factory.h"
 #include "platform.h"
 #include "rss_mode.h"
 #include "settings_store.h"
+#include "start_saver.h"
 
 #include <fstream>
 
@@ -57,16 +56,7 @@ protected:
         out << "</channel></rss>\n";
     }
     void feedList(const std::string& lines) { std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\n" << lines; }
-    RSS_Mode& start() {
-        CurrentDir cwd(here.path());
-        writeSetting("GLLayer_curModeType", 1);
-        theLayer().setModeFactory(makeDisplayMode);
-        theLayer().startUp();
-        InitContent();
-        EXPECT_TRUE(setupContext());
-        resizeView(kTestWidth, kTestHeight);
-        return mode();
-    }
+    RSS_Mode& start() { return startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight); }
     RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
     void press(int key) {
         keyTable.press(key);
