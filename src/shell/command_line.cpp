@@ -85,15 +85,20 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
             out = args[++i];
             return true;
         };
-        std::string text;
-        if (name == "s") {
-            if (!setAction(SaverAction::Fullscreen)) return false;
-        } else if (name == "p") {
-            if (!setAction(SaverAction::Preview) || !value(text)) return false;
+        auto windowIdValue = [&] {
+            std::string text;
+            if (!value(text)) return false;
             if (!parseWindowId(text, options.windowId)) {
                 error = "'" + text + "' is not a window id";
                 return false;
             }
+            return true;
+        };
+        std::string text;
+        if (name == "s") {
+            if (!setAction(SaverAction::Fullscreen)) return false;
+        } else if (name == "p") {
+            if (!setAction(SaverAction::Preview) || !windowIdValue()) return false;
         } else if (name == "c") {
             if (!setAction(SaverAction::Configure)) return false;  // a parent window given after ":" is not needed
         } else if (name == "a") {
@@ -103,11 +108,7 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
         } else if (name == "root") {
             if (!setAction(SaverAction::Foreign)) return false;
         } else if (name == "window-id") {
-            if (!setAction(SaverAction::Foreign) || !value(text)) return false;
-            if (!parseWindowId(text, options.windowId)) {
-                error = "'" + text + "' is not a window id";
-                return false;
-            }
+            if (!setAction(SaverAction::Foreign) || !windowIdValue()) return false;
         } else if (name == "snapshot") {
             if (!setAction(SaverAction::Snapshot) || !value(options.snapshotPath)) return false;
         } else if (name == "frames") {
