@@ -1,17 +1,33 @@
 #include "check_feeds.h"
 
+#include "feed_batch.h"
 #include "feed_content.h"
-#include "feed_fetch.h"
 #include "feed_list.h"
 #include "feed_store.h"
 
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <thread>
 
 namespace {
+// "saved copy of 2026-12-15 09:12", in local time.
+std::string savedCopy(std::int64_t when) {
+    std::time_t t = static_cast<std::time_t>(when);
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "saved copy of %Y-%m-%d %H:%M", &parts);
+    return text;
+}
+
 void report(std::FILE* out, const char* kind, const std::string& name, const FetchReport& r) {
+    std::string where;
+    if (r.origin == platform::Origin::SavedFresh) where = " (" + savedCopy(r.savedAt) + ")";
+    else if (r.origin == platform::Origin::SavedStale) where = " (" + savedCopy(r.savedAt) + ", network: " + r.networkError + ")";
     if (r.ok)
-        std::fprintf(out, "%s %s: OK, %d item%s, first: \"%s\"\n", kind, name.c_str(), r.itemCount,
-                     r.itemCount == 1 ? "" : "s", r.firstTitle.c_str());
+        std::fprintf(out, "%s %s: OK, %d item%s%s, first: \"%s\"\n", kind, name.c_str(), r.itemCount,
+                     r.itemCount == 1 ? "" : "s", where.c_str(), r.firstTitle.c_str());
     else
         std::fprintf(out, "%s %s: failed (%s)\n", kind, name.c_str(), r.error.c_str());
     std::fflush(out);
@@ -20,18 +36,25 @@ void report(std::FILE* out, const char* kind, const std::string& name, const Fet
 
 int checkFeeds(std::FILE* out) {
     InitContent();
+    std::vector<FeedRequest> requests;
+    const std::vector<FeedEntry> feeds = readFeedEntries();
+    for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, false});
+    for (const std::string& tag : readPopularTags()) requests.push_back({tag, photoFeedUrl(tag), true});
+
+    // Every source at once, as the modes ask for them; the lines in list order.
+    FeedBatch batch;
+    batch.start(requests);
+    while (!batch.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
     bool any = false;
     // Keys of their own, so nothing a mode shows is touched.
     constexpr int kRssCheckKey = 101, kPhotoCheckKey = 103;
-    for (const FeedEntry& entry : readFeedEntries()) {
-        FetchReport r;
-        any |= FetchRssFeed(entry.name, kRssCheckKey, entry.url, &r);
-        report(out, "feed", entry.name + " <" + entry.url + ">", r);
-    }
-    for (const std::string& tag : readPopularTags()) {
-        FetchReport r;
-        any |= FetchPhotoFeed(tag, kPhotoCheckKey, &r);
-        report(out, "photos", tag, r);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const FeedRequest& r = requests[i];
+        FetchReport result;
+        any |= addFeed(r.name, r.photo ? kPhotoCheckKey : kRssCheckKey, batch.result(i), &result);
+        if (r.photo) report(out, "photos", r.name, result);
+        else report(out, "feed", r.name + " <" + r.url + ">", result);
     }
     theFeedStore().ClearSources(kRssCheckKey);
     theFeedStore().ClearSources(kPhotoCheckKey);

@@ -1,5 +1,6 @@
 // feed_content.h: the feed machinery's entry points for the shell and the modes.
 #pragma once
 
-// Empties the document cache and compiles the markup pattern. Always true.
+// Compiles the markup pattern. Always true. (Documents are kept in the disk
+// cache, which outlives the process: nothing to empty.)
 bool InitContent();

@@ -3,8 +3,9 @@
 // taken when it is text (a CDATA section counts; white space alone does not).
 #include "feed_fetch.h"
 
+#include "cancel_token.h"
 #include "code_page.h"
-#include "document_cache.h"
+#include "feed_document.h"
 #include "feed_store.h"
 #include "markup_cleaning.h"
 
@@ -79,21 +80,27 @@ void photoDescription(const std::string& value, FeedItem& item) {
     item[Description] = text;
 }
 
-bool fetch(const std::string& name, std::int32_t key, const std::string& url, bool photo, FetchReport* report) {
-    FetchReport local;
-    FetchReport& r = report ? *report : local;
-    r = FetchReport{};
-    XmlDocument document = acquireDocument(url, r.error, r.fromCache);
-    if (!document) return false;
-    std::vector<xmlNode*> items;
-    collectItems(xmlDocGetRootElement(document.get()), items);
-    if (items.empty()) {
-        r.error = "no items";
-        return false;
+}  // namespace
+
+LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel) {
+    LoadedFeed feed;
+    LoadedDocument loaded = loadDocument(url, cancel);
+    feed.origin = loaded.origin;
+    feed.savedAt = loaded.savedAt;
+    feed.networkError = loaded.networkError;
+    if (!loaded.document) {
+        feed.error = loaded.error;
+        return feed;
     }
-    FeedStore& store = theFeedStore();
-    store.AddSource(key, name);
+    std::vector<xmlNode*> items;
+    collectItems(xmlDocGetRootElement(loaded.document.get()), items);
+    if (items.empty()) {
+        feed.error = "no items";
+        return feed;
+    }
+    feed.items.reserve(items.size());
     for (xmlNode* element : items) {
+        if (cancel && cancel->cancelled()) return LoadedFeed{};
         FeedItem item;
         for (xmlNode* child = element->children; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE) continue;
@@ -109,14 +116,29 @@ bool fetch(const std::string& name, std::int32_t key, const std::string& url, bo
                 else item[Description] = rssDescription(value);
             }
         }
-        if (r.itemCount == 0) r.firstTitle = item[Title];
-        ++r.itemCount;
-        store.AddItem(key, item);
+        feed.items.push_back(std::move(item));
     }
+    feed.ok = true;
+    return feed;
+}
+
+bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report) {
+    FetchReport local;
+    FetchReport& r = report ? *report : local;
+    r = FetchReport{};
+    r.error = feed.error;
+    r.origin = feed.origin;
+    r.savedAt = feed.savedAt;
+    r.networkError = feed.networkError;
+    if (!feed.ok) return false;
+    FeedStore& store = theFeedStore();
+    store.AddSource(key, name);
+    for (const FeedItem& item : feed.items) store.AddItem(key, item);
+    r.itemCount = static_cast<int>(feed.items.size());
+    if (!feed.items.empty()) r.firstTitle = feed.items.front().count(Title) ? feed.items.front().at(Title) : "";
     r.ok = true;
     return true;
 }
-}  // namespace
 
 std::string PhotoFeedHost() {
     const char* host = std::getenv("TARVO_PHOTO_FEED_HOST");
@@ -124,15 +146,26 @@ std::string PhotoFeedHost() {
 }
 
 std::string photoFeedUrl(const std::string& tag) {
-    return "http://" + PhotoFeedHost() + "/services/feeds/photos_public.gne?tags=" + tag + "&format=rss_200";
+    // The tag is a query value: everything but the unreserved characters is escaped.
+    static const char hex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : tag) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 15];
+        }
+    }
+    return "http://" + PhotoFeedHost() + "/services/feeds/photos_public.gne?tags=" + escaped + "&format=rss_200";
 }
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {
-    return fetch(name, key, url, false, report);
+    return addFeed(name, key, loadFeed(url, false), report);
 }
 
 bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report) {
-    return fetch(tag, key, photoFeedUrl(tag), true, report);
+    return addFeed(tag, key, loadFeed(photoFeedUrl(tag), true), report);
 }
-
-void clearDocumentCache() { clearDocuments(); }

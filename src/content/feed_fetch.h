@@ -1,25 +1,48 @@
 // feed_fetch.h: RSS feeds and the public photo feed of a tag, downloaded,
 // parsed and added to the feed store.
 //
-// A document loaded from a URL is kept for 900 seconds (DocumentCache) and
-// used again without a download; a failed reload leaves the old entry unused.
-// Each "item" element becomes one FeedItem of the source `name` under `key`.
-// A fetch either adds the source with all its items and returns true, or
-// changes nothing and returns false.
+// Two halves, so that the slow one runs off the window thread: loadFeed()
+// fetches (through the disk cache) and parses a document into plain items on
+// any thread; addFeed() puts them into the store on the window thread. Each
+// "item" element becomes one FeedItem of the source `name` under `key`. An
+// add either adds the source with all its items and returns true, or changes
+// nothing and returns false. FetchRssFeed and FetchPhotoFeed do both halves
+// in one call, for tests and tools that may wait.
 #pragma once
+
+#include "feed_store.h"
+#include "web_cache.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// A parsed feed: its items, or why there are none; and where the document came from.
+struct LoadedFeed {
+    bool ok = false;
+    std::string error;  // "HTTP 404", "timed out", "not XML", "no items", ...
+    std::vector<FeedItem> items;
+    platform::Origin origin = platform::Origin::Network;
+    std::int64_t savedAt = 0;
+    std::string networkError;
+};
 
 // Why a fetch did not add anything, and what it found when it did; for
 // `tarvo --check-feeds`.
 struct FetchReport {
     bool ok = false;
-    std::string error;     // "HTTP 404", "timed out", "not XML", "no items", ...
+    std::string error;
     int itemCount = 0;
     std::string firstTitle;
-    bool fromCache = false;
+    platform::Origin origin = platform::Origin::Network;
+    std::int64_t savedAt = 0;
+    std::string networkError;
 };
+
+// Any thread. `photo` reads the photo feed's picture and paragraph from each description.
+LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel = nullptr);
+// Window thread.
+bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report = nullptr);
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report = nullptr);
 bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report = nullptr);
@@ -28,6 +51,3 @@ bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* repor
 std::string photoFeedUrl(const std::string& tag);
 // $TARVO_PHOTO_FEED_HOST, or the photo service's public feed host.
 std::string PhotoFeedHost();
-
-// Empties the document cache.
-void clearDocumentCache();

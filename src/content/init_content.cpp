@@ -3,7 +3,6 @@
 #include "markup_cleaning.h"
 
 bool InitContent() {
-    clearDocumentCache();
     compileMarkupPattern();
     return true;
 }

@@ -8,6 +8,8 @@
 // linear. Text with a dead opening is cleaned by an equivalent linear scan.
 #include "markup_cleaning.h"
 
+#include <mutex>
+
 #include <boost/regex.hpp>
 
 #include <iterator>
@@ -79,13 +81,18 @@ void decodeEntity(std::string& text, const std::string& entity, const std::strin
 }
 }  // namespace
 
-void compileMarkupPattern() { MarkupPattern.assign("<[a-zA-Z|/].*?>|&#.*?;", boost::regex::perl); }
+// Compiled once: loader threads clean descriptions with it while the window
+// thread may call this again, and a compiled pattern is only ever read.
+void compileMarkupPattern() {
+    static std::once_flag once;
+    std::call_once(once, [] { MarkupPattern.assign("<[a-zA-Z|/].*?>|&#.*?;", boost::regex::perl); });
+}
 
 void CleanMarkup(const std::string& in, std::string& out) {
     const std::string text = in.size() > kMaxCleaned ? in.substr(0, kMaxCleaned) : in;
     std::string result;
     try {
-        if (MarkupPattern.empty()) compileMarkupPattern();
+        compileMarkupPattern();
         result = hasDeadOpening(text) ? deleteMatchesLinear(text) : deleteMatchesRegex(text);
     } catch (const std::exception&) {
         result = deleteMatchesLinear(text);

@@ -2,6 +2,7 @@
 
 #include "key_table.h"
 #include "outline_font.h"
+#include "platform.h"
 #include "settings_store.h"
 
 namespace {
@@ -54,6 +55,13 @@ void GLLayer::startCurrentMode() {
 void GLLayer::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!curMode) return;
+    if (!fadeActive && curMode->loading()) {
+        // A mode that starts while its feeds load (the saver's first mode)
+        // waits behind the black of a fade's midpoint, as a switched-to one does.
+        fadeActive = true;
+        fadeProgress = 1.0f;
+        nextModeType = curModeType;
+    }
     curMode->draw();
     // draw() may have asked for a switch; the mode stays current until the midpoint.
     curMode->drawStatus();
@@ -88,6 +96,11 @@ void GLLayer::drawFade() {
             curMode->start();
             curModeType = nextModeType;
         }
+        if (curMode->loading()) {
+            // Held at black until the new mode's feeds are in; the dots show it is alive.
+            drawLoading();
+            return;
+        }
     } else if (t <= 2.0f) {
         glColor4f(0, 0, 0, 2.0f - t);
         glCallList(fadeList);
@@ -96,6 +109,16 @@ void GLLayer::drawFade() {
         fadeProgress = 0;
     }
     fadeProgress += 0.01f;
+}
+
+void GLLayer::drawLoading() {
+    glLoadIdentity();
+    glTranslatef(0, 2, -30);
+    const float s = curFontScale;
+    glColor4f(s, s, s, 0.75f);
+    // Dots that count up every half second on the wall clock, whatever the frame rate.
+    const auto dots = static_cast<std::size_t>(platform::monotonicMs() / 500 % 4);
+    drawText("loading" + std::string(dots, '.') + std::string(3 - dots, ' '), true);
 }
 
 void GLLayer::stepTextScale(float direction) {
@@ -128,7 +151,9 @@ void GLLayer::handleKeys() {
 bool GLLayer::switchMode(ModeType type) {
     if (type == curModeType || !curMode) return false;
     if (curMode->helpShown) curMode->toggleHelp();
-    fadeProgress = 0;
+    // A mode still loading stands behind a black screen already: go straight
+    // to the midpoint, so its transfers are abandoned within the frame.
+    fadeProgress = fadeActive && curMode->loading() ? 1.0f : 0.0f;
     fadeActive = true;
     nextModeType = type;
     nextMode.reset();  // an earlier request of this fade that never became current

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<Nimbra_Mode> construct(ModeType type);
     void stepTextScale(float direction);
     void drawFade();
+    void drawLoading();
 
     ModeFactory makeMode;
     std::unique_ptr<Nimbra_Mode> curMode;

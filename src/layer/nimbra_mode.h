@@ -27,6 +27,9 @@ public:
     virtual bool drawHelp() { return false; }
     virtual std::string name() { return "Nimbra_Mode"; }
     virtual bool handleKeys() { return true; }
+    // True while the mode waits for what it loads in the background (its
+    // feeds); the layer keeps the black "loading..." screen up meanwhile.
+    virtual bool loading() { return false; }
 
     bool toggleHelp() {
         helpShown = !helpShown;

@@ -34,12 +34,25 @@ bool FLICKR_Mode::start() {
     switchRequested = false;
     anyLoaded = false;
     store().ClearSources(kStoreKey);
-    for (const std::string& tag : tags) anyLoaded = FetchPhotoFeed(tag, kStoreKey) || anyLoaded;
-    if (anyLoaded) step = SlideStep::NextTag;
+    // Every tag at once, in the background; draw() adds them once all have answered.
+    std::vector<FeedRequest> requests;
+    for (const std::string& tag : tags) requests.push_back({tag, photoFeedUrl(tag), true});
+    feeds.start(std::move(requests));
+    feedsLoading = true;
 
     enableModeState();
     theLayer().pictureLoader->setFilter(Linear);
     createBackground(background, backgroundList, colour());
+    return true;
+}
+
+bool FLICKR_Mode::finishLoading() {
+    if (!feeds.poll()) return false;
+    for (std::size_t i = 0; i < feeds.requests().size(); ++i)
+        anyLoaded = addFeed(feeds.requests()[i].name, kStoreKey, feeds.result(i)) || anyLoaded;
+    if (anyLoaded) step = SlideStep::NextTag;
+    feeds.abandon();  // done with: frees the parsed items
+    feedsLoading = false;
     return true;
 }
 
@@ -51,6 +64,11 @@ void FLICKR_Mode::changeBackgroundColor() {
 }
 
 bool FLICKR_Mode::stop() {
+    feeds.abandon();
+    feedsLoading = false;
+    slideLoad.abandon();
+    upload.drop();
+    slideLoading = false;
     PictureLoader& loader = *theLayer().pictureLoader;
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
@@ -67,10 +85,39 @@ int FLICKR_Mode::loadNextSlide() {
     slide.imageUrl = item[ImageUrl];
     slide.title = item[Title];
     slide.description = item[Description];
-    pictureReady = false;
-    if (isWebAddress(slide.imageUrl) && theLayer().pictureLoader->loadPicture(slide.imageUrl, slide.picture))
-        pictureReady = slide.picture.pictureWidth != 0 && slide.picture.pictureHeight != 0;
+    // A load still running for that slide is superseded, and its texture goes.
+    slideLoad.abandon();
+    upload.drop();
+    theLayer().pictureLoader->deleteTexture(slide.picture);
+    if (!isWebAddress(slide.imageUrl)) {
+        pictureArrived(other, DecodedPicture{});
+        return other;
+    }
+    slideLoading = true;
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    slideLoad.submit(slide.imageUrl, [this, other, url = slide.imageUrl, maxSide](const platform::CancelToken& cancel) {
+        auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel));
+        return platform::Apply([this, other, picture] { pictureArrived(other, std::move(*picture)); });
+    });
     return other;
+}
+
+void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture) {
+    if (!picture.ok || picture.pictureWidth == 0 || picture.pictureHeight == 0) {
+        slideLoading = false;
+        pictureReady = false;  // halts the show on this tag
+        return;
+    }
+    upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
+}
+
+void FLICKR_Mode::continueLoading() {
+    slideLoad.poll();
+    if (upload.active() && upload.step()) {
+        slideLoading = false;
+        pictureReady = true;
+    }
 }
 
 void FLICKR_Mode::applyStep() {
@@ -84,6 +131,7 @@ void FLICKR_Mode::applyStep() {
         showPicture = false;
         loader.deleteTexture(slides[0].picture);
         loader.deleteTexture(slides[1].picture);
+        pictureReady = false;  // until the tag's first photo is in
         currentSlide = loadNextSlide();
         pictureNumber = 1;
         pictureCount = store().ItemCount(kStoreKey);

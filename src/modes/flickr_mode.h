@@ -6,9 +6,12 @@
 // that cannot be loaded halts the show on its tag.
 #pragma once
 
+#include "feed_batch.h"
 #include "feed_store.h"
+#include "loader.h"
 #include "nimbra_mode.h"
 #include "picture_loader.h"
+#include "texture_upload.h"
 
 #include <array>
 #include <string>
@@ -36,8 +39,17 @@ public:
     bool drawHelp() override;
     std::string name() override { return "FLICKR_Mode"; }
     bool handleKeys() override;
+    bool loading() override { return feedsLoading; }
 
+    // Collects the tags' answers; once all are in, adds them to the store in
+    // the feed list's order and returns true.
+    bool finishLoading();
+    // Asks the loader for the next photo into the other slide; returns that slide.
     int loadNextSlide();
+    // The loader's answer for slide `index`, on the window thread.
+    void pictureArrived(int index, DecodedPicture&& picture);
+    // Polls the loader and sends the next strip of a picture to OpenGL.
+    void continueLoading();
     void applyStep();
     void endSlide();
     void recordBackground();
@@ -57,6 +69,11 @@ public:
     GLuint backgroundList = 0;
     std::int32_t rgbidx = 5;
     bool anyLoaded = true;
+    FeedBatch feeds;
+    bool feedsLoading = false;
+    platform::LoadGroup slideLoad;
+    TextureUpload upload;
+    bool slideLoading = false;  // a photo is downloading, decoding or uploading
     bool switchRequested = false;
     std::int32_t noticeFrames = 100;
     float titleZ = -35;

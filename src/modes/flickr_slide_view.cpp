@@ -1,7 +1,7 @@
 // The photo mode's slide view: the background, the tag's title card, the
 // photo's turn (fade in, a 500-frame hold during whose first frame the next
-// photo is loaded, fade out) in its frame with its texts and arrow marks, and
-// the tag bar. The fades and the card's motion scale with the refresh rate.
+// photo is asked for, longer if it is not in by then, fade out) in its frame
+// with its texts and arrow marks, and the tag bar. The fades and the card's motion scale with the refresh rate.
 #include "flickr_mode.h"
 
 #include "clock_text.h"
@@ -26,6 +26,8 @@ FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight
 }
 
 bool FLICKR_Mode::draw() {
+    if (feedsLoading && !finishLoading()) return true;  // the layer shows "loading..."
+    continueLoading();
     glLoadIdentity();
     if (!anyLoaded) {
         drawNotice();
@@ -102,6 +104,8 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
         slide.hold = 499;
     } else if (slide.hold > 0) {
         --slide.hold;
+    } else if (slideLoading) {
+        // The next photo is not in yet: this one stays until it is.
     } else if (shown < 2) {
         slide.phase += frameStep * 0.0125f;
         shown = 2 - slide.phase;

@@ -55,6 +55,7 @@ void RSS_Mode::beginArticle() {
 }
 
 bool RSS_Mode::draw() {
+    if (feedsLoading && !finishLoading()) return true;  // the layer shows "loading..."
     glLoadIdentity();
     glScalef(1, 1, 1);
     if (!anyLoaded) {

@@ -36,11 +36,24 @@ bool RSS_Mode::start() {
     switchRequested = false;
     anyLoaded = false;
     store().ClearSources(kStoreKey);
-    for (const FeedEntry& entry : feedList) anyLoaded = FetchRssFeed(entry.name, kStoreKey, entry.url) || anyLoaded;
-    if (anyLoaded) command = ToNextSource;
+    // Every feed at once, in the background; draw() adds them once all have answered.
+    std::vector<FeedRequest> requests;
+    for (const FeedEntry& entry : feedList) requests.push_back({entry.name, entry.url, false});
+    feeds.start(std::move(requests));
+    feedsLoading = true;
 
     enableModeState();
     createBackground(background, backgroundList, colour());
+    return true;
+}
+
+bool RSS_Mode::finishLoading() {
+    if (!feeds.poll()) return false;
+    for (std::size_t i = 0; i < feeds.requests().size(); ++i)
+        anyLoaded = addFeed(feeds.requests()[i].name, kStoreKey, feeds.result(i)) || anyLoaded;
+    if (anyLoaded) command = ToNextSource;
+    feeds.abandon();  // done with: frees the parsed items
+    feedsLoading = false;
     return true;
 }
 
@@ -52,6 +65,8 @@ void RSS_Mode::changeBackgroundColor() {
 }
 
 bool RSS_Mode::stop() {
+    feeds.abandon();
+    feedsLoading = false;
     deleteBackground(background, backgroundList);
     return true;
 }

@@ -9,6 +9,7 @@
 // current article away first.
 #pragma once
 
+#include "feed_batch.h"
 #include "feed_list.h"
 #include "feed_store.h"
 #include "nimbra_mode.h"
@@ -45,7 +46,11 @@ public:
     bool drawHelp() override;
     std::string name() override { return "RSS_Mode"; }
     bool handleKeys() override;
+    bool loading() override { return feedsLoading; }
 
+    // Collects the feeds' answers; once all are in, adds them to the store in
+    // the feed list's order and returns true.
+    bool finishLoading();
     void selectItem(bool forward);
     void applyCommand();
     void finishArticle();
@@ -62,6 +67,8 @@ public:
     GLuint backgroundList = 0;
     std::int32_t rgbidx = 0;
     bool anyLoaded = false;
+    FeedBatch feeds;
+    bool feedsLoading = false;
     bool switchRequested = false;
     std::int32_t noticeFrames = 100;
     std::int32_t command = NoCommand;

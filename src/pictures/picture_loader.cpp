@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 
 #include "http.h"
+#include "web_cache.h"
 #include "image_decode.h"
 #include "resources.h"
 #include "stretch.h"
@@ -25,6 +26,13 @@ bool readFile(const std::string& path, std::string& bytes) {
     return static_cast<bool>(file.read(bytes.data(), size));
 }
 
+// Always relative to the current directory; a backslash separates folders.
+std::string localPath(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "./" + path;
+}
+
 bool endsWithTga(const std::string& name) {
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
@@ -33,6 +41,10 @@ bool endsWithTga(const std::string& name) {
     return extension == "tga";
 }
 }  // namespace
+
+bool picturePathIsUrl(const std::string& name) {
+    return name.find("http://") != std::string::npos || name.rfind("https://", 0) == 0;
+}
 
 int textureSide(int pictureSide, int maxSide) {
     if (pictureSide > maxSide) return maxSide;
@@ -75,56 +87,65 @@ bool PictureLoader::readTgaBytes(const std::string& bytes, PictureTexture& textu
     return true;
 }
 
-bool PictureLoader::loadWebOrFilePicture(const std::string& path, bool isUrl, PictureTexture& texture) {
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel) {
+    DecodedPicture out;
+    const bool isUrl = picturePathIsUrl(name);
+    if (endsWithTga(name)) {
+        out.error = "TGA pictures are read from local files only";
+        return out;
+    }
     std::string bytes;
     if (isUrl) {
         platform::HttpLimits limits;
         limits.maxBytes = kMaxPictureBytes;
-        platform::HttpResult got = platform::httpGet(path, limits);
-        if (!got.ok) return false;
-        bytes = std::move(got.body);
-    } else if (!readFile(path, bytes)) {
-        return false;
+        platform::CachedFetch got = platform::fetchThroughCache(name, platform::CacheKind::Picture, limits, cancel);
+        if (!got.ok) {
+            out.error = got.error;
+            return out;
+        }
+        bytes = std::move(got.bytes);
+    } else if (!readFile(localPath(name), bytes)) {
+        out.error = "cannot read " + name;
+        return out;
     }
     platform::DecodedImage image;
-    std::string why;
-    if (!platform::decodeImage(bytes, image, why)) return false;
-    bytes.clear();
-    bytes.shrink_to_fit();
+    if (!platform::decodeImage(bytes, image, out.error)) return out;
+    std::string().swap(bytes);
 
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    if (maxSide <= 0) maxSide = 1024;
-    int width = textureSide(image.width, maxSide);
-    int height = textureSide(image.height, maxSide);
-    std::vector<std::uint8_t> pixels = stretchBilinear(image.rgba.data(), image.width, image.height, width, height);
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    const int maxSide = maxTextureSide > 0 ? maxTextureSide : 1024;
+    out.width = textureSide(image.width, maxSide);
+    out.height = textureSide(image.height, maxSide);
+    out.pictureWidth = image.width;
+    out.pictureHeight = image.height;
+    out.pixels = stretchBilinear(image.rgba.data(), image.width, image.height, out.width, out.height);
+    std::vector<unsigned char>().swap(image.rgba);
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    out.ok = true;
+    return out;
+}
 
-    texture.width = width;
-    texture.height = height;
-    texture.pictureWidth = image.width;
-    texture.pictureHeight = image.height;
+bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture& texture) {
+    if (!picture.ok) return false;
+    texture.width = picture.width;
+    texture.height = picture.height;
+    texture.pictureWidth = picture.pictureWidth;
+    texture.pictureHeight = picture.pictureHeight;
     texture.format = GL_RGBA;
     glGenTextures(1, &texture.textureId);
-    uploadTexture(texture, pixels.data());
+    uploadTexture(texture, picture.pixels.data());
     return true;
 }
 
 bool PictureLoader::loadPicture(const std::string& name, PictureTexture& texture) {
-    bool isUrl = name.find("http://") != std::string::npos || name.rfind("https://", 0) == 0;
-    std::string path = name;
-    if (!isUrl) {
-        // Always relative to the current directory; a backslash separates folders.
-        std::replace(path.begin(), path.end(), '\\', '/');
-        path = "./" + path;
-    }
     if (endsWithTga(name)) {
-        if (isUrl) return false;  // the TGA reader reads local files only
+        if (picturePathIsUrl(name)) return false;  // the TGA reader reads local files only
         std::string bytes;
-        if (!readFile(path, bytes)) return false;
+        if (!readFile(localPath(name), bytes)) return false;
         return readTgaBytes(bytes, texture);
     }
-    return loadWebOrFilePicture(path, isUrl, texture);
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    return uploadPicture(decodePicture(name, maxSide), texture);
 }
 
 bool PictureLoader::loadResourceTga(int id, const std::string& type, PictureTexture& texture) {

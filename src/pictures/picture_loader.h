@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace platform { class CancelToken; }
+
 enum TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
 
 struct PictureTexture {
@@ -22,6 +24,26 @@ struct PictureTexture {
     std::int32_t pictureHeight = 0;
     GLenum format = GL_RGB;          // GL_RGB or GL_RGBA
 };
+
+// A picture decoded and stretched to its texture's size, not yet in OpenGL.
+struct DecodedPicture {
+    bool ok = false;
+    std::string error;
+    std::vector<std::uint8_t> pixels;  // RGBA, bottom row first, width x height
+    std::int32_t width = 0;            // texture size
+    std::int32_t height = 0;
+    std::int32_t pictureWidth = 0;     // the picture's own size
+    std::int32_t pictureHeight = 0;
+};
+
+// Any thread (the loader's): a JPEG or PNG named by a web address (through the
+// disk cache) or by a file, decoded and stretched for a texture whose sides
+// are at most `maxTextureSide`. The slow half of loadPicture.
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
+
+// Whether loadPicture and decodePicture fetch `name` from the network (true)
+// or read it as a file relative to the current folder (false).
+bool picturePathIsUrl(const std::string& name);
 
 class PictureLoader {
 public:
@@ -35,15 +57,17 @@ public:
     bool loadPicture(const std::string& name, PictureTexture& texture);
     // A TGA picture built into the program (106, "IDL_TGA": the background).
     bool loadResourceTga(int id, const std::string& type, PictureTexture& texture);
+    // Window thread: a decoded picture into a new texture of `texture`, whole.
+    bool uploadPicture(const DecodedPicture& picture, PictureTexture& texture);
     // Deletes the record's texture and clears its name.
     void deleteTexture(PictureTexture& texture);
 
     TextureFilter filter = Nearest;
 
 private:
-    bool loadWebOrFilePicture(const std::string& path, bool isUrl, PictureTexture& texture);
     bool readTgaBytes(const std::string& bytes, PictureTexture& texture);
     void uploadTexture(PictureTexture& texture, const unsigned char* pixels);
+    friend class TextureUpload;
 };
 
 // Twice the nearest power of two of a picture side, never above the GL limit.

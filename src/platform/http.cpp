@@ -1,9 +1,17 @@
-// The HTTP client on libcurl's easy interface.
+// The HTTP client on libcurl. Each transfer runs on its own multi handle so
+// that its wait can be woken by a CancelToken (curl_multi_wakeup); otherwise
+// it is the blocking easy transfer.
 #include "http.h"
+
+#include "cancel_token.h"
 
 #include <curl/curl.h>
 
 #include <mutex>
+
+#ifndef TARVO_VERSION
+#define TARVO_VERSION "0"
+#endif
 
 namespace platform {
 namespace {
@@ -24,6 +32,38 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
+struct Validators {
+    std::string etag, lastModified;
+};
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    std::size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.size()) return false;
+        char a = text[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
+std::string headerValue(const std::string& line, std::size_t nameLength) {
+    std::size_t begin = line.find_first_not_of(" \t", nameLength);
+    std::size_t end = line.find_last_not_of(" \t\r\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
+    return line.substr(begin, end - begin + 1);
+}
+
+// Keeps the validators of the last response (a redirect's own are dropped).
+std::size_t header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* v = static_cast<Validators*>(user);
+    std::string line(data, size * count);
+    if (startsWithNoCase(line, "http/")) *v = Validators{};
+    else if (startsWithNoCase(line, "etag:")) v->etag = headerValue(line, 5);
+    else if (startsWithNoCase(line, "last-modified:")) v->lastModified = headerValue(line, 14);
+    return size * count;
+}
+
 std::string describe(CURLcode code) {
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT: return "timed out";
@@ -35,49 +75,150 @@ std::string describe(CURLcode code) {
     default: return curl_easy_strerror(code);
     }
 }
+
+void wakeMulti(void* multi) { curl_multi_wakeup(static_cast<CURLM*>(multi)); }
+
+// Runs the transfer; CURLE_ABORTED_BY_CALLBACK when the token was cancelled.
+CURLcode perform(CURL* curl, const CancelToken* cancel) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_OUT_OF_MEMORY;
+    }
+    bool attached = !cancel || cancel->attach(wakeMulti, multi);
+    bool aborted = !attached;
+    int running = 1;
+    while (!aborted) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) break;
+        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        aborted = cancel && cancel->cancelled();
+    }
+    if (cancel && attached) cancel->detach(multi);
+    if (aborted) {
+        code = CURLE_ABORTED_BY_CALLBACK;
+    } else if (code == CURLE_OK) {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
 }  // namespace
 
+const char* userAgent() { return "tarvo/" TARVO_VERSION " (OpenGL screen saver)"; }
+
+std::string encodeForTransfer(const std::string& url) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7F) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 HttpResult httpGet(const std::string& url, const HttpLimits& limits) {
+    HttpRequest request;
+    request.url = url;
+    request.limits = limits;
+    return httpGet(request);
+}
+
+HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     static std::once_flag globalInit;
     std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     HttpResult result;
+    if (cancel && cancel->cancelled()) {
+        result.cancelled = true;
+        result.error = "cancelled";
+        return result;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.error = "no HTTP client";
         return result;
     }
+    const HttpLimits& limits = request.limits;
+    const std::string url = encodeForTransfer(request.url);
     std::string body;
     Sink sink{&body, limits.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tarvo screen saver/0.1 (+libcurl)");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    Validators validators;
+    curl_slist* headers = nullptr;
+    if (!request.ifNoneMatch.empty()) headers = curl_slist_append(headers, ("If-None-Match: " + request.ifNoneMatch).c_str());
+    if (!request.ifModifiedSince.empty())
+        headers = curl_slist_append(headers, ("If-Modified-Since: " + request.ifModifiedSince).c_str());
 
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    // Every option must take: a transfer without its limits is not run.
+    bool set = true;
+    auto option = [&](CURLoption what, auto value) { set = set && curl_easy_setopt(curl, what, value) == CURLE_OK; };
+    option(CURLOPT_URL, url.c_str());
+    option(CURLOPT_PROTOCOLS_STR, "http,https");
+    option(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    option(CURLOPT_FOLLOWLOCATION, 1L);
+    option(CURLOPT_MAXREDIRS, 5L);
+    option(CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    option(CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    option(CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    option(CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    option(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    option(CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
+    option(CURLOPT_NOSIGNAL, 1L);
+    option(CURLOPT_USERAGENT, userAgent());
+    option(CURLOPT_WRITEFUNCTION, collect);
+    option(CURLOPT_WRITEDATA, &sink);
+    option(CURLOPT_HEADERFUNCTION, header);
+    option(CURLOPT_HEADERDATA, &validators);
+    if (headers) option(CURLOPT_HTTPHEADER, headers);
+    // Not a limit: a cancelled name lookup is left to finish on its own
+    // instead of being waited for. Older libcurl lacks it, and that is fine.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+
+    CURLcode code = CURLE_OK;
+    if (set) {
+        code = perform(curl, cancel);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    }
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
-    if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+    const bool conditional = !request.ifNoneMatch.empty() || !request.ifModifiedSince.empty();
+    if (!set) {
+        result.error = "HTTP client cannot set its limits";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        result.cancelled = true;
+        result.error = "cancelled";
+    } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "response larger than " + std::to_string(limits.maxBytes >> 10) + " KiB";
     } else if (code != CURLE_OK) {
         result.error = describe(code);
+    } else if (result.status == 304 && conditional) {
+        result.ok = true;
+        result.notModified = true;
     } else if (result.status < 200 || result.status >= 300) {
         result.error = "HTTP " + std::to_string(result.status);
     } else {
         result.ok = true;
         result.body = std::move(body);
+        result.etag = std::move(validators.etag);
+        result.lastModified = std::move(validators.lastModified);
     }
     return result;
 }

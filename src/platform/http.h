@@ -1,16 +1,23 @@
-// http.h: a blocking HTTP(S) GET for feeds and pictures, with hard limits.
+// http.h: an HTTP(S) GET for feeds and pictures, with hard limits.
 //
 // Only http and https, redirects only to http or https and at most five;
 // connect timeout, whole-transfer timeout and a slow-transfer abort; the body is
 // capped in the write callback whatever the headers claim. Compressed bodies are
 // accepted and the cap counts the decompressed bytes, so a small bomb cannot
-// grow past it. Runs on the calling thread.
+// grow past it. Every option is checked: a transfer whose limits cannot be set
+// is refused, never run without them.
+//
+// Runs on the calling thread (a loader thread, never the window's); a
+// CancelToken stops it at once. Conditional requests carry the validators of
+// a saved copy, and a 304 answer comes back as `notModified`.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 namespace platform {
+
+class CancelToken;
 
 struct HttpLimits {
     std::size_t maxBytes = 8u << 20;  // documents; pictures ask for more
@@ -20,13 +27,32 @@ struct HttpLimits {
     long lowSpeedSeconds = 15;
 };
 
-struct HttpResult {
-    bool ok = false;
-    long status = 0;     // the last HTTP status, 0 when none came
-    std::string body;    // empty unless ok
-    std::string error;   // why not, one short line: "HTTP 404", "timed out", ...
+struct HttpRequest {
+    std::string url;
+    HttpLimits limits;
+    std::string ifNoneMatch;      // a saved copy's ETag, or empty
+    std::string ifModifiedSince;  // a saved copy's Last-Modified, or empty
 };
 
+struct HttpResult {
+    bool ok = false;
+    bool notModified = false;  // ok, and the saved copy named by the validators is current
+    bool cancelled = false;
+    long status = 0;           // the last HTTP status, 0 when none came
+    std::string body;          // empty unless ok
+    std::string error;         // why not, one short line: "HTTP 404", "timed out", ...
+    std::string etag;          // validators of the answer, for the next request
+    std::string lastModified;
+};
+
+HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel = nullptr);
 HttpResult httpGet(const std::string& url, const HttpLimits& limits = {});
+
+// The address with the bytes libcurl refuses in a URL (space, control bytes,
+// bytes of 0x80 and above) percent-encoded; everything else as it was.
+std::string encodeForTransfer(const std::string& url);
+
+// "tarvo/VERSION": what the saver calls itself to the servers it asks.
+const char* userAgent();
 
 }  // namespace platform

@@ -69,6 +69,12 @@ bool waitEvent(Event& event, int timeoutMs);
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the system tick count.
 std::uint32_t tickCount();
+// Milliseconds since an arbitrary start on a 64-bit monotonic clock: never
+// wraps, never jumps with the wall clock. Every elapsed-time test uses it.
+std::int64_t monotonicMs();
+// Seconds since 1970 on the wall clock: for ages that must agree between
+// processes (the disk cache).
+std::int64_t wallClockSeconds();
 
 struct LocalTime {
     int year = 1970, month = 1, day = 1;  // month 1-12, day 1-31
@@ -86,10 +92,15 @@ bool openUrl(const std::string& urlOrPath);
 
 // $XDG_CONFIG_HOME/tarvo, or ~/.config/tarvo; not created here.
 std::string configDir();
+// $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo; not created here.
+std::string cacheDir();
 
 // Seams for tests. Each override stays until reset with std::nullopt / nullptr.
 namespace testing {
 void setTickCount(std::optional<std::uint32_t> ms);
+void setWallClock(std::optional<std::int64_t> seconds);
+// Where the disk cache lives, instead of $XDG_CACHE_HOME/tarvo.
+void setCacheDir(std::optional<std::string> folder);
 void setLocalTime(std::optional<LocalTime> time);
 void setUserName(std::optional<std::optional<std::string>> name);
 void setComputerName(std::optional<std::optional<std::string>> name);

@@ -8,7 +8,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstdint>
+#include <mutex>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -16,6 +19,8 @@
 namespace platform {
 namespace {
 std::optional<std::uint32_t> fakeTicks;
+// Read by the loader threads: atomic, with the lowest value meaning "not set".
+std::atomic<std::int64_t> fakeWallClock{INT64_MIN};
 std::optional<LocalTime> fakeTime;
 std::optional<std::optional<std::string>> fakeUser;
 std::optional<std::optional<std::string>> fakeHost;
@@ -60,6 +65,17 @@ std::uint32_t tickCount() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
+}
+
+std::int64_t monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::int64_t wallClockSeconds() {
+    if (std::int64_t fake = fakeWallClock.load(); fake != INT64_MIN) return fake;
+    return static_cast<std::int64_t>(time(nullptr));
 }
 
 LocalTime localTime() {
@@ -114,20 +130,43 @@ bool openUrl(const std::string& urlOrPath) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-std::string configDir() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+namespace {
+// An XDG base folder: the variable when it holds an absolute path, else the
+// fallback under the home folder.
+std::string xdgFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/tarvo";
     const char* home = std::getenv("HOME");
     std::string base = home && home[0] ? home : "";
     if (base.empty()) {
         if (passwd* entry = getpwuid(geteuid()); entry && entry->pw_dir) base = entry->pw_dir;
     }
-    return base + "/.config/tarvo";
+    return base + fallback;
+}
+}  // namespace
+
+std::string configDir() { return xdgFolder("XDG_CONFIG_HOME", "/.config/tarvo"); }
+namespace {
+std::mutex cacheDirMutex;  // loader threads ask while a test may set it
+std::optional<std::string> fakeCacheDir;
+}  // namespace
+
+std::string cacheDir() {
+    {
+        std::lock_guard<std::mutex> lock(cacheDirMutex);
+        if (fakeCacheDir) return *fakeCacheDir;
+    }
+    return xdgFolder("XDG_CACHE_HOME", "/.cache/tarvo");
 }
 
 namespace testing {
 void setTickCount(std::optional<std::uint32_t> ms) { fakeTicks = ms; }
 void setLocalTime(std::optional<LocalTime> time) { fakeTime = time; }
+void setCacheDir(std::optional<std::string> folder) {
+    std::lock_guard<std::mutex> lock(cacheDirMutex);
+    fakeCacheDir = std::move(folder);
+}
+void setWallClock(std::optional<std::int64_t> seconds) { fakeWallClock = seconds.value_or(INT64_MIN); }
 void setUserName(std::optional<std::optional<std::string>> name) { fakeUser = std::move(name); }
 void setComputerName(std::optional<std::optional<std::string>> name) { fakeHost = std::move(name); }
 void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }

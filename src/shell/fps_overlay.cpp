@@ -8,10 +8,10 @@
 #include <cstdio>
 
 void drawFpsOverlay() {
-    static std::uint32_t secondStart = platform::tickCount();
+    static std::int64_t secondStart = platform::monotonicMs();
     static int frames = 0, rate = 0;
     ++frames;
-    std::uint32_t now = platform::tickCount();
+    std::int64_t now = platform::monotonicMs();
     if (now - secondStart >= 1000) {
         rate = static_cast<int>(frames * 1000.0 / (now - secondStart) + 0.5);
         frames = 0;

@@ -82,20 +82,20 @@ int runSaver(const SaverOptions& options) {
     platform::drawableSize(width, height);
     ScreenSaverProc(SaverMessage::Size, width, height);
 
-    std::uint32_t lastTick = platform::tickCount();
+    std::int64_t lastTick = platform::monotonicMs();
     while (!saverWindow.closing) {
         int wait = 100;
         if (saverWindow.timerRunning) {
-            auto since = static_cast<int>(platform::tickCount() - lastTick);
-            wait = since >= saverWindow.timerPeriodMs ? 0 : saverWindow.timerPeriodMs - since;
+            auto since = platform::monotonicMs() - lastTick;
+            wait = since >= saverWindow.timerPeriodMs ? 0 : static_cast<int>(saverWindow.timerPeriodMs - since);
         }
         platform::Event event;
         if (platform::waitEvent(event, wait)) {
             dispatch(event);
             continue;
         }
-        if (saverWindow.timerRunning && static_cast<int>(platform::tickCount() - lastTick) >= saverWindow.timerPeriodMs) {
-            lastTick = platform::tickCount();
+        if (saverWindow.timerRunning && platform::monotonicMs() - lastTick >= saverWindow.timerPeriodMs) {
+            lastTick = platform::monotonicMs();
             // A window that XScreenSaver owns can be resized without telling us.
             int nowWidth = 0, nowHeight = 0;
             platform::drawableSize(nowWidth, nowHeight);

@@ -1,6 +1,6 @@
 // Feeds over a loopback server into the store: RSS and photo feeds shaped like
 // the real ones, the 900-second cache, and documents that must add nothing.
-#include "document_cache.h"
+#include "feed_document.h"
 #include "feed_content.h"
 #include "feed_fetch.h"
 #include "feed_store.h"
@@ -22,19 +22,20 @@ protected:
     void SetUp() override {
         InitContent();
         theFeedStore().ClearSources(kKey);
-        platform::testing::setTickCount(1000000);
+        platform::testing::setWallClock(1000000);
         platform::HttpLimits quick;
         quick.totalTimeoutMs = 1500;
         quick.connectTimeoutMs = 1000;
         setDocumentHttpLimits(quick);
     }
     void TearDown() override {
-        platform::testing::setTickCount(std::nullopt);
+        platform::testing::setWallClock(std::nullopt);
         setDocumentHttpLimits(platform::HttpLimits{8u << 20});
         unsetenv("TARVO_PHOTO_FEED_HOST");
     }
     FeedStore& store() { return theFeedStore(); }
     std::vector<FeedItem> items() { return store().CurrentSource(kKey).items; }
+    CacheHome cache;
     TestServer server;
 };
 
@@ -119,15 +120,15 @@ TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
 TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
-    platform::testing::setTickCount(1000000 + 900000);
+    platform::testing::setWallClock(1000000 + 900);
     ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
     EXPECT_EQ(server.requests, 1) << "900 seconds later: reused";
-    platform::testing::setTickCount(1000000 + 901000);
+    platform::testing::setWallClock(1000000 + 901);
     ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
     EXPECT_EQ(server.requests, 2) << "901 seconds later: loaded again";
 }
 
-TEST_F(FeedFetchTest, FailedReloadDoesNotFallBackToTheExpiredDocument) {
+TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     bool up = true;
     server.server.Get("/flaky.xml", [&](const httplib::Request&, httplib::Response& r) {
         if (up) r.set_content(fixture("feeds/news.xml"), "text/xml");
@@ -135,11 +136,17 @@ TEST_F(FeedFetchTest, FailedReloadDoesNotFallBackToTheExpiredDocument) {
     });
     ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml")));
     up = false;
-    platform::testing::setTickCount(1000000 + 1000000);
+    platform::testing::setWallClock(1000000 + 1000);
     FetchReport report;
+    ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report)) << report.error;
+    EXPECT_EQ(report.origin, platform::Origin::SavedStale);
+    EXPECT_EQ(report.savedAt, 1000000);
+    EXPECT_EQ(report.networkError, "HTTP 503");
+    EXPECT_EQ(items().size(), 3u);
+
+    platform::testing::setWallClock(1000000 + 7 * 24 * 3600 + 1);
     EXPECT_FALSE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report));
-    EXPECT_EQ(report.error, "HTTP 503");
-    EXPECT_EQ(items().size(), 3u) << "the store keeps what it had";
+    EXPECT_EQ(report.error, "HTTP 503") << "a copy older than seven days is not used";
 }
 
 TEST_F(FeedFetchTest, DocumentsThatAddNothing) {

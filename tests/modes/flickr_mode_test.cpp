@@ -224,7 +224,10 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     FLICKR_Mode& m = start("sky");
     EXPECT_EQ(run(2), (Events{"card sky", "good"}));
     while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) theLayer().render();
-    EXPECT_FALSE(m.pictureReady) << "the photo loaded in the hold's first frame was not a picture";
+    EXPECT_TRUE(m.slideLoading) << "asked for in the hold's first frame, loading in the background";
+    EXPECT_TRUE(m.pictureReady) << "the shown photo stays while the next one loads";
+    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) theLayer().render();
+    EXPECT_FALSE(m.pictureReady) << "the photo asked for in the hold's first frame was not a picture";
     for (int frame = 0; frame < 800; ++frame) theLayer().render();
     EXPECT_EQ(m.pictureNumber, 1);
     EXPECT_EQ(m.step, SlideStep::None);

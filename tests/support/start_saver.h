@@ -1,6 +1,6 @@
 // Starts the layer with the display modes the way the saver does, in a folder
 // holding the feed list, with `modeType` as the stored mode; then the context
-// and the first size message.
+// and the first size message; then waits for the mode's feeds.
 #pragma once
 
 #include "feed_content.h"
@@ -12,7 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
+
+// Waits (up to ten seconds) until a feed mode has all its feeds in, without
+// drawing: the mode then stands as it would once its loading screen is over.
+template <typename Mode>
+void waitForFeeds(Mode& mode) {
+    if constexpr (requires { mode.finishLoading(); }) {
+        for (int i = 0; i < 2000 && mode.loading() && !mode.finishLoading(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 template <typename Mode>
 Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height) {
@@ -23,5 +35,7 @@ Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int 
     InitContent();
     EXPECT_TRUE(setupContext());
     resizeView(width, height);
-    return *static_cast<Mode*>(theLayer().currentMode());
+    Mode& mode = *static_cast<Mode*>(theLayer().currentMode());
+    waitForFeeds(mode);
+    return mode;
 }

@@ -1,6 +1,8 @@
 // A fresh temporary folder for one test, removed with everything in it.
 #pragma once
 
+#include "platform.h"
+
 #include <filesystem>
 #include <string>
 
@@ -34,4 +36,20 @@ public:
 
 private:
     std::filesystem::path previous_;
+};
+
+// Points the disk cache at a fresh folder for the test's lifetime, so no
+// test sees another's saved documents or pictures.
+class CacheHome {
+public:
+    CacheHome() : previous_(platform::cacheDir()) { platform::testing::setCacheDir(folder()); }
+    ~CacheHome() { platform::testing::setCacheDir(previous_); }
+    CacheHome(const CacheHome&) = delete;
+    CacheHome& operator=(const CacheHome&) = delete;
+    // The saver's own cache folder.
+    std::string folder() const { return dir_.path() + "/tarvo"; }
+
+private:
+    TempDir dir_;
+    std::string previous_;
 };

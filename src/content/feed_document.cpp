@@ -1,8 +1,7 @@
-// Loading: libcurl for http and https, a plain read for the user's local
-// files, libxml2 parsing from memory with the network and external entities
-// shut off. Documents are hostile: no entity is expanded into text, nothing
-// outside the document is ever read.
-#include "document_cache.h"
+// Loading: libcurl through the disk cache for http and https, a plain read
+// for the user's local files, libxml2 parsing from memory with the network
+// and external entities shut off.
+#include "feed_document.h"
 
 #include "http.h"
 #include "platform.h"
@@ -11,22 +10,22 @@
 #include <libxml/xmlerror.h>
 
 #include <fstream>
-#include <map>
 #include <mutex>
 
 namespace {
-struct CacheEntry {
-    std::int32_t loadedAt = 0;
-    XmlDocument document;
-};
-std::map<std::string, CacheEntry> DocumentCache;
-
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
+
+std::mutex limitsMutex;
 platform::HttpLimits documentLimits = [] {
     platform::HttpLimits limits;
     limits.maxBytes = kMaxDocumentBytes;
     return limits;
 }();
+
+platform::HttpLimits limits() {
+    std::lock_guard<std::mutex> lock(limitsMutex);
+    return documentLimits;
+}
 
 xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 void ignoreErrors(void*, const char*, ...) {}
@@ -36,8 +35,9 @@ void setUpParser() {
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(refuseExternal);
-        xmlSetGenericErrorFunc(nullptr, ignoreErrors);
     });
+    // libxml2 keeps the error handler per thread.
+    xmlSetGenericErrorFunc(nullptr, ignoreErrors);
 }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -61,47 +61,41 @@ bool readLocal(const std::string& url, std::string& bytes, std::string& error) {
 }
 }  // namespace
 
-std::int32_t cacheSeconds() {
-    // The tick count in single precision, as the cache has always counted it.
-    return static_cast<std::int32_t>(static_cast<float>(platform::tickCount()) * 0.001f);
+void setDocumentHttpLimits(const platform::HttpLimits& value) {
+    std::lock_guard<std::mutex> lock(limitsMutex);
+    documentLimits = value;
 }
 
-void clearDocuments() { DocumentCache.clear(); }
-void setDocumentHttpLimits(const platform::HttpLimits& limits) { documentLimits = limits; }
-
-XmlDocument acquireDocument(const std::string& url, std::string& error, bool& fromCache) {
+LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel) {
     setUpParser();
-    const std::int32_t now = cacheSeconds();
-    fromCache = false;
-    if (auto found = DocumentCache.find(url); found != DocumentCache.end() && now - found->second.loadedAt <= 900) {
-        fromCache = true;
-        return found->second.document;
-    }
+    LoadedDocument loaded;
     std::string bytes;
     bool isWeb = url.find("://") != std::string::npos && !startsWith(url, "file://");
     if (isWeb) {
-        platform::HttpResult got = platform::httpGet(url, documentLimits);
+        platform::CachedFetch got = platform::fetchThroughCache(url, platform::CacheKind::Document, limits(), cancel);
         if (!got.ok) {
-            error = got.error;
-            return nullptr;
+            loaded.error = got.error;
+            return loaded;
         }
-        bytes = std::move(got.body);
-    } else if (url.empty() || !readLocal(url, bytes, error)) {
-        if (url.empty()) error = "no address";
-        return nullptr;
+        bytes = std::move(got.bytes);
+        loaded.origin = got.origin;
+        loaded.savedAt = got.savedAt;
+        loaded.networkError = got.networkError;
+    } else if (url.empty() || !readLocal(url, bytes, loaded.error)) {
+        if (url.empty()) loaded.error = "no address";
+        return loaded;
     }
     if (bytes.empty()) {
-        error = "empty document";
-        return nullptr;
+        loaded.error = "empty document";
+        return loaded;
     }
     // No NOENT (entities stay references), no DTD loading, no network, no HUGE.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDocPtr parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     if (!parsed) {
-        error = "not XML";
-        return nullptr;
+        loaded.error = "not XML";
+        return loaded;
     }
-    XmlDocument document(parsed, xmlFreeDoc);
-    DocumentCache[url] = CacheEntry{now, document};
-    return document;
+    loaded.document = XmlDocument(parsed, xmlFreeDoc);
+    return loaded;
 }

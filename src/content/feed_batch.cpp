@@ -1,0 +1,33 @@
+#include "feed_batch.h"
+
+#include <memory>
+
+void FeedBatch::start(std::vector<FeedRequest> requests) {
+    abandon();
+    requests_ = std::move(requests);
+    results.assign(requests_.size(), std::nullopt);
+    answered = 0;
+    for (std::size_t i = 0; i < requests_.size(); ++i) {
+        const FeedRequest& r = requests_[i];
+        group.submit(r.url, [this, i, url = r.url, photo = r.photo](const platform::CancelToken& cancel) -> platform::Apply {
+            auto feed = std::make_shared<LoadedFeed>(loadFeed(url, photo, &cancel));
+            // Runs on the window thread, only while this batch is still waiting for it.
+            return [this, i, feed] {
+                results[i] = std::move(*feed);
+                ++answered;
+            };
+        });
+    }
+}
+
+bool FeedBatch::poll() {
+    group.poll();
+    return done();
+}
+
+void FeedBatch::abandon() {
+    group.abandon();
+    requests_.clear();
+    results.clear();
+    answered = 0;
+}
