@@ -9,6 +9,11 @@
 #include "rss_mode.h"
 #include "settings_store.h"
 #include "start_saver.h"
+#include "test_server.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 
@@ -121,6 +126,58 @@ TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
     start();
     EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 3) << "two entries with one name are one source";
     EXPECT_EQ(run(7), (Events{"intro A", "a1", "a2", "intro B", "b1", "intro Same", "b1"}));
+}
+
+// A server that answers the feeds in the reverse of their order in the list.
+TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn) {
+    TestServer server;
+    std::string list;
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "s" + std::to_string(i);
+        server.server.Get("/" + name, [i, name](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(80 * (4 - i)));
+            r.set_content("<rss><item><title>" + name + "</title><description>x</description></item></rss>", "text/xml");
+        });
+        list += "S" + std::to_string(i) + ";" + server.url("/" + name) + "\n";
+    }
+    feedList(list);
+    RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
+    EXPECT_TRUE(m.loading()) << "start() returns before any feed answered";
+    theLayer().render();
+    EXPECT_TRUE(theLayer().fading()) << "the first frame is the black loading screen";
+    EXPECT_EQ(theLayer().fadePosition(), 1.0f);
+    for (int frame = 0; frame < 100000 && m.loading(); ++frame) theLayer().render();
+    EXPECT_FALSE(m.loading());
+    EXPECT_EQ(run(6), (Events{"intro S0", "s0", "intro S1", "s1", "intro S2", "s2"}));
+}
+
+TEST_F(RssModeTest, SwitchingAwayWhileFeedsLoadAbandonsThem) {
+    TestServer server;
+    std::atomic<int> answered{0};
+    server.server.new_task_queue = [] { return new httplib::ThreadPool(10); };
+    server.server.Get("/slow", [&](const httplib::Request&, httplib::Response& r) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        r.set_content("<rss><item><title>late</title></item></rss>", "text/xml");
+        ++answered;
+    });
+    std::string list;
+    for (int i = 0; i < 8; ++i) list += "Slow " + std::to_string(i) + ";" + server.url("/slow?" + std::to_string(i)) + "\n";
+    feedList(list);
+    RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
+    theLayer().render();
+    ASSERT_TRUE(m.loading());
+    press('N');
+    theLayer().render();
+    EXPECT_EQ(theLayer().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
+    EXPECT_EQ(theLayer().curModeType, kDefaultModeType);
+    // The server would have answered by now; nothing reaches the store or the new mode.
+    for (int frame = 0; frame < 400; ++frame) {
+        theLayer().render();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 0);
+    EXPECT_EQ(theLayer().currentMode()->name(), "NULL_Mode");
+    EXPECT_LT(answered, 8) << "requests still queued when the mode went were never sent";
 }
 
 TEST_F(RssModeTest, RightOnTheLastArticleGoesToTheNextSource) {

@@ -27,7 +27,7 @@ void waitForFeeds(Mode& mode) {
 }
 
 template <typename Mode>
-Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height) {
+Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height, bool waitFeeds = true) {
     CurrentDir cwd(folder.path());
     writeSetting("GLLayer_curModeType", modeType);
     theLayer().setModeFactory(makeDisplayMode);
@@ -36,6 +36,6 @@ Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int 
     EXPECT_TRUE(setupContext());
     resizeView(width, height);
     Mode& mode = *static_cast<Mode*>(theLayer().currentMode());
-    waitForFeeds(mode);
+    if (waitFeeds) waitForFeeds(mode);
     return mode;
 }
