@@ -172,27 +172,9 @@ void BM_CleanMarkup(benchmark::State& state) {
 }
 BENCHMARK(BM_CleanMarkup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Start-up as the saver does it: layer, feed machinery, a new GL context with
-// the first mode started and the font built, then the first frame.
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-    platform::destroyContext();
-    for (auto _ : state) {
-        resetSaverWindow(SaverKind::Offscreen, false);
-        theLayer().modeOverride = kDefaultModeType;
-        ScreenSaverProc(SaverMessage::Create);
-        ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
-        theLayer().render();
-        finish();
-        state.PauseTiming();
-        ScreenSaverProc(SaverMessage::Destroy);
-        state.ResumeTiming();
-    }
-    platform::createContext();
-    resizeView(kWidth, kHeight);
-    createOutlineFont();
-    theLayer().fadeList = glGenLists(1);
-}
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
-
+// the first mode started and the font built, then frames until the first that
+// shows the mode (for the RSS mode: its feeds in, from a warm disk cache).
+void BM_StartUpToFirstFrame(benchmark::State& state);
 // A loopback server for the feed and photo benchmarks; `delayMs` before every answer.
 struct BenchServer {
     explicit BenchServer(int delayMs = 0) {
@@ -221,10 +203,37 @@ std::string fixtureText(const std::string& name) {
     return bytes.str();
 }
 
-// The RSS mode's start with eight feeds that each answer after 300 ms: every
-// feed is fetched in turn inside the frame that starts the mode.
-void BM_RssStartEightSlowFeeds(benchmark::State& state) {
+// A fresh, empty disk cache for one benchmark, removed afterwards.
+struct BenchCache {
+    BenchCache() : previous(platform::cacheDir()) { fresh(); }
+    ~BenchCache() {
+        platform::testing::setCacheDir(previous);
+        std::filesystem::remove_all(root);
+    }
+    void fresh() {
+        std::filesystem::remove_all(root);
+        platform::testing::setCacheDir(root + "/tarvo");
+    }
+    std::string previous;
+    std::string root = "/tmp/tarvo-bench-cache";
+};
+
+// Frames (drawn) until the current mode is done loading; false after `limitMs`.
+bool renderUntilLoaded(int limitMs = 20000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (theLayer().currentMode()->loading()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        theLayer().render();
+        finish();
+    }
+    return true;
+}
+
+// The RSS mode's start with 1 or 8 feeds that each answer after 300 ms, from
+// start() to the feeds in the store: all are requested at once.
+void BM_RssStartSlowFeeds(benchmark::State& state) {
     BenchServer server(300);
+    BenchCache cache;
     std::string feed = fixtureText("feeds/news.xml");
     server.server.Get(R"(/feed(\d+)\.xml)", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
     std::string dir = "/tmp/tarvo-bench-rss";
@@ -232,21 +241,63 @@ void BM_RssStartEightSlowFeeds(benchmark::State& state) {
     {
         std::ofstream list(dir + "/tarvo_feeds.txt");
         list << "[RSS:feeds]\n";
-        for (int i = 0; i < 8; ++i) list << "Feed " << i << ";" << server.url("/feed" + std::to_string(i) + ".xml") << "\n";
+        for (int i = 0; i < state.range(0); ++i)
+            list << "Feed " << i << ";" << server.url("/feed" + std::to_string(i) + ".xml") << "\n";
     }
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     for (auto _ : state) {
-        InitContent();  // an empty cache: every feed is downloaded
+        state.PauseTiming();
+        cache.fresh();  // every feed is downloaded
+        InitContent();
+        state.ResumeTiming();
         RSS_Mode mode;
         mode.start();
+        while (!mode.finishLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!mode.anyLoaded) state.SkipWithError("no feed loaded");
         mode.stop();
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_RssStartEightSlowFeeds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RssStartSlowFeeds)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    const auto mode = static_cast<ModeType>(state.range(0));
+    BenchServer server;
+    BenchCache cache;
+    std::string feed = fixtureText("feeds/news.xml");
+    server.server.Get("/news.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    std::string dir = "/tmp/tarvo-bench-start";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\n";
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    if (mode == kRssModeType && !FetchRssFeed("Warm", 99, server.url("/news.xml"))) state.SkipWithError("no feed");
+    theFeedStore().ClearSources(99);
+    platform::destroyContext();
+    for (auto _ : state) {
+        resetSaverWindow(SaverKind::Offscreen, false);
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().modeOverride = mode;
+        ScreenSaverProc(SaverMessage::Create);
+        ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
+        if (!renderUntilLoaded()) state.SkipWithError("still loading");
+        theLayer().render();
+        finish();
+        state.PauseTiming();
+        ScreenSaverProc(SaverMessage::Destroy);
+        state.ResumeTiming();
+    }
+    theLayer().modeOverride.reset();
+    platform::createContext();
+    resizeView(kWidth, kHeight);
+    createOutlineFont();
+    theLayer().fadeList = glGenLists(1);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Arg(kDefaultModeType)->Arg(kRssModeType)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One RSS frame with the block and the panel at their fullest: 25 lines each,
 // the panel drawn twice, mid-turn.
@@ -282,10 +333,12 @@ void BM_RssFrameFullest(benchmark::State& state) {
 }
 BENCHMARK(BM_RssFrameFullest)->Unit(benchmark::kMillisecond);
 
-// A slideshow over loopback: every frame timed, the longest (which holds the
-// next photo's download and decode) and the median reported.
+// A slideshow over loopback from a photo host that answers after 500 ms: every
+// frame timed once the tag is in, the longest and the median reported. The
+// next photo downloads and decodes in the background; its upload is spread.
 void BM_SlideshowFrames(benchmark::State& state) {
-    BenchServer server;
+    BenchServer server(500);
+    BenchCache cache;
     std::string one = fixtureText("pictures/photo_1024x768.jpg");
     server.server.Get("/one.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(one, "image/jpeg"); });
     std::string feed = fixtureText("feeds/photos_sky.xml");
@@ -302,11 +355,13 @@ void BM_SlideshowFrames(benchmark::State& state) {
     std::filesystem::current_path(dir);
     std::vector<double> frames;
     for (auto _ : state) {
+        cache.fresh();
         InitContent();
         theLayer().setModeFactory(makeDisplayMode);
         theLayer().modeOverride = kPhotoModeType;
         theLayer().startUp();
         theLayer().startCurrentMode();
+        if (!renderUntilLoaded()) state.SkipWithError("the tag did not load");
         frames.clear();
         for (int i = 0; i < 1500; ++i) {
             auto begin = std::chrono::steady_clock::now();

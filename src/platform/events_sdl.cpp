@@ -1,5 +1,6 @@
 // SDL events turned into the saver's events, keys into Windows virtual-key numbers.
 #include "platform.h"
+#include "x11_window.h"
 
 #include <SDL.h>
 
@@ -91,6 +92,12 @@ bool translate(const SDL_Event& in, Event& out) {
 }  // namespace
 
 bool waitEvent(Event& event, int timeoutMs) {
+    if (x11WatchedWindowLost()) {
+        // The window went away under us (XScreenSaver's unblank): a quiet close.
+        event = Event{};
+        event.type = EventType::CloseRequested;
+        return true;
+    }
     SDL_Event raw;
     std::uint32_t start = SDL_GetTicks();
     for (;;) {

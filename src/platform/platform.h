@@ -41,7 +41,11 @@ bool createContext();
 // Deletes the context (if any) and then the window; safe to call twice.
 void destroyContext();
 void closeWindow();
+// Presents the back buffer; counted (presentedFrames) for tests.
 void swapBuffers();
+std::uint64_t presentedFrames();
+// Paints the window black without OpenGL (for a window that has no context).
+void fillBlack();
 // Size of the drawable in pixels.
 void drawableSize(int& width, int& height);
 

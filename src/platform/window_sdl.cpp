@@ -7,6 +7,7 @@
 #include "x11_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 namespace platform {
 namespace {
@@ -14,8 +15,17 @@ SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool videoOpen = false;
 bool failContextOnce = false;
+std::uint64_t presented = 0;
 WindowKind openedKind = WindowKind::Windowed;
 unsigned long openedForeignId = 0;
+
+// The X window we draw into, so that its disappearance closes the saver.
+void watchWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        x11WatchWindow(static_cast<unsigned long>(info.info.x11.window));
+}
 
 void setGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -59,8 +69,10 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         // the full-screen state, the window would otherwise stay 1x1.
         SDL_Rect bounds{0, 0, 1024, 768};
         SDL_GetDisplayBounds(0, &bounds);
-        window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP);
+        const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
+        window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
+        // A display without OpenGL still gets its screen blanked, by a plain window.
+        if (!window) window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags);
         if (window) SDL_ShowCursor(SDL_DISABLE);
         break;
     }
@@ -82,6 +94,7 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         closeWindow();
         return false;
     }
+    watchWindow();
     return true;
 }
 
@@ -93,11 +106,12 @@ bool createContext() {
     }
     context = SDL_GL_CreateContext(window);
     if (!context) return false;
+    watchWindow();  // after the driver's own set-up, which may swap handlers
     if (SDL_GL_MakeCurrent(window, context) != 0) {
         destroyContext();
         return false;
     }
-    // Two presented frames a tick pace the saver at the display's rate.
+    // One presented frame a tick: vsync against tearing costs at most a refresh a tick.
     SDL_GL_SetSwapInterval(openedKind == WindowKind::Offscreen ? 0 : 1);
     return true;
 }
@@ -120,7 +134,19 @@ void closeWindow() {
 }
 
 void swapBuffers() {
-    if (window && context) SDL_GL_SwapWindow(window);
+    if (!window || !context) return;
+    SDL_GL_SwapWindow(window);
+    ++presented;
+}
+
+std::uint64_t presentedFrames() { return presented; }
+
+void fillBlack() {
+    if (!window) return;
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window);
+    }
 }
 
 void drawableSize(int& width, int& height) {

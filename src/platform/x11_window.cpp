@@ -51,6 +51,34 @@ bool x11WindowSize(unsigned long id, int& width, int& height) {
     return true;
 }
 
+namespace {
+unsigned long watchedWindow = 0;
+volatile bool watchedWindowLost = false;
+XErrorHandler chained = nullptr;
+
+// XScreenSaver destroys its window at once on unblank, while we may be
+// mid-frame: the errors that follow about that window mean "closed", not
+// "crash". Errors about anything else go on to the handler before ours.
+int watchErrors(Display* display, XErrorEvent* error) {
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                      error->error_code == BadMatch || error->error_code == BadPixmap;
+    if (watchedWindow != 0 && error->resourceid == watchedWindow && gone) {
+        watchedWindowLost = true;
+        return 0;
+    }
+    return chained ? chained(display, error) : 0;
+}
+}  // namespace
+
+void x11WatchWindow(unsigned long id) {
+    watchedWindow = id;
+    watchedWindowLost = false;
+    XErrorHandler previous = XSetErrorHandler(watchErrors);
+    if (previous != watchErrors) chained = previous;
+}
+
+bool x11WatchedWindowLost() { return watchedWindowLost; }
+
 unsigned long x11RootWindow() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;

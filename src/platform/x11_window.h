@@ -8,6 +8,10 @@ bool x11WindowExists(unsigned long id, std::string& why);
 // The window's current size; XScreenSaver may resize the window it gave us,
 // and SDL does not report that for a window it did not create.
 bool x11WindowSize(unsigned long id, int& width, int& height);
+// From now on, X errors about window `id` (it was destroyed under us) are
+// recorded instead of ending the process; other errors are reported as before.
+void x11WatchWindow(unsigned long id);
+bool x11WatchedWindowLost();
 // The root window of the default screen, 0 without a display.
 unsigned long x11RootWindow();
 }  // namespace platform

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     SaverOptions options;
     std::string error;
     if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), usageText);
+        // An option we do not know gets the usage; a known one with a bad value, one line.
+        const bool unknown = error.rfind("unknown option", 0) == 0;
+        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText : "");
         return 2;
     }
     theLayer().setModeFactory(makeDisplayMode);

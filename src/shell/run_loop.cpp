@@ -74,9 +74,13 @@ int runSaver(const SaverOptions& options) {
     ScreenSaverProc(SaverMessage::Create);
     if (!saverWindow.timerRunning) {
         std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
-        ScreenSaverProc(SaverMessage::Destroy);
-        platform::closeWindow();
-        return 1;
+        if (kind != SaverKind::Fullscreen) {
+            ScreenSaverProc(SaverMessage::Destroy);
+            platform::closeWindow();
+            return 1;
+        }
+        // A screen saver still blanks the screen: black, until the input that closes it.
+        platform::fillBlack();
     }
     int width = 0, height = 0;
     platform::drawableSize(width, height);

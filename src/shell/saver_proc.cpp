@@ -58,8 +58,12 @@ long defaultProc(SaverMessage message) {
     return 0;
 }
 
-void renderFrame() {
+// The first frame of a tick is drawn into the back buffer and never shown;
+// only the second is presented. With vsync a tick then costs at most one
+// refresh, so the saver keeps the pace its frame counts are made for.
+void renderFrame(bool present) {
     theLayer().render();
+    if (!present) return;
     if (saverWindow.showFps) drawFpsOverlay();
     platform::swapBuffers();
 }
@@ -103,7 +107,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
         return defaultProc(message);
     case SaverMessage::Timer:
         if (saverWindow.preview || !saverWindow.timerRunning || saverWindow.closing) return 0;
-        renderFrame();
+        renderFrame(false);
         frameTick();
         return 0;
     default:
@@ -116,6 +120,6 @@ void frameTick() {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
-    renderFrame();
+    renderFrame(true);
     theLayer().handleKeys();
 }

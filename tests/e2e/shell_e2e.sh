@@ -19,20 +19,22 @@ check "--bogus prints the usage on stderr" grep -q "^usage: tarvo" "$WORK/err"
 start_x
 "$TARVO" -window-id nonsense 2>"$WORK/err"; code=$?
 check "unparsable window id exits 2" test $code -eq 2
-check "with one line" test "$(wc -l <"$WORK/err")" -le 20
+check "with one line" test "$(wc -l <"$WORK/err")" -eq 1
 "$TARVO" -window-id 0x7ffff0 2>"$WORK/err"; code=$?
 check "a window id naming no window exits 2" test $code -eq 2
 check "and says so" grep -q "no X window" "$WORK/err"
 
-# Full screen: the first pointer position the saver sees is where the pointer
-# is when it starts; 10 px from there is ignored, 25 px closes.
+# Full screen: the saver never moves the pointer, and the first position it
+# sees is where the pointer is; 10 px from there is ignored, 25 px closes.
+xdotool mousemove 100 100; pause 0.3
 start_saver /s
 check "full screen starts" alive
-pause 1
+pause 2
 eval "$(xdotool getmouselocation --shell)"
-xdotool mousemove $((X + 10)) "$Y"; pause 0.8
+check "the pointer stays where the user left it ($X,$Y)" test "$X,$Y" = "100,100"
+xdotool mousemove 110 100; pause 0.8
 check "10 px does not close" alive
-xdotool mousemove $((X + 25)) "$Y"
+xdotool mousemove 125 100
 wait_exit 5
 check "25 px closes with exit 0" test "$EXIT_CODE" = 0
 
@@ -69,6 +71,19 @@ wait_exit 1
 check "SIGTERM ends it within a second with exit 0" test "$EXIT_CODE" = 0
 echo quit >&"${HELPER[1]}"
 
+# XScreenSaver's unblank destroys the window at once, mid-frame: the saver
+# ends quietly with 0 (no X error on stderr).
+coproc HELPER { "$X_WINDOW_HELPER" 2>/dev/null; }
+read -r wid <&"${HELPER[0]}"
+"$TARVO" -window-id "$wid" 2>"$WORK/saver.err" &
+SAVER_PID=$!
+pause 2
+echo destroy >&"${HELPER[1]}"
+wait_exit 1
+check "a window destroyed under the saver ends it within a second with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "and nothing on stderr" test ! -s "$WORK/saver.err"
+echo quit >&"${HELPER[1]}"
+
 # A display without OpenGL: the saver says so and exits 1.
 for _ in $(seq 40); do
   n=$(( 500 + RANDOM % 400 ))
@@ -83,6 +98,15 @@ DISPLAY=":$n" "$TARVO" -window-id "$plain" 2>"$WORK/err"; code=$?
 check "a window without OpenGL exits 1" test $code -eq 1
 check "and says so" grep -q "no OpenGL on this window" "$WORK/err"
 echo quit >&"${PLAIN[1]}"
+# Full screen there, the saver still blanks the screen and closes on input.
+DISPLAY=":$n" "$TARVO" /s 2>"$WORK/err" &
+SAVER_PID=$!
+pause 1.5
+check "full screen without OpenGL keeps running" alive
+check "with a black screen" test "$(DISPLAY=":$n" xwd -silent -root | convert xwd:- -format "%[fx:int(255*mean)]" info:)" -eq 0
+DISPLAY=":$n" xdotool mousemove 10 10; pause 0.3; DISPLAY=":$n" xdotool mousemove 200 200
+wait_exit 5
+check "and the pointer closes it with 0" test "$EXIT_CODE" = 0
 kill $noglx
 
 finish

@@ -41,19 +41,23 @@ TEST_F(SaverProcTest, KeyFlagIsSetBetweenKeyDownAndKeyUp) {
     EXPECT_FALSE(keyTable.isDown('Q'));
 }
 
-TEST_F(SaverProcTest, TickDrawsTwoFramesAndHandsKeysOnce) {
+TEST_F(SaverProcTest, TickDrawsTwoFramesPresentsOneAndHandsKeysOnce) {
     create(SaverKind::Fullscreen);
     ASSERT_TRUE(saverWindow.timerRunning);
+    const auto presented = platform::presentedFrames();
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_EQ(log.draws, 2);
+    EXPECT_EQ(platform::presentedFrames() - presented, 1u) << "only the tick's second frame is shown";
     EXPECT_EQ(log.keyCalls, 1);
 }
 
 TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
     create(SaverKind::Windowed);
     ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    const auto presented = platform::presentedFrames();
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_EQ(log.draws, 1);
+    EXPECT_EQ(platform::presentedFrames(), presented) << "the second frame, the one shown, never comes";
     EXPECT_EQ(log.keyCalls, 0);
     EXPECT_TRUE(saverWindow.closing);
     EXPECT_FALSE(saverWindow.timerRunning);

@@ -1,6 +1,7 @@
 // A bare X window for the end-to-end tests, standing in for the window that
 // XScreenSaver hands to a hack. Prints the window id, then reads commands on
-// standard input: "resize W H" or "quit".
+// standard input: "resize W H", "destroy" (as XScreenSaver does on unblank)
+// or "quit".
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -27,6 +28,11 @@ int main() {
             std::cin >> width >> height;
             XResizeWindow(display, window, width, height);
             XSync(display, False);
+        } else if (command == "destroy") {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+            std::printf("destroyed\n");
+            std::fflush(stdout);
         } else if (command == "quit") {
             break;
         }
