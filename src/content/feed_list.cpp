@@ -59,7 +59,12 @@ std::vector<FeedEntry> readFeedEntries() {
     forEachSectionLine("[RSS:feeds]", true, [&](const std::string& line) {
         std::size_t separator = line.find(';');
         if (separator == std::string::npos || separator == 0) return;
-        entries.push_back({line.substr(0, separator), line.substr(separator + 1)});
+        // White space around an address is never part of it ("Name ; http://...").
+        std::string url = line.substr(separator + 1);
+        const std::size_t begin = url.find_first_not_of(" \t");
+        const std::size_t end = url.find_last_not_of(" \t");
+        url = begin == std::string::npos ? std::string() : url.substr(begin, end - begin + 1);
+        entries.push_back({line.substr(0, separator), url});
     });
     return entries.empty() ? defaultFeedEntries : entries;
 }

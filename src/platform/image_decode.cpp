@@ -37,8 +37,10 @@ bool decodeJpeg(const std::string& bytes, DecodedImage& out, std::string& why) {
         out.height = height;
         out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
         // Limit progressive scans: a crafted file with thousands of them is a known stall.
-        if (tjDecompress2(handle, data, size, out.rgba.data(), width, 0, height, TJPF_RGBA,
-                          TJFLAG_LIMITSCANS | TJFLAG_STOPONWARNING) != 0) {
+        // Minor damage (extraneous bytes, data cut a little short) is only a
+        // warning: the picture is shown as every viewer shows it.
+        if (tjDecompress2(handle, data, size, out.rgba.data(), width, 0, height, TJPF_RGBA, TJFLAG_LIMITSCANS) != 0 &&
+            tjGetErrorCode(handle) != TJERR_WARNING) {
             why = std::string("broken JPEG: ") + tjGetErrorStr2(handle);
             ok = false;
         }

@@ -3,6 +3,7 @@
 #include "feed_document.h"
 #include "feed_content.h"
 #include "feed_fetch.h"
+#include "feed_list.h"
 #include "feed_store.h"
 #include "http.h"
 #include "platform.h"
@@ -76,6 +77,31 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     EXPECT_EQ(all[1].count(Description), 0u) << "no third paragraph";
     EXPECT_EQ(all[2].count(ImageUrl), 0u);
     EXPECT_EQ(all[2].count(Description), 0u);
+    theFeedStore().ClearSources(3);
+}
+
+// "sky; night" keeps the tag " night"; it reaches the server escaped and loads.
+TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
+    std::vector<std::string> asked;
+    server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request& request, httplib::Response& r) {
+        asked.push_back(request.get_param_value("tags"));
+        r.set_content(fixture("feeds/photos_sky.xml"), "text/xml");
+    });
+    server.serve("/news feed.xml", fixture("feeds/news.xml"));
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    TempDir dir;
+    CurrentDir here(dir.path());
+    std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nSpaced ;  " << server.url("/news feed.xml") << " \n"
+                                     << "[FLICKR_RSS:populartags]\nsky; night\n";
+    const auto tags = readPopularTags();
+    ASSERT_EQ(tags, (std::vector<std::string>{"sky", " night"}));
+    for (const auto& tag : tags) EXPECT_TRUE(FetchPhotoFeed(tag, 3)) << "'" << tag << "'";
+    EXPECT_EQ(asked, (std::vector<std::string>{"sky", " night"}));
+    const auto entries = readFeedEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].url, server.url("/news feed.xml")) << "trimmed";
+    FetchReport report;
+    EXPECT_TRUE(FetchRssFeed(entries[0].name, kKey, entries[0].url, &report)) << report.error;
     theFeedStore().ClearSources(3);
 }
 

@@ -46,7 +46,7 @@ TEST_F(FeedListTest, EntriesKeepTheirBytes) {
           "After;http://never.example/\n"
           "[RSS:feeds]\n"
           "Again;http://never.example/\n");
-    EXPECT_EQ(entries(), (Entries{{"Spaced ", " http://a.example/feed?x=1;y=2"},
+    EXPECT_EQ(entries(), (Entries{{"Spaced ", "http://a.example/feed?x=1;y=2"},  // the address trimmed
                                   {"NoUrl", ""},
                                   {"lan", "http://b.example/"},
                                   {"Dup", "one"},

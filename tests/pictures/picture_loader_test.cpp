@@ -100,6 +100,27 @@ TEST_F(PictureLoaderTest, JpegFileBecomesAnRgbaTextureOfTheSideRule) {
     for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255);
 }
 
+// Damage that picture viewers shrug off: bytes between markers, data cut a
+// little short. The picture loads, at its size.
+TEST_F(PictureLoaderTest, SlightlyDamagedJpegsStillLoad) {
+    CurrentDir here(settingsDir.path());
+    const std::string good = fixture("pictures/photo_240x180.jpg");
+    std::string extraneous = good;
+    const std::size_t end = extraneous.rfind("\xFF\xD9");
+    ASSERT_NE(end, std::string::npos);
+    extraneous.insert(end, "\x01\x02\x03");  // "extraneous bytes before marker 0xd9"
+    const std::string shortened = good.substr(0, good.size() - 300);
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"extraneous.jpg", extraneous},
+                                      {"shortened.jpg", shortened}}) {
+        writeFile(name, bytes);
+        PictureTexture t;
+        ASSERT_TRUE(loader.loadPicture(name, t)) << name;
+        EXPECT_EQ(t.pictureWidth, 240) << name;
+        EXPECT_EQ(t.pictureHeight, 180) << name;
+        loader.deleteTexture(t);
+    }
+}
+
 TEST_F(PictureLoaderTest, PngIsUprightAndBackslashesSeparateFolders) {
     CurrentDir here(settingsDir.path());
     writeFile("pics/a.png", fixture("pictures/top_red_bottom_green.png"));
