@@ -17,9 +17,10 @@
 
 namespace {
 boost::regex MarkupPattern;
-// The views show about a thousand bytes of a description; cleaning more than
-// this only costs time.
-constexpr std::size_t kMaxCleaned = 64 * 1024;
+// The views show about a thousand bytes of a description: the whole text is
+// cleaned (a cut inside a tag would show the rest of the tag as text), and
+// then only this much is kept.
+constexpr std::size_t kMaxKept = 16 * 1024;
 
 bool opensTag(const std::string& s, std::size_t i) {
     if (s[i] != '<' || i + 1 >= s.size()) return false;
@@ -89,7 +90,7 @@ void compileMarkupPattern() {
 }
 
 void CleanMarkup(const std::string& in, std::string& out) {
-    const std::string text = in.size() > kMaxCleaned ? in.substr(0, kMaxCleaned) : in;
+    const std::string& text = in;
     std::string result;
     try {
         compileMarkupPattern();
@@ -97,6 +98,8 @@ void CleanMarkup(const std::string& in, std::string& out) {
     } catch (const std::exception&) {
         result = deleteMatchesLinear(text);
     }
+    // Before the entities: decoding only shortens, and it is quadratic in the worst case.
+    if (result.size() > kMaxKept) result.resize(kMaxKept);
     decodeEntity(result, "&amp;", "&");
     decodeEntity(result, "&quot;", "\"");
     decodeEntity(result, "&lt;", "<");

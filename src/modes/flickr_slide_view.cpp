@@ -8,6 +8,7 @@
 #include "display_info.h"
 #include "gl_layer.h"
 #include "outline_font.h"
+#include "text_lines.h"
 
 #include <algorithm>
 
@@ -196,12 +197,13 @@ std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, 
     std::vector<std::string> lines;
     more = false;
     std::size_t c = text.find(' ');
-    if (c == std::string::npos) return {text};
+    if (c == std::string::npos) return {capLine(text, kArticleLineBytes, kArticleLineBytes)};
     std::size_t start = 0;
     while (c != std::string::npos) {
         std::size_t next = text.find(' ', c + 1);
         if (next == std::string::npos || next - start > 42) {
-            lines.push_back(text.substr(start, next == std::string::npos ? std::string::npos : next - start));
+            lines.push_back(capLine(text.substr(start, next == std::string::npos ? std::string::npos : next - start),
+                                    2 * kArticleLineBytes, kArticleLineBytes));
             start = next;
         }
         if (lines.size() == 4) {

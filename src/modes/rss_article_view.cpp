@@ -3,6 +3,7 @@
 // the faint background panel. Every motion is per frame, scaled by 100 / the
 // display's refresh rate, so the timing on screen holds at any rate.
 #include "rss_mode.h"
+#include "text_lines.h"
 
 #include "clock_text.h"
 #include "display_info.h"
@@ -240,29 +241,16 @@ void RSS_Mode::drawArticleText(float angle, float alpha) const {
     if (text.empty()) return;
 
     float lineY = articlePose.y;
-    std::size_t pos = text.find(' ');
-    if (pos == std::string::npos) {
-        // No space to break at: the whole description is one line.
+    bool more = false;
+    for (const std::string& line : articleLines(text, articlePose.y, more)) {
         place(lineY, s * 0.8f, s * 0.8f, 1);
-        drawTextLeft(text);
+        drawTextLeft(line);
         lineY -= 1;
-    } else {
-        std::size_t start = 0;
-        for (;;) {
-            pos = text.find(' ', pos + 1);
-            if (pos == std::string::npos || pos - start > 42) {
-                place(lineY, s * 0.8f, s * 0.8f, 1);
-                drawTextLeft(text.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-                lineY -= 1;
-                start = pos;
-            }
-            if (lineY < -2) {
-                glScalef(s * 0.8f, s * 0.8f, 1);
-                drawTextLeft(" ...");
-                break;
-            }
-            if (pos == std::string::npos) break;
-        }
+    }
+    if (more) {
+        // Continues the last line where it ended, smaller.
+        glScalef(s * 0.8f, s * 0.8f, 1);
+        drawTextLeft(" ...");
     }
     place(lineY - 1, s, s, s);
     drawTextLeft("To view the full article, press Enter");

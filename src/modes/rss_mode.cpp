@@ -11,6 +11,7 @@
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
+#include "text_lines.h"
 #include "web_address.h"
 
 namespace {
@@ -89,7 +90,9 @@ void RSS_Mode::selectItem(bool forward) {
                 pos = d.find(' ', pos + 1);
                 if (pos == std::string::npos) break;
             }
-            backgroundLines.push_back(d.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+            // A word of thousands of bytes is cut: the block draws each line a dozen times.
+            backgroundLines.push_back(
+                capLine(d.substr(start, pos == std::string::npos ? std::string::npos : pos - start), 50, 25));
             start = pos;
         } else {
             pos = 0;

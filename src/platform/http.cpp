@@ -76,6 +76,9 @@ std::string describe(CURLcode code) {
     }
 }
 
+std::mutex trustMutex;
+std::optional<std::string> trustedCertificates;
+
 void wakeMulti(void* multi) { curl_multi_wakeup(static_cast<CURLM*>(multi)); }
 
 // Runs the transfer; CURLE_ABORTED_BY_CALLBACK when the token was cancelled.
@@ -134,6 +137,13 @@ std::string encodeForTransfer(const std::string& url) {
     return out;
 }
 
+namespace testing {
+void setTrustedCertificates(std::optional<std::string> pemFile) {
+    std::lock_guard<std::mutex> lock(trustMutex);
+    trustedCertificates = std::move(pemFile);
+}
+}  // namespace testing
+
 HttpResult httpGet(const std::string& url, const HttpLimits& limits) {
     HttpRequest request;
     request.url = url;
@@ -187,6 +197,12 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     option(CURLOPT_HEADERFUNCTION, header);
     option(CURLOPT_HEADERDATA, &validators);
     if (headers) option(CURLOPT_HTTPHEADER, headers);
+    std::string trusted;
+    {
+        std::lock_guard<std::mutex> lock(trustMutex);
+        if (trustedCertificates) trusted = *trustedCertificates;
+    }
+    if (!trusted.empty()) option(CURLOPT_CAINFO, trusted.c_str());
     // Not a limit: a cancelled name lookup is left to finish on its own
     // instead of being waited for. Older libcurl lacks it, and that is fine.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -54,5 +55,11 @@ std::string encodeForTransfer(const std::string& url);
 
 // "tarvo/VERSION": what the saver calls itself to the servers it asks.
 const char* userAgent();
+
+namespace testing {
+// A PEM file of certificates to trust instead of the system's (a test's own
+// loopback TLS server); nullopt puts the system's back.
+void setTrustedCertificates(std::optional<std::string> pemFile);
+}  // namespace testing
 
 }  // namespace platform

@@ -200,7 +200,7 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
     const Case cases[] = {
         {"/atom.xml", "no items"}, {"/html", "not XML"},     {"/empty", "empty document"},
         {"/bad-utf8", "not XML"},  {"/404", "HTTP 404"},     {"/500", "HTTP 500"},
-        {"/slow", "timed out"},    {"/huge", "larger than"}, {"/to-file", ""},
+        {"/slow", "timed out"},    {"/huge", "larger than"}, {"/to-file", "address not http or https"},
         {"/loop", "too many redirects"},
     };
     for (const auto& c : cases) {
@@ -214,14 +214,17 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
 TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
     server.serve("/laughs.xml", fixture("feeds/laughs.xml"));
     server.serve("/xxe.xml", fixture("feeds/xxe.xml"));
-    for (const char* path : {"/laughs.xml", "/xxe.xml"}) {
-        FetchRssFeed("E", kKey, server.url(path));
-        for (auto& item : items()) {
-            EXPECT_LT(item[Title].size(), 1000u) << path;
-            EXPECT_EQ(item[Title].find("root:"), std::string::npos) << path;
-            EXPECT_EQ(item[Description].find("root:"), std::string::npos) << path;
-        }
-    }
+    // The entity bomb is refused as a whole; the external entity loads its
+    // item with the entity left out, never read from the file it names.
+    FetchReport report;
+    EXPECT_FALSE(FetchRssFeed("E", kKey, server.url("/laughs.xml"), &report));
+    EXPECT_EQ(report.error, "not XML");
+    EXPECT_EQ(store().SourceCount(kKey), 0);
+    ASSERT_TRUE(FetchRssFeed("E", kKey, server.url("/xxe.xml"), &report)) << report.error;
+    ASSERT_EQ(items().size(), 1u);
+    auto item = items()[0];
+    EXPECT_EQ(item[Title], "");
+    EXPECT_EQ(item[Description], "x");
 }
 
 TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {

@@ -48,26 +48,34 @@ TEST(CleanMarkup, HostileTextNeitherThrowsNorStalls) {
     std::string references;
     for (int i = 0; i < 300000; ++i) references += "&#1";
     std::string mixed = "<b>kept</b>" + openings.substr(0, 20000) + ">" + references.substr(0, 30000);
+    // What is kept is at most 16 KiB; an opening without a closer stays as text.
     const Case cases[] = {
-        {openings, "<a<a<a"},
-        {references, "&#1&#1"},
-        {mixed, "kept"},
-        {openings.substr(0, 2000) + ";&#x;", "<a<a"},
+        {openings, openings.substr(0, 16384)},
+        {references, references.substr(0, 16384)},
+        {mixed, ("kept" + references.substr(0, 30000)).substr(0, 16384)},
+        {openings.substr(0, 2000) + ";&#x;", openings.substr(0, 2000) + ";"},
     };
     for (const auto& c : cases) {
-        std::string out;
-        EXPECT_NO_THROW(CleanMarkup(c.in, out));
-        EXPECT_EQ(out.substr(0, c.expectedStart.size()), c.expectedStart);
+        std::string out = "previous";
+        CleanMarkup(c.in, out);
+        EXPECT_EQ(out, c.expectedStart) << c.in.substr(0, 20);
     }
 }
 
-TEST(CleanMarkup, LongTextIsCleanedAsFarAsAnyViewShowsIt) {
-    std::string text;
-    for (int i = 0; i < 20000; ++i) text += "<p>para " + std::to_string(i) + "</p>";
+TEST(CleanMarkup, TheWholeTextIsCleanedAndTheStartKept) {
+    // A picture inlined as data, long past 64 KiB, then the text itself: a cut
+    // inside the tag would show the tag's tail and lose the text.
+    const std::string text =
+        "<p>Intro " + std::string("<img src=\"data:image/png;base64,") + std::string(100000, 'Q') + "\">the real text</p>";
     std::string out;
     CleanMarkup(text, out);
+    EXPECT_EQ(out, "Intro the real text");
+
+    std::string paragraphs;
+    for (int i = 0; i < 20000; ++i) paragraphs += "<p>para " + std::to_string(i) + "</p>";
+    CleanMarkup(paragraphs, out);
     EXPECT_EQ(out.rfind("para 0para 1para 2", 0), 0u);
-    EXPECT_GT(out.size(), 5000u);
+    EXPECT_EQ(out.size(), 16384u) << "what the views can show, not the whole text";
     EXPECT_EQ(out.find("<p>"), std::string::npos);
 }
 }  // namespace

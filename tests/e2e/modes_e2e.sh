@@ -101,10 +101,15 @@ pause 1
 check "the next start begins in the remembered photo mode" grep -q "^GLLayer_curModeType=2" "$XDG_CONFIG_HOME/tarvo/settings"
 hold n; pause 3
 check "N goes back to the default mode" grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
-check "the larger text size is remembered" grep -qE "^GLLayer_curFontScale=1(0[5-9]|1[0-9])$" "$XDG_CONFIG_HOME/tarvo/settings"
 hold Escape
 wait_exit 5
 check "and ends again with 0" test "$EXIT_CODE" = 0
+# After a whole second run that wrote other settings, a new start still draws
+# the larger text (a snapshot's second frame, before any line spins).
+"$TARVO" --snapshot again.png --frames 2 --mode 0 >/dev/null
+again=$(text_width again.png)
+check "the larger text size is used by the next start ($before -> $again px wide)" test "$again" -gt "$((before * 103 / 100))"
+
 
 # The feed list checked from the command line.
 "$TARVO" --check-feeds > checked.txt; code=$?

@@ -179,8 +179,13 @@ TEST(FlickrDescription, CutsIntoAtMostFourLines) {
     EXPECT_TRUE(more);
     EXPECT_GT(lines[0].size(), 42u);
     EXPECT_EQ(lines[1][0], ' ') << "later lines begin with the space";
-    EXPECT_EQ(FLICKR_Mode::descriptionLines(std::string(500, 'x'), more), std::vector<std::string>{std::string(500, 'x')});
+    EXPECT_EQ(FLICKR_Mode::descriptionLines(std::string(500, 'x'), more),
+              std::vector<std::string>{std::string(42, 'x') + " ..."})
+        << "a description without spaces is cut at the line's length";
     EXPECT_FALSE(more);
+    lines = FLICKR_Mode::descriptionLines("a " + std::string(5000, 'y') + " b", more);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "a " + std::string(40, 'y') + " ...") << "so is a line holding one huge word";
 }
 
 TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
@@ -211,6 +216,8 @@ TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     std::ofstream(here.file("local.jpg"), std::ios::binary) << fixture("pictures/photo_240x180.jpg");
     tag("sky", {{"local", "local_m.jpg", ""}});
     FLICKR_Mode& m = start("sky");
+    // In the folder that holds the picture, so a loader that read files would find it.
+    CurrentDir inside(here.path());
     run(1);
     for (int frame = 0; frame < 200; ++frame) theLayer().render();
     EXPECT_FALSE(m.pictureReady);
@@ -251,7 +258,7 @@ TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
 }
 
 TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
-    for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{2, 2}}) {
+    for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{10, 2}, std::pair{2, 2}}) {
         writeSetting("FLICKR_Mode_rgbidx", stored);
         FLICKR_Mode m;
         EXPECT_EQ(m.rgbidx, expected) << stored;

@@ -132,12 +132,19 @@ TEST_F(NullModeTest, F6TogglesTheRingsAndSavesThem) {
 }
 
 TEST_F(NullModeTest, RingsDrawDigitsAroundTheViewer) {
+    // A clock that stands still, so that only the rings can change the frame.
+    platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
     theLayer().render();
-    long without = brightness(0, 0, kTestWidth, kTestHeight);
+    const long without = brightness(0, 0, kTestWidth, kTestHeight);
     mode().drawbg = true;
     mode().ringAngles = {0, 0, 0, 0, 0};  // the first ring straight ahead
     theLayer().render();
-    EXPECT_NE(brightness(0, 0, kTestWidth, kTestHeight), without);
+    const long with = brightness(0, 0, kTestWidth, kTestHeight);
+    mode().drawbg = false;
+    theLayer().render();
+    EXPECT_EQ(brightness(0, 0, kTestWidth, kTestHeight), without) << "nothing else changed between the frames";
+    EXPECT_GT(with, without) << "the rings' digits add light";
+    platform::testing::setLocalTime(std::nullopt);
 }
 
 TEST_F(NullModeTest, F4OpensTheHomePage) {

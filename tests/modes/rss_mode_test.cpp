@@ -337,9 +337,9 @@ TEST_F(RssModeTest, OddItemsDrawWhatTheyHave) {
                    {"", "", ""}});
     feedList("A;a.xml\n");
     start();
-    auto events = run(6);
-    EXPECT_EQ(events.size(), 6u);
-    EXPECT_EQ(events[4].size(), 10000u);
+    // Every item gets its turn, in order, with the title it has (or none).
+    EXPECT_EQ(run(6), (Events{"intro A", "", "no description", "nospaces", longTitle, ""}));
+    EXPECT_EQ(mode().item[Description], "") << "the last item is on screen with nothing but its turn";
 }
 
 TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {

@@ -184,6 +184,16 @@ TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
     EXPECT_EQ(png.width, 128);
     EXPECT_FALSE(loader.loadPicture(server.url("/pic.tga"), tga)) << "the TGA reader reads local files only";
     EXPECT_EQ(tga.textureId, 0u);
+
+    TempDir keys;
+    TlsTestServer secure(keys.path());
+    ASSERT_TRUE(secure.ok()) << "no TLS server";
+    const std::string photo = fixture("pictures/photo_240x180.jpg");
+    secure.server().Get("/secure.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(photo, "image/jpeg"); });
+    PictureTexture overTls;
+    ASSERT_TRUE(loader.loadPicture(secure.url("/secure.jpg"), overTls));
+    EXPECT_EQ(overTls.pictureWidth, 240);
+    EXPECT_NE(overTls.textureId, 0u);
 }
 
 TEST_F(PictureLoaderTest, BadPicturesFailWithoutATexture) {

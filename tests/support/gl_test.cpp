@@ -4,6 +4,11 @@
 #include "outline_font.h"
 #include "platform.h"
 #include "settings_store.h"
+#include "http.h"
+#include "test_server.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 
@@ -93,4 +98,24 @@ std::string fixture(const std::string& name) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+TlsTestServer::TlsTestServer(const std::string& folder) {
+    const std::string key = folder + "/key.pem", cert = folder + "/cert.pem";
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                             "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+                             "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    server_ = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    if (!server_->is_valid()) return;
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::testing::setTrustedCertificates(cert);
+}
+
+TlsTestServer::~TlsTestServer() {
+    platform::testing::setTrustedCertificates(std::nullopt);
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
 }

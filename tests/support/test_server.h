@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <memory>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -39,3 +41,20 @@ private:
 
 // The bytes of tests/fixtures/<name>.
 std::string fixture(const std::string& name);
+
+// An HTTPS server on 127.0.0.1 with a throwaway certificate for 127.0.0.1,
+// made by the openssl tool in `folder`; the HTTP client is told to trust it
+// for the server's lifetime.
+class TlsTestServer {
+public:
+    explicit TlsTestServer(const std::string& folder);
+    ~TlsTestServer();
+    bool ok() const { return server_ && server_->is_valid(); }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    httplib::SSLServer& server() { return *server_; }
+
+private:
+    std::unique_ptr<httplib::SSLServer> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
