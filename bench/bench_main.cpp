@@ -229,20 +229,25 @@ bool renderUntilLoaded(int limitMs = 20000) {
     return true;
 }
 
-// The RSS mode's start with 1 or 8 feeds that each answer after 300 ms, from
-// start() to the feeds in the store: all are requested at once.
+// The RSS mode's start with 1 or 8 feeds that each answer after 300 ms, each
+// on a host of its own (a port of its own), from start() to the feeds in the
+// store: all are requested at once.
 void BM_RssStartSlowFeeds(benchmark::State& state) {
-    BenchServer server(300);
+    theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
+    theLayer().startUp();  // the picture loader the mode's background needs
+    std::vector<std::unique_ptr<BenchServer>> servers;
     BenchCache cache;
     std::string feed = fixtureText("feeds/news.xml");
-    server.server.Get(R"(/feed(\d+)\.xml)", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    for (int i = 0; i < state.range(0); ++i) {
+        servers.push_back(std::make_unique<BenchServer>(300));
+        servers.back()->server.Get("/feed.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
+    }
     std::string dir = "/tmp/tarvo-bench-rss";
     std::filesystem::create_directories(dir);
     {
         std::ofstream list(dir + "/tarvo_feeds.txt");
         list << "[RSS:feeds]\n";
-        for (int i = 0; i < state.range(0); ++i)
-            list << "Feed " << i << ";" << server.url("/feed" + std::to_string(i) + ".xml") << "\n";
+        for (int i = 0; i < state.range(0); ++i) list << "Feed " << i << ";" << servers[i]->url("/feed.xml") << "\n";
     }
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -301,8 +306,11 @@ BENCHMARK(BM_StartUpToFirstFrame)->Arg(kDefaultModeType)->Arg(kRssModeType)->Uni
 
 // One RSS frame with the block and the panel at their fullest: 25 lines each,
 // the panel drawn twice, mid-turn.
+// Arg 1: the worst description, one word of 64 KiB (between two short
+// words, so the block has lines): no heavier than the fullest frame.
 void BM_RssFrameFullest(benchmark::State& state) {
     std::string words;
+    if (state.range(0) == 1) words = "lead " + std::string(65536, 'x') + " tail";
     while (words.size() < 2000) words += "several words of a long description ";
     theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
     theLayer().startUp();
@@ -315,7 +323,7 @@ void BM_RssFrameFullest(benchmark::State& state) {
     mode.command = NoCommand;
     mode.selectItem(true);
     mode.drawbg = true;
-    if (mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
+    if (state.range(0) == 0 && mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
     for (auto _ : state) {
         mode.blockActive = true;
         mode.blockDone = false;
@@ -331,7 +339,7 @@ void BM_RssFrameFullest(benchmark::State& state) {
     theLayer().shutDown();
     theFeedStore().ClearSources(RSS_Mode::kStoreKey);
 }
-BENCHMARK(BM_RssFrameFullest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A slideshow over loopback from a photo host that answers after 500 ms: every
 // frame timed once the tag is in, the longest and the median reported. The
@@ -374,6 +382,9 @@ void BM_SlideshowFrames(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     state.counters["longest_ms"] = frames.back();
     state.counters["median_ms"] = frames[frames.size() / 2];
+    // The longest frames are the first upload into each slide's texture, whose
+    // storage is made then; later photos of the same size refill it.
+    state.counters["third_longest_ms"] = frames[frames.size() - 3];
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
     unsetenv("TARVO_PHOTO_FEED_HOST");

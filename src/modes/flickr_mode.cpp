@@ -85,10 +85,10 @@ int FLICKR_Mode::loadNextSlide() {
     slide.imageUrl = item[ImageUrl];
     slide.title = item[Title];
     slide.description = item[Description];
-    // A load still running for that slide is superseded, and its texture goes.
+    // A load still running for that slide is superseded. Its texture stays,
+    // to be filled again: making a large texture's storage costs a long frame.
     slideLoad.abandon();
     upload.drop();
-    theLayer().pictureLoader->deleteTexture(slide.picture);
     if (!isWebAddress(slide.imageUrl)) {
         pictureArrived(other, DecodedPicture{});
         return other;
@@ -121,7 +121,6 @@ void FLICKR_Mode::continueLoading() {
 }
 
 void FLICKR_Mode::applyStep() {
-    PictureLoader& loader = *theLayer().pictureLoader;
     switch (step) {
     case SlideStep::NextTag:
         step = SlideStep::None;
@@ -129,8 +128,6 @@ void FLICKR_Mode::applyStep() {
         tagName = store().CurrentSource(kStoreKey).name;
         titleActive = true;
         showPicture = false;
-        loader.deleteTexture(slides[0].picture);
-        loader.deleteTexture(slides[1].picture);
         pictureReady = false;  // until the tag's first photo is in
         currentSlide = loadNextSlide();
         pictureNumber = 1;
@@ -139,7 +136,6 @@ void FLICKR_Mode::applyStep() {
     case SlideStep::NextPicture:
         ++pictureNumber;
         step = SlideStep::None;
-        loader.deleteTexture(slides[static_cast<std::size_t>(currentSlide)].picture);
         currentSlide = (currentSlide + 1) % 2;
         showPicture = true;
         break;

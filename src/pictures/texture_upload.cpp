@@ -6,14 +6,21 @@ void TextureUpload::begin(DecodedPicture&& decoded, PictureTexture& texture, Tex
     picture = std::move(decoded);
     target = &texture;
     nextRow = 0;
+    const bool reuse = texture.textureId != 0 && texture.width == picture.width && texture.height == picture.height &&
+                       texture.format == GL_RGBA;
+    if (!reuse && texture.textureId != 0) {
+        glDeleteTextures(1, &texture.textureId);
+        texture.textureId = 0;
+    }
     texture.width = picture.width;
     texture.height = picture.height;
     texture.pictureWidth = picture.pictureWidth;
     texture.pictureHeight = picture.pictureHeight;
     texture.format = GL_RGBA;
-    glGenTextures(1, &texture.textureId);
     PictureLoader parameters;
     parameters.setFilter(filter);
+    if (reuse) return;
+    glGenTextures(1, &texture.textureId);
     // Storage only; the rows follow in step().
     parameters.uploadTexture(texture, nullptr);
 }

@@ -193,6 +193,18 @@ TEST_F(RssModeTest, RightOnTheLastArticleGoesToTheNextSource) {
     EXPECT_EQ(run(2), (Events{"intro B", "b1"}));
 }
 
+TEST_F(RssModeTest, LeftOnALaterArticleGoesBackOneInTheSameSource) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}, {"a3", "", "x"}});
+    feed("b.xml", {{"b1", "", "x"}});
+    feedList("A;a.xml\nB;b.xml\n");
+    start();
+    auto events = run(5, 20000, [&](std::size_t n) {
+        if (n == 4) press(VK_LEFT_KEY);  // during a3
+    });
+    EXPECT_EQ(events, (Events{"intro A", "a1", "a2", "a3", "a2"}));
+    EXPECT_EQ(mode().sourceName, "A");
+}
+
 TEST_F(RssModeTest, LeftFromTheFirstArticleShowsTheItemBeforeThenThePreviousSource) {
     feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
     feed("b.xml", {{"b1", "", "x"}, {"b2", "", "x"}, {"b3", "", "x"}});
