@@ -36,6 +36,8 @@ void report(std::FILE* out, const char* kind, const std::string& name, const Fet
 
 int checkFeeds(std::FILE* out) {
     InitContent();
+    const std::string path = feedListPath();
+    std::fprintf(out, "feed list: %s\n", path.empty() ? "none (the built-in feeds and tags)" : path.c_str());
     std::vector<FeedRequest> requests;
     const std::vector<FeedEntry> feeds = readFeedEntries();
     for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, false});

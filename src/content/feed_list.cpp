@@ -1,9 +1,47 @@
 #include "feed_list.h"
 
+#include "platform.h"
+
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 const char* const feedListFileName = "tarvo_feeds.txt";
+
+const char* const exampleFeedList =
+    "// The feed list of the Tarvo screen saver. Lines starting with // are comments.\n"
+    "//\n"
+    "// RSS and Atom feeds, one a line: the name shown, a semicolon, the address.\n"
+    "[RSS:feeds]\n"
+    "// BBC News;https://feeds.bbci.co.uk/news/rss.xml\n"
+    "// A local file works too;/home/me/feed.xml\n"
+    "\n"
+    "// Tags of public photos for the photo mode, separated by semicolons.\n"
+    "[FLICKR_RSS:populartags]\n"
+    "// sky;food;architecture\n";
+
+namespace {
+std::optional<std::string> givenFeedList;
+constexpr std::streamsize kMaxFeedListBytes = 1 << 20;
+
+bool isFile(const std::string& path) {
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+}  // namespace
+
+void setFeedListPath(std::optional<std::string> path) { givenFeedList = std::move(path); }
+
+std::string configFeedListPath() { return platform::configDir() + "/" + feedListFileName; }
+
+std::string feedListPath() {
+    if (givenFeedList) return *givenFeedList;
+    if (isFile(feedListFileName)) return feedListFileName;
+    if (std::string inConfig = configFeedListPath(); isFile(inConfig)) return inConfig;
+    return {};
+}
 
 const std::vector<FeedEntry> defaultFeedEntries = {
     {"Slashdot", "http://slashdot.org/rss/index.rss"},
@@ -15,7 +53,7 @@ const std::vector<std::string> defaultPopularTags = {"toronto", "food", "tokyo",
 namespace {
 // Reads the next line without its line feed, and without a carriage return
 // right before the line feed.
-bool nextLine(std::ifstream& file, std::string& line) {
+bool nextLine(std::istream& file, std::string& line) {
     if (!std::getline(file, line)) return false;
     if (!file.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     return true;
@@ -24,7 +62,16 @@ bool nextLine(std::ifstream& file, std::string& line) {
 // Hands `take` each kept line after the first one starting with `header`,
 // up to the end of the file or, with `endsAtHeader`, the next line starting with '['.
 void forEachSectionLine(const char* header, bool endsAtHeader, const std::function<void(const std::string&)>& take) {
-    std::ifstream file(feedListFileName, std::ios::binary);
+    const std::string path = feedListPath();
+    if (path.empty() || !isFile(path)) return;  // a folder or a device reads as nothing
+    // At most the first MiB: a huge file (or one without line breaks) costs no more.
+    std::string head(static_cast<std::size_t>(kMaxFeedListBytes), '\0');
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.read(head.data(), kMaxFeedListBytes);
+        head.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::istringstream file(head);
     bool inSection = false;
     std::string line;
     while (nextLine(file, line)) {

@@ -1,5 +1,11 @@
-// feed_list.h: what the feed modes show, from the file "tarvo_feeds.txt" in
-// the current folder, or the built-in lists.
+// feed_list.h: what the feed modes show, from the feed list file, or the
+// built-in lists.
+//
+// The feed list in use is the file given with --feeds; without it,
+// "tarvo_feeds.txt" in the current folder when that exists, else the one in
+// the configuration folder ($XDG_CONFIG_HOME/tarvo) when that exists, else
+// none. Only the first MiB of the file is read; a file that cannot be read
+// (missing, a folder, no permission) reads as empty.
 //
 // Section "[RSS:feeds]" holds lines "name;url" and ends at the next line that
 // begins with "["; section "[FLICKR_RSS:populartags]" holds tags separated by
@@ -8,6 +14,7 @@
 // from every line. Each reader reads the file afresh and never writes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,15 @@ struct FeedEntry {
 };
 
 extern const char* const feedListFileName;
+
+// The feed list in use, as above; empty when there is none.
+std::string feedListPath();
+// --feeds FILE; std::nullopt goes back to looking for one.
+void setFeedListPath(std::optional<std::string> path);
+// $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt
+std::string configFeedListPath();
+// A commented example of a feed list, for `tarvo /c` to start from.
+extern const char* const exampleFeedList;
 extern const std::vector<FeedEntry> defaultFeedEntries;
 extern const std::vector<std::string> defaultPopularTags;
 

@@ -12,15 +12,18 @@ const char* const usageText =
     "  -root                    draw into XScreenSaver's window ($XSCREENSAVER_WINDOW, else the root window)\n"
     "  -window-id ID            draw into the X window ID (decimal or 0x-hex)\n"
     "  /p ID                    preview: draws nothing\n"
-    "  /c, -c                   open the feed list tarvo_feeds.txt in your editor\n"
+    "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n"
     "  /a                       change password: nothing to do on this system\n"
-    "  --snapshot FILE.png [--frames N] [--size WxH] [--mode 0|1|2]\n"
+    "  --snapshot FILE.png [--frames N] [--size WxH]\n"
     "                           render N frames offscreen and save the last one\n"
+    "  --mode 0|1|2             start in the default, RSS or photo mode (and remember it)\n"
+    "  --feeds FILE             read the feed list from FILE\n"
     "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"
     "  -fps                     show the frame rate\n"
     "  --help, --version\n"
     "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n"
-    "files: tarvo_feeds.txt in the current folder (the feed list),\n"
+    "files: the feed list: --feeds FILE, else tarvo_feeds.txt in the current folder,\n"
+    "       else $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt, else the built-in feeds and tags;\n"
     "       $XDG_CONFIG_HOME/tarvo/settings (what the saver remembers)\n"
     "environment: TARVO_PHOTO_FEED_HOST (photo feed host), TARVO_HOME_PAGE_URL (what F4 opens)\n";
 
@@ -131,6 +134,12 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
                 error = "--mode takes 0, 1 or 2";
                 return false;
             }
+        } else if (name == "feeds") {
+            if (!value(options.feedList)) return false;
+            if (options.feedList.empty()) {
+                error = "--feeds takes a file name";
+                return false;
+            }
         } else if (name == "check-feeds") {
             if (!setAction(SaverAction::CheckFeeds)) return false;
         } else if (name == "fps") {
@@ -143,10 +152,6 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
             error = "unknown option '" + arg + "'";
             return false;
         }
-    }
-    if (options.action != SaverAction::Snapshot && options.mode >= 0) {
-        error = "--mode goes with --snapshot";
-        return false;
     }
     return true;
 }

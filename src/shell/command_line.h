@@ -3,8 +3,8 @@
 // Screen-saver switches may follow "/" or "-" (or "--"), in any case, with the
 // "/c:1234" colon form accepted: /s full screen, /p ID preview, /c configure,
 // /a password (nothing to do here). Also -window, -root, -window-id ID,
-// --snapshot FILE.png [--frames N] [--size WxH] [--mode 0|1|2], --check-feeds,
-// -fps, --help, --version. No arguments runs in a window.
+// --snapshot FILE.png [--frames N] [--size WxH], --mode 0|1|2, --feeds FILE,
+// --check-feeds, -fps, --help, --version. No arguments runs in a window.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ struct SaverOptions {
     int width = 1024;
     int height = 768;
     int mode = -1;  // -1: the remembered mode
+    std::string feedList;  // --feeds; empty: look for one
     bool showFps = false;
 };
 

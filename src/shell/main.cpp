@@ -7,23 +7,44 @@
 #include "platform.h"
 #include "run_loop.h"
 
+#include "feed_list.h"
+
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
 
 #ifndef TARVO_VERSION
 #define TARVO_VERSION "0"
 #endif
 
 namespace {
+// Opens the feed list in use; with none, first writes the commented example
+// into the configuration folder and opens that.
 int configure() {
-    const char* feedList = "tarvo_feeds.txt";
-    struct stat info{};
-    if (stat(feedList, &info) != 0) {
-        std::fprintf(stderr, "tarvo: no %s in this folder; the built-in feeds are used\n", feedList);
-        return 0;
+    std::string path = feedListPath();
+    if (path.empty()) {
+        path = configFeedListPath();
+        std::error_code ignored;
+        std::filesystem::create_directories(platform::configDir(), ignored);
+        std::ofstream out(path, std::ios::binary);
+        out << exampleFeedList;
+        if (!out.flush()) {
+            std::fprintf(stderr, "tarvo: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "tarvo: no feed list yet; an example was written to %s\n", path.c_str());
     }
-    platform::openUrl(feedList);
+    if (!platform::openUrl(path)) {
+        std::fprintf(stderr, "tarvo: cannot open %s\n", path.c_str());
+        return 1;
+    }
     return 0;
+}
+
+void printHelp() {
+    std::fputs(usageText, stdout);
+    const std::string path = feedListPath();
+    std::printf("\nfeed list in use: %s\n", path.empty() ? "none (the built-in feeds and tags)" : path.c_str());
 }
 }  // namespace
 
@@ -37,8 +58,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     theLayer().setModeFactory(makeDisplayMode);
+    if (!options.feedList.empty()) setFeedListPath(options.feedList);
     switch (options.action) {
-    case SaverAction::Help: std::fputs(usageText, stdout); return 0;
+    case SaverAction::Help: printHelp(); return 0;
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;
     case SaverAction::Password: return 0;
     case SaverAction::Preview: return 0;  // the preview shows nothing but its black background

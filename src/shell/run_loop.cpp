@@ -71,6 +71,9 @@ int runSaver(const SaverOptions& options) {
     }
     resetSaverWindow(kind, false);
     saverWindow.showFps = options.showFps;
+    // What the user chose (XScreenSaver's settings): the mode constructed
+    // first saves it as the remembered one, as its key would.
+    if (options.mode >= 0) theLayer().modeOverride = options.mode;
     ScreenSaverProc(SaverMessage::Create);
     if (!saverWindow.timerRunning) {
         std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");

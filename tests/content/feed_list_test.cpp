@@ -4,12 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 namespace {
 class FeedListTest : public ::testing::Test {
 protected:
+    // A configuration folder of the test's own: the user's feed list is never read.
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) previousConfig = old;
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    }
+    void TearDown() override {
+        setFeedListPath(std::nullopt);
+        if (previousConfig) setenv("XDG_CONFIG_HOME", previousConfig->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+    }
+    void writeConfigList(const std::string& text) {
+        std::filesystem::create_directories(config.path() + "/tarvo");
+        std::ofstream(config.path() + "/tarvo/tarvo_feeds.txt", std::ios::binary) << text;
+    }
+    TempDir config;
+    std::optional<std::string> previousConfig;
     void write(const std::string& text) { std::ofstream(dir.file("tarvo_feeds.txt"), std::ios::binary) << text; }
     std::vector<std::pair<std::string, std::string>> entries() {
         std::vector<std::pair<std::string, std::string>> out;
@@ -22,6 +40,38 @@ protected:
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 using Tags = std::vector<std::string>;
+
+TEST_F(FeedListTest, TheListInUseIsGivenThenHereThenInTheConfigFolder) {
+    EXPECT_EQ(feedListPath(), "") << "none at all";
+    writeConfigList("[RSS:feeds]\nFrom config;http://config.example/\n");
+    EXPECT_EQ(feedListPath(), config.path() + "/tarvo/tarvo_feeds.txt");
+    EXPECT_EQ(entries(), (Entries{{"From config", "http://config.example/"}}));
+    write("[RSS:feeds]\nFrom here;http://here.example/\n");
+    EXPECT_EQ(feedListPath(), "tarvo_feeds.txt") << "the current folder's list comes first";
+    EXPECT_EQ(entries(), (Entries{{"From here", "http://here.example/"}}));
+    TempDir elsewhere;
+    std::ofstream(elsewhere.file("list.txt")) << "[RSS:feeds]\nGiven;http://given.example/\n";
+    setFeedListPath(elsewhere.file("list.txt"));
+    EXPECT_EQ(entries(), (Entries{{"Given", "http://given.example/"}})) << "--feeds wins over both";
+}
+
+TEST_F(FeedListTest, AListThatIsAFolderUnreadableOrHugeBinaryGivesTheDefaults) {
+    const Entries defaults = {{"Slashdot", "http://slashdot.org/rss/index.rss"},
+                              {"Engadget", "http://www.engadget.com/rss.xml"}};
+    setFeedListPath(dir.path());
+    EXPECT_EQ(entries(), defaults) << "a folder";
+    setFeedListPath(dir.file("missing.txt"));
+    EXPECT_EQ(entries(), defaults) << "missing";
+    {
+        std::ofstream huge(dir.file("huge.bin"), std::ios::binary);
+        std::string block(1 << 20, '\0');
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 2654435761u) >> 13);
+        for (int i = 0; i < 100; ++i) huge << block;
+    }
+    setFeedListPath(dir.file("huge.bin"));
+    EXPECT_EQ(entries(), defaults) << "100 MB of binary";
+    EXPECT_EQ(readPopularTags().size(), 6u);
+}
 
 TEST_F(FeedListTest, WithoutTheFileTheDefaultsInOrder) {
     EXPECT_EQ(entries(), (Entries{{"Slashdot", "http://slashdot.org/rss/index.rss"},
@@ -73,16 +123,18 @@ TEST_F(FeedListTest, TagsSplitAtSeparatorsAndRunToTheEnd) {
     EXPECT_EQ(entries(), (Entries{{"Name", "http://x.example/"}})) << "the RSS reader still finds its section";
 }
 
-TEST_F(FeedListTest, HugeLinesAndNulBytesAreReadWithinBounds) {
+TEST_F(FeedListTest, OnlyTheFirstMebibyteIsReadAndNulBytesStay) {
     std::string text = "[RSS:feeds]\n";
-    text += std::string(10 << 20, 'x') + ";http://long.example/\n";
     text += std::string("\0\0Nul;http://nul.example/\0tail\n", 31);
+    text += std::string(900 << 10, 'x') + ";http://long.example/\n";
+    text += std::string(10 << 20, 'y') + ";http://beyond.example/\n";
+    text += "After;http://after.example/\n";
     write(text);
     auto read = entries();
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].first.size(), 10u << 20);
-    EXPECT_EQ(read[1].first, "Nul");
-    EXPECT_EQ(read[1].second, std::string("http://nul.example/\0tail", 24));
+    ASSERT_EQ(read.size(), 2u) << "the third line runs past the first MiB and the fourth is never read";
+    EXPECT_EQ(read[0].first, "Nul");
+    EXPECT_EQ(read[0].second, std::string("http://nul.example/\0tail", 24));
+    EXPECT_EQ(read[1].first.size(), 900u << 10);
 }
 
 TEST_F(FeedListTest, AFolderInPlaceOfTheFileGivesTheDefaults) {

@@ -11,6 +11,7 @@ check "snapshot exits 0" test $? -eq 0
 check "snapshot is 1024x768" test "$(identify -format %wx%h "$WORK/out.png" 2>/dev/null)" = 1024x768
 "$TARVO" --help >help.txt; check "--help exits 0" test $? -eq 0
 sed -n '/^`tarvo --help` prints:/,/^Switches may/p' "$README" | sed -n '3,$p' | sed '/^$/,$d' | sed 's/^    //' >readme-help.txt
+sed -i '/^$/,$d' help.txt  # the feed list in use follows the usage
 check "the README shows what --help prints" diff help.txt readme-help.txt
 "$TARVO" --bogus 2>"$WORK/err"; code=$?
 check "--bogus exits 2" test $code -eq 2
@@ -83,6 +84,36 @@ wait_exit 1
 check "a window destroyed under the saver ends it within a second with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "and nothing on stderr" test ! -s "$WORK/saver.err"
 echo quit >&"${HELPER[1]}"
+
+# The mode and the feed list on the command line, from any folder: what
+# XScreenSaver's settings pass. The mode chosen becomes the remembered one.
+FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+mkdir -p "$WORK/lists"
+cp "$FIXTURES/feeds/news.xml" "$WORK/lists/news.xml"
+printf '[RSS:feeds]\nLocal;%s/lists/news.xml\n' "$WORK" > "$WORK/lists/list.txt"
+mkdir -p "$WORK/elsewhere"; cd "$WORK/elsewhere"
+start_saver -window --mode 1 --feeds "$WORK/lists/list.txt"
+rss_blue() { near "$(pixel "$(shot rss-option)" 30 30)" "0,110,190" 60; }
+check "--mode 1 --feeds runs the RSS mode on that list from any folder" eventually 20 rss_blue
+check "and the RSS mode is remembered" grep -q "^GLLayer_curModeType=1" "$XDG_CONFIG_HOME/tarvo/settings"
+hold Escape; wait_exit 5
+"$TARVO" --check-feeds --feeds "$WORK/lists/list.txt" > checked.txt
+check "--check-feeds says which list it read" grep -qx "feed list: $WORK/lists/list.txt" checked.txt
+"$TARVO" --mode 7 2>"$WORK/err"; code=$?
+check "--mode 7 exits 2 with one line" test "$code" = 2 -a "$(wc -l <"$WORK/err")" -eq 1
+
+# /c with no feed list anywhere writes a commented example into the
+# configuration folder and opens that.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > "$WORK/bin/xdg-open"
+chmod +x "$WORK/bin/xdg-open"
+PATH="$WORK/bin:$PATH" "$TARVO" /c 2>/dev/null
+check "/c writes an example feed list" grep -q "^\[RSS:feeds\]" "$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt"
+opened_example() { grep -q "^file://$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt" "$WORK/opened" 2>/dev/null; }
+check "and opens it" eventually 5 opened_example
+"$TARVO" --help | grep -qx "feed list in use: $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt"
+check "--help then names it as the list in use" test $? -eq 0
+cd "$WORK"
 
 # A display without OpenGL: the saver says so and exits 1.
 for _ in $(seq 40); do

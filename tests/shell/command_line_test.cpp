@@ -55,6 +55,30 @@ TEST(CommandLine, SnapshotTakesItsOptions) {
     EXPECT_EQ(options.mode, 2);
 }
 
+TEST(CommandLine, ModeAndFeedListGoWithEveryWayOfRunning) {
+    struct Case {
+        std::vector<std::string> args;
+        SaverAction action;
+        int mode;
+        std::string feeds;
+    };
+    const Case cases[] = {
+        {{"-window", "--mode", "1", "--feeds", "/tmp/list.txt"}, SaverAction::Window, 1, "/tmp/list.txt"},
+        {{"/s", "-mode", "2"}, SaverAction::Fullscreen, 2, ""},
+        {{"-root", "-feeds", "l.txt", "--mode", "0"}, SaverAction::Foreign, 0, "l.txt"},
+        {{"-window-id", "0x2a", "--mode", "1"}, SaverAction::Foreign, 1, ""},
+        {{"--check-feeds", "--feeds", "x"}, SaverAction::CheckFeeds, -1, "x"},
+    };
+    for (const auto& c : cases) {
+        SaverOptions options;
+        std::string error;
+        ASSERT_TRUE(parseCommandLine(c.args, options, error)) << c.args[0] << ": " << error;
+        EXPECT_EQ(options.action, c.action) << c.args[0];
+        EXPECT_EQ(options.mode, c.mode) << c.args[0];
+        EXPECT_EQ(options.feedList, c.feeds) << c.args[0];
+    }
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},          {"s"},
@@ -63,7 +87,8 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
         {"-window-id", "0x"}, {"-window-id", "99999999999999999999999"},
         {"--snapshot"},       {"--snapshot", "a.png", "--size", "100"},
         {"--snapshot", "a.png", "--size", "0x0"}, {"--snapshot", "a.png", "--mode", "3"},
-        {"--snapshot", "a.png", "--frames", "-1"}, {"--mode", "1"},
+        {"--snapshot", "a.png", "--frames", "-1"}, {"--mode", "7"},
+        {"-window", "--mode", "x"}, {"--feeds"}, {"-window", "--feeds", ""},
         {"/s", "/c"},
     };
     for (const auto& args : bad) {
