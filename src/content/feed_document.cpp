@@ -1,5 +1,5 @@
 // Loading: libcurl through the disk cache for http and https, a plain read
-// for the user's local files, libxml2 parsing from memory with the network
+// for the user's local files; libxml2's reader over memory with the network
 // and external entities shut off.
 #include "feed_document.h"
 
@@ -67,7 +67,6 @@ void setDocumentHttpLimits(const platform::HttpLimits& value) {
 }
 
 LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel) {
-    setUpParser();
     LoadedDocument loaded;
     std::string bytes;
     bool isWeb = url.find("://") != std::string::npos && !startsWith(url, "file://");
@@ -89,13 +88,14 @@ LoadedDocument loadDocument(const std::string& url, const platform::CancelToken*
         loaded.error = "empty document";
         return loaded;
     }
+    loaded.ok = true;
+    loaded.bytes = std::move(bytes);
+    return loaded;
+}
+
+xmlTextReaderPtr openDocumentReader(const std::string& bytes) {
+    setUpParser();
     // No NOENT (entities stay references), no DTD loading, no network, no HUGE.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
-    if (!parsed) {
-        loaded.error = "not XML";
-        return loaded;
-    }
-    loaded.document = XmlDocument(parsed, xmlFreeDoc);
-    return loaded;
+    return xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
 }

@@ -5,15 +5,14 @@
 
 #include "web_cache.h"
 
-#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <memory>
 #include <string>
 
-using XmlDocument = std::shared_ptr<xmlDoc>;
-
 struct LoadedDocument {
-    XmlDocument document;  // null on failure
+    bool ok = false;
+    std::string bytes;     // the document as it came, for the streaming reader
     std::string error;     // why not
     platform::Origin origin = platform::Origin::Network;
     std::int64_t savedAt = 0;
@@ -21,9 +20,13 @@ struct LoadedDocument {
 };
 
 // http and https go through the disk cache; a local path or a file:// address
-// is read as it is. Documents are hostile: no entity is expanded into text,
-// nothing outside the document is ever read.
+// is read as it is.
 LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel = nullptr);
+
+// libxml2's streaming reader over the bytes, with the parser's safety options:
+// no network, no entity expanded into text, no DTD loaded, nothing outside the
+// document ever read. Freed by xmlFreeTextReader.
+xmlTextReaderPtr openDocumentReader(const std::string& bytes);
 
 namespace platform { struct HttpLimits; }
 // Tests: shorter network limits than the saver's own.

@@ -10,9 +10,14 @@
 #include "markup_cleaning.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
+// The items kept of one feed: the first, in document order.
+constexpr std::size_t kMaxItems = 1000;
+
 bool isBlank(const xmlNode* node) {
     if (node->type != XML_TEXT_NODE || !node->content) return false;
     for (const xmlChar* c = node->content; *c; ++c)
@@ -25,14 +30,6 @@ std::string qualifiedName(const xmlNode* node) {
     std::string name = reinterpret_cast<const char*>(node->name);
     if (node->ns && node->ns->prefix) name = std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
     return name;
-}
-
-void collectItems(xmlNode* node, std::vector<xmlNode*>& items) {
-    for (; node; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) continue;
-        if (qualifiedName(node) == "item") items.push_back(node);
-        collectItems(node->children, items);
-    }
 }
 
 // The text of the element's first child when that child is text, trimmed of
@@ -88,19 +85,29 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
     feed.origin = loaded.origin;
     feed.savedAt = loaded.savedAt;
     feed.networkError = loaded.networkError;
-    if (!loaded.document) {
+    if (!loaded.ok) {
         feed.error = loaded.error;
         return feed;
     }
-    std::vector<xmlNode*> items;
-    collectItems(xmlDocGetRootElement(loaded.document.get()), items);
-    if (items.empty()) {
-        feed.error = "no items";
+    // Streamed: each item is expanded, read and let go, so a document of a
+    // million items never stands in memory; only the first kMaxItems are kept.
+    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openDocumentReader(loaded.bytes), xmlFreeTextReader);
+    if (!reader) {
+        feed.error = "not XML";
         return feed;
     }
-    feed.items.reserve(items.size());
-    for (xmlNode* element : items) {
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1) {
         if (cancel && cancel->cancelled()) return LoadedFeed{};
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlChar* name = xmlTextReaderConstName(reader.get());
+        if (!name || std::strcmp(reinterpret_cast<const char*>(name), "item") != 0) continue;
+        if (feed.items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
+        xmlNode* element = xmlTextReaderExpand(reader.get());
+        if (!element) {
+            status = -1;
+            break;
+        }
         FeedItem item;
         for (xmlNode* child = element->children; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE) continue;
@@ -117,6 +124,15 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
             }
         }
         feed.items.push_back(std::move(item));
+    }
+    if (status != 0) {
+        feed.items.clear();
+        feed.error = "not XML";
+        return feed;
+    }
+    if (feed.items.empty()) {
+        feed.error = "no items";
+        return feed;
     }
     feed.ok = true;
     return feed;

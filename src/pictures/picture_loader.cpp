@@ -108,15 +108,20 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
         out.error = "cannot read " + name;
         return out;
     }
+    // A photo's texture is at most 2048 on a side (or the driver's limit when smaller).
+    const int maxSide = std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide);
+    int width = 0, height = 0;
+    if (!platform::pictureSize(bytes, width, height)) width = height = 1;
+    out.width = textureSide(std::max(width, 1), maxSide);
+    out.height = textureSide(std::max(height, 1), maxSide);
+    // Decoded no larger than the texture needs; each buffer freed once the next step has it.
     platform::DecodedImage image;
-    if (!platform::decodeImage(bytes, image, out.error)) return out;
+    if (!platform::decodeImage(bytes, image, out.error, out.width, out.height)) return out;
     std::string().swap(bytes);
-
-    const int maxSide = maxTextureSide > 0 ? maxTextureSide : 1024;
-    out.width = textureSide(image.width, maxSide);
-    out.height = textureSide(image.height, maxSide);
-    out.pictureWidth = image.width;
-    out.pictureHeight = image.height;
+    out.pictureWidth = image.pictureWidth;
+    out.pictureHeight = image.pictureHeight;
+    out.width = textureSide(image.pictureWidth, maxSide);
+    out.height = textureSide(image.pictureHeight, maxSide);
     out.pixels = stretchBilinear(image.rgba.data(), image.width, image.height, out.width, out.height);
     std::vector<unsigned char>().swap(image.rgba);
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;

@@ -70,5 +70,9 @@ private:
     friend class TextureUpload;
 };
 
+// The largest side of a photo's texture, whatever the driver allows: a
+// hostile picture of 8000 x 8000 then costs a 16 MiB texture, not a 1 GiB one.
+constexpr int kMaxPhotoTextureSide = 2048;
+
 // Twice the nearest power of two of a picture side, never above the GL limit.
 int textureSide(int pictureSide, int maxSide);

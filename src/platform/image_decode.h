@@ -12,14 +12,25 @@ namespace platform {
 
 constexpr int kMaxPictureSide = 16384;
 constexpr long long kMaxPicturePixels = 64LL * 1000 * 1000;
+// A PNG cannot be decoded smaller than it is: above this it is refused, so
+// that one picture costs at most about 64 MiB (48 MiB of pixels and its texture).
+constexpr long long kMaxPngPixels = 12LL * 1000 * 1000;
 
 struct DecodedImage {
-    int width = 0;
+    int width = 0;           // the pixels decoded (a JPEG may be decoded smaller)
     int height = 0;
+    int pictureWidth = 0;    // the picture's own size, as its header says
+    int pictureHeight = 0;
     std::vector<unsigned char> rgba;  // 4 bytes a pixel, top row first
 };
 
-// False (and `why` says what) for anything that is not a whole JPEG or PNG within the limits.
-bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why);
+// False (and `why` says what) for anything that is not a whole JPEG or PNG
+// within the limits. A JPEG is decoded at the smallest of TurboJPEG's scales
+// that still gives at least `coverWidth` x `coverHeight` pixels (0: full size).
+bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth = 0,
+                 int coverHeight = 0);
+
+// The picture's size from its header alone; false when it is not a JPEG or PNG.
+bool pictureSize(const std::string& bytes, int& width, int& height);
 
 }  // namespace platform

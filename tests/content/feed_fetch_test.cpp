@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -238,14 +242,52 @@ TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
     EXPECT_FALSE(FetchRssFeed("Gone", kKey, dir.file("missing.xml"), &report));
 }
 
-TEST_F(FeedFetchTest, TenThousandItems) {
+TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
     std::string feed = "<rss><channel>";
     for (int i = 0; i < 10000; ++i) feed += "<item><title>t" + std::to_string(i) + "</title><description>d</description></item>";
     feed += "</channel></rss>";
     server.serve("/many.xml", feed);
     ASSERT_TRUE(FetchRssFeed("Many", kKey, server.url("/many.xml")));
-    EXPECT_EQ(store().ItemCount(kKey), 10000);
-    EXPECT_EQ(items().back()[Title], "t9999");
+    EXPECT_EQ(store().ItemCount(kKey), 1000);
+    EXPECT_EQ(items().front()[Title], "t0");
+    EXPECT_EQ(items().back()[Title], "t999") << "the first thousand, in document order";
+    // Still a document that must be whole: a broken end after the thousandth item adds nothing.
+    server.serve("/broken.xml", feed.substr(0, feed.size() - 20));
+    FetchReport report;
+    EXPECT_FALSE(FetchRssFeed("Broken", kKey, server.url("/broken.xml"), &report));
+    EXPECT_EQ(report.error, "not XML");
+}
+
+// 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
+// peak memory shows that no more than 64 MiB is ever held for it.
+TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
+    TempDir dir;
+    std::string feed = "<rss><channel>";
+    while (feed.size() < (8u << 20) - 64) feed += "<item/>";
+    feed += "</channel></rss>";
+    std::ofstream(dir.file("million.xml"), std::ios::binary) << feed;
+    std::string().swap(feed);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        LoadedFeed loaded = loadFeed(dir.file("million.xml"), false);
+        getrusage(RUSAGE_SELF, &usage);
+        long result[2] = {static_cast<long>(loaded.items.size()), usage.ru_maxrss - before};
+        if (write(channel[1], result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(2);
+        _exit(0);
+    }
+    long result[2] = {};
+    ASSERT_EQ(read(channel[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+    waitpid(child, nullptr, 0);
+    close(channel[0]);
+    close(channel[1]);
+    EXPECT_EQ(result[0], 1000) << "the first thousand items kept";
+    EXPECT_LE(result[1], 64 * 1024) << "peak growth in KiB";
+    std::printf("8 MiB of empty items: peak growth %ld KiB\n", result[1]);
 }
 
 TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {

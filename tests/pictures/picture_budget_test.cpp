@@ -1,0 +1,101 @@
+// Hostile pictures within the budget: an 8000 x 8000 JPEG is decoded at a
+// reduced scale into a texture of at most 2048 on a side, with its memory
+// measured in a child process; a PNG too large to decode is refused.
+#include "gl_test.h"
+#include "image_decode.h"
+#include "picture_loader.h"
+
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+std::string jpegOf(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i / 3 / width) & 0xFF);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 50, 0);
+    std::string bytes(reinterpret_cast<char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}
+
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(PictureBudget, AnEightThousandSquareJpegCostsAtMost64MiB) {
+    TempDir dir;
+    CurrentDir here(dir.path());  // picture files are named relative to the current folder
+    const std::string path = "huge.jpg";
+    std::ofstream(path, std::ios::binary) << jpegOf(8000, 8000);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        // The child's own peak, from before the picture to after it.
+        const long before = peakKiB();
+        DecodedPicture picture = decodePicture(path, 16384);
+        long result[4] = {picture.ok ? 1L : 0L, peakKiB() - before, picture.width, picture.height};
+        if (!picture.ok) fprintf(stderr, "%s\n", picture.error.c_str());
+        if (write(channel[1], result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(2);
+        _exit(0);
+    }
+    long result[4] = {};
+    ASSERT_EQ(read(channel[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(channel[0]);
+    close(channel[1]);
+    EXPECT_EQ(result[0], 1) << "the picture is shown";
+    EXPECT_EQ(result[2], 2048) << "its texture is capped, whatever the driver allows";
+    EXPECT_EQ(result[3], 2048);
+    EXPECT_LE(result[1], 64 * 1024) << "peak growth in KiB";
+    std::printf("an 8000x8000 JPEG: peak growth %ld KiB\n", result[1]);
+}
+
+TEST(PictureBudget, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {
+    const std::string bytes = jpegOf(4000, 3000);
+    platform::DecodedImage image;
+    std::string why;
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 2048, 2048)) << why;
+    EXPECT_EQ(image.pictureWidth, 4000);
+    EXPECT_EQ(image.pictureHeight, 3000);
+    EXPECT_GE(image.width, 2048);
+    EXPECT_GE(image.height, 2048);
+    EXPECT_LT(image.width, 4000) << "decoded smaller than the picture";
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    EXPECT_EQ(image.width, 4000) << "without a target, at full size";
+}
+
+TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
+    auto pngOf = [](int width, int height) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(width);
+        image.height = static_cast<png_uint_32>(height);
+        image.format = PNG_FORMAT_GRAY;
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height, 0x80);
+        png_alloc_size_t size = 0;
+        png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+        std::string bytes(size, '\0');
+        png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+        bytes.resize(size);
+        return bytes;
+    };
+    platform::DecodedImage image;
+    std::string why;
+    EXPECT_FALSE(platform::decodeImage(pngOf(4000, 3100), image, why));
+    EXPECT_NE(why.find("too large"), std::string::npos) << why;
+    EXPECT_TRUE(platform::decodeImage(pngOf(4000, 2900), image, why)) << why;
+}
+}  // namespace
