@@ -355,7 +355,7 @@ void BM_SlideshowFrames(benchmark::State& state) {
     // Only the two items with pictures, so the show never halts.
     feed.erase(feed.find("<item>\n\t\t\t<title>Text only"), feed.find("</channel>") - feed.find("<item>\n\t\t\t<title>Text only"));
     server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
     std::string dir = "/tmp/tarvo-bench-photo";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\nsky\n";
@@ -405,7 +405,7 @@ void reportPeakMemory() {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/news.xml") << fixtureText("feeds/news.xml");
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;news.xml\n[FLICKR_RSS:populartags]\nsky\n";
-    std::string host = server.url("").substr(7);
+    std::string host = server.url("");
     const char* names[] = {"default", "RSS", "photo"};
     for (int mode = 0; mode < 3; ++mode) {
         pid_t child = fork();

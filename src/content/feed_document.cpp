@@ -69,7 +69,11 @@ void setDocumentHttpLimits(const platform::HttpLimits& value) {
 LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel) {
     LoadedDocument loaded;
     std::string bytes;
-    bool isWeb = url.find("://") != std::string::npos && !startsWith(url, "file://");
+    const bool isWeb = platform::isWebAddress(url);
+    if (!isWeb && url.find("://") != std::string::npos && !startsWith(url, "file://")) {
+        loaded.error = "address not http or https";
+        return loaded;
+    }
     if (isWeb) {
         platform::CachedFetch got = platform::fetchThroughCache(url, platform::CacheKind::Document, limits(), cancel);
         if (!got.ok) {

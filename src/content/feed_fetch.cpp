@@ -8,6 +8,7 @@
 #include "feed_document.h"
 #include "feed_store.h"
 #include "markup_cleaning.h"
+#include "platform.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -175,7 +176,10 @@ std::string photoFeedUrl(const std::string& tag) {
             escaped += hex[c & 15];
         }
     }
-    return "http://" + PhotoFeedHost() + "/services/feeds/photos_public.gne?tags=" + escaped + "&format=rss_200";
+    // The service speaks https; a host given with its scheme (a test's loopback server) keeps it.
+    std::string host = PhotoFeedHost();
+    if (!platform::isWebAddress(host)) host = "https://" + host;
+    return host + "/services/feeds/photos_public.gne?tags=" + escaped + "&format=rss_200";
 }
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {

@@ -47,7 +47,9 @@ bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report = nullptr);
 bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report = nullptr);
 
-// "http://" + PhotoFeedHost + "/services/feeds/photos_public.gne?tags=" + tag + "&format=rss_200".
+// "https://" + PhotoFeedHost + "/services/feeds/photos_public.gne?tags=" + tag + "&format=rss_200",
+// the tag escaped as a query value. A host given with "http://" or
+// "https://" in front keeps its own scheme.
 std::string photoFeedUrl(const std::string& tag);
-// $TARVO_PHOTO_FEED_HOST, or the photo service's public feed host.
+// $TARVO_PHOTO_FEED_HOST (a host, or a scheme and a host), or the photo service's public feed host.
 std::string PhotoFeedHost();

@@ -1,6 +1,7 @@
 #include "picture_loader.h"
 
 #include "http.h"
+#include "platform.h"
 #include "web_cache.h"
 #include "image_decode.h"
 #include "resources.h"
@@ -42,9 +43,7 @@ bool endsWithTga(const std::string& name) {
 }
 }  // namespace
 
-bool picturePathIsUrl(const std::string& name) {
-    return name.find("http://") != std::string::npos || name.rfind("https://", 0) == 0;
-}
+bool picturePathIsUrl(const std::string& name) { return platform::isWebAddress(name); }
 
 int textureSide(int pictureSide, int maxSide) {
     if (pictureSide > maxSide) return maxSide;

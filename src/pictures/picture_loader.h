@@ -41,8 +41,9 @@ struct DecodedPicture {
 // are at most `maxTextureSide`. The slow half of loadPicture.
 DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
 
-// Whether loadPicture and decodePicture fetch `name` from the network (true)
-// or read it as a file relative to the current folder (false).
+// Whether loadPicture and decodePicture fetch `name` from the network (true:
+// the platform's web address rule, in any letter case) or read it as a file
+// relative to the current folder (false).
 bool picturePathIsUrl(const std::string& name);
 
 class PictureLoader {
@@ -51,8 +52,8 @@ public:
 
     // The filtering of every texture made from now on.
     void setFilter(TextureFilter value) { filter = value; }
-    // A web address (containing "http://", or starting with "https://") or a
-    // file relative to the current directory. Names ending "tga" go to the TGA
+    // A web address (http:// or https://, in any letter case) or a file
+    // relative to the current directory. Names ending "tga" go to the TGA
     // reader, which reads local files only; others must be JPEG or PNG.
     bool loadPicture(const std::string& name, PictureTexture& texture);
     // A TGA picture built into the program (106, "IDL_TGA": the background).

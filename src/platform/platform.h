@@ -90,7 +90,15 @@ LocalTime localTime();
 std::optional<std::string> userName();
 std::optional<std::string> computerName();
 
-// Opens a web address (http or https) or an existing local file with the
+// The one rule for what may leave the program as a web address, wherever an
+// address is fetched, opened or routed: "http://" or "https://" in any letter
+// case, followed by something.
+bool isWebAddress(const std::string& address);
+// The address with every byte that is not a URL character (space, control
+// bytes, bytes of 0x80 and above, and " < > \ ^ ` { | }) percent-encoded.
+std::string encodeUrl(const std::string& address);
+
+// Opens a web address (encoded as above) or an existing local file with the
 // user's default application. Anything else is refused. Never runs a shell.
 bool openUrl(const std::string& urlOrPath);
 

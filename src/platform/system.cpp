@@ -32,18 +32,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-bool isWebAddress(const std::string& url) {
-    std::size_t schemeEnd;
-    if (startsWithNoCase(url, "http://")) schemeEnd = 7;
-    else if (startsWithNoCase(url, "https://")) schemeEnd = 8;
-    else return false;
-    if (url.size() == schemeEnd) return false;
-    // No white space or control bytes: the address goes to another program.
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 std::string fileUrl(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string url = "file://";
@@ -58,6 +46,30 @@ std::string fileUrl(const std::string& path) {
     return url;
 }
 }  // namespace
+
+bool isWebAddress(const std::string& url) {
+    std::size_t schemeEnd;
+    if (startsWithNoCase(url, "http://")) schemeEnd = 7;
+    else if (startsWithNoCase(url, "https://")) schemeEnd = 8;
+    else return false;
+    return url.size() > schemeEnd;
+}
+
+std::string encodeUrl(const std::string& address) {
+    static const char hex[] = "0123456789ABCDEF";
+    static const std::string unsafe = "\"<>\\^`{|}";
+    std::string out;
+    for (unsigned char c : address) {
+        if (c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 std::uint32_t tickCount() {
     if (fakeTicks) return *fakeTicks;
@@ -114,7 +126,8 @@ std::optional<std::string> computerName() {
 bool openUrl(const std::string& urlOrPath) {
     std::string url;
     if (isWebAddress(urlOrPath)) {
-        url = urlOrPath;
+        // Another program gets it: only URL characters, the rest encoded.
+        url = encodeUrl(urlOrPath);
     } else {
         // A local file the user asked to see (the feed list): only an existing regular file.
         if (urlOrPath.empty() || urlOrPath.find("://") != std::string::npos) return false;

@@ -25,7 +25,7 @@ TEST(CheckFeeds, ReportsEachSourceAndSucceedsWhenOneLoads) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     server.serve("/services/feeds/photos_public.gne", fixture("feeds/photos_sky.xml"));
     server.server.Get("/gone.xml", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
     TempDir dir;
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\nGone;"
@@ -46,7 +46,7 @@ TEST(CheckFeeds, WithoutANetworkEveryLineSaysWhyAndTheStatusIsOne) {
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nA;http://127.0.0.1:1/a.xml\nB;http://127.0.0.1:1/b.xml\n"
                                      << "[FLICKR_RSS:populartags]\nsky;food\n";
-    setenv("TARVO_PHOTO_FEED_HOST", "127.0.0.1:1", 1);
+    setenv("TARVO_PHOTO_FEED_HOST", "http://127.0.0.1:1", 1);
     int status = -1;
     std::string text = run(status);
     unsetenv("TARVO_PHOTO_FEED_HOST");

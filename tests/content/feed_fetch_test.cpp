@@ -68,9 +68,11 @@ TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
 TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     std::string feed = fixture("feeds/photos_sky.xml");
     server.serve("/services/feeds/photos_public.gne", feed, "application/rss+xml");
-    std::string host = server.url("").substr(7);
-    setenv("TARVO_PHOTO_FEED_HOST", host.c_str(), 1);
-    EXPECT_EQ(photoFeedUrl("sky"), "http://" + host + "/services/feeds/photos_public.gne?tags=sky&format=rss_200");
+    setenv("TARVO_PHOTO_FEED_HOST", "photos.example", 1);
+    EXPECT_EQ(photoFeedUrl("sky"), "https://photos.example/services/feeds/photos_public.gne?tags=sky&format=rss_200")
+        << "the service over https";
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+    EXPECT_EQ(photoFeedUrl("sky"), server.url("/services/feeds/photos_public.gne?tags=sky&format=rss_200"));
     ASSERT_TRUE(FetchPhotoFeed("sky", 3));
     auto all = theFeedStore().CurrentSource(3).items;
     ASSERT_EQ(all.size(), 3u);
@@ -92,7 +94,7 @@ TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
         r.set_content(fixture("feeds/photos_sky.xml"), "text/xml");
     });
     server.serve("/news feed.xml", fixture("feeds/news.xml"));
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
     TempDir dir;
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nSpaced ;  " << server.url("/news feed.xml") << " \n"
@@ -120,7 +122,7 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
                           "&quot; /&gt;</description></item></channel></rss>",
                       "text/xml");
     });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ASSERT_TRUE(FetchPhotoFeed(std::to_string(i), 3)) << cases[i].first;
         theFeedStore().NextItem(3);

@@ -21,7 +21,7 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 
 web=$!
 for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 printf '[RSS:feeds]\nLoopback News;http://127.0.0.1:%s/news.xml\n[FLICKR_RSS:populartags]\nsky\n' "$port" > tarvo_feeds.txt
-export TARVO_PHOTO_FEED_HOST="127.0.0.1:$port"
+export TARVO_PHOTO_FEED_HOST="http://127.0.0.1:$port"
 # The browser: a stand-in xdg-open that records what it was asked to open.
 mkdir -p bin
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > bin/xdg-open

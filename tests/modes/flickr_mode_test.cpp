@@ -37,7 +37,7 @@ protected:
         server.serve("/a.jpg", fixture("pictures/photo_240x180.jpg"), "image/jpeg");
         server.serve("/b.png", fixture("pictures/top_red_bottom_green.png"), "image/png");
         server.serve("/page.jpg", "<html>not a picture</html>", "text/html");
-        setenv("TARVO_PHOTO_FEED_HOST", server.url("").substr(7).c_str(), 1);
+        setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
     }
     void TearDown() override {
         theLayer().shutDown();

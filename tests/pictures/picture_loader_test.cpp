@@ -196,6 +196,21 @@ TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
     EXPECT_NE(overTls.textureId, 0u);
 }
 
+// A feed's address in capitals is still a web address: it goes to the
+// network (and fails there), never to the file system.
+TEST_F(PictureLoaderTest, AWebAddressInAnyCaseIsNeverReadAsAFile) {
+    CurrentDir here(settingsDir.path());
+    writeFile("HTTP:/x.jpg", fixture("pictures/photo_240x180.jpg"));
+    writeFile("x.jpg", fixture("pictures/photo_240x180.jpg"));
+    for (const char* name : {"HTTP://x.jpg", "HTTP://../x.jpg", "hTtPs://../../x.jpg"}) {
+        EXPECT_TRUE(picturePathIsUrl(name)) << name;
+        PictureTexture t;
+        EXPECT_FALSE(loader.loadPicture(name, t)) << name << " was read from the disk";
+        EXPECT_EQ(t.textureId, 0u);
+    }
+    EXPECT_FALSE(picturePathIsUrl("photos/http://x.jpg")) << "only a leading scheme makes a web address";
+}
+
 TEST_F(PictureLoaderTest, BadPicturesFailWithoutATexture) {
     CurrentDir here(settingsDir.path());
     server.serve("/page.jpg", fixture("pictures/not_a_picture.html"), "text/html");
