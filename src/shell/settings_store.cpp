@@ -3,9 +3,14 @@
 
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <ctime>
 
 #include <cerrno>
 #include <charconv>
@@ -49,13 +54,23 @@ std::optional<std::map<std::string, std::int32_t>> readAll(const std::string& pa
     }
     std::string text;
     char buffer[8192];
-    while (text.size() < kMaxRead) {
+    bool cut = false;
+    while (true) {
         ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() >= kMaxRead) {
+            cut = true;
+            break;
+        }
     }
     close(fd);
+    // A line that the limit cut in two counts as missing; it is never read, nor written back, cut.
+    if (cut) {
+        text.resize(kMaxRead);
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    }
     std::map<std::string, std::int32_t> values;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -94,8 +109,51 @@ bool writeAll(const std::string& directory, const std::map<std::string, std::int
     ok = (close(fd) == 0) && ok;
     ok = ok && rename(temporary.c_str(), (directory + "/settings").c_str()) == 0;
     if (!ok) unlink(temporary.c_str());
+    // The rename is only durable once the folder is.
+    if (ok) {
+        int folder = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            fsync(folder);
+            close(folder);
+        }
+    }
     return ok;
 }
+
+// Temporary files that a crashed writer left behind (older than ten minutes:
+// a live writer renames its own within milliseconds).
+void removeStaleTemporaries(const std::string& directory) {
+    DIR* folder = opendir(directory.c_str());
+    if (!folder) return;
+    const time_t now = time(nullptr);
+    while (dirent* entry = readdir(folder)) {
+        if (std::strncmp(entry->d_name, ".settings.", 10) != 0) continue;
+        std::string path = directory + "/" + entry->d_name;
+        struct stat info{};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > 600) unlink(path.c_str());
+    }
+    closedir(folder);
+}
+
+// Every read-modify-write of the file, in this process and in every other
+// saver of the user (XScreenSaver runs one a monitor), holds this lock.
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::string& directory)
+        : fd(open((directory + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd >= 0)
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~SettingsLock() {
+        if (fd >= 0) close(fd);  // closing lets the lock go
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int fd;
+};
 
 bool isValidName(const std::string& name) {
     if (name.empty()) return false;
@@ -115,8 +173,12 @@ bool readSetting(const std::string& name, std::int32_t& value) {
     struct stat info{};
     if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
         // First read of the first run: the store comes into being holding 0
-        // under the name read, and the caller sees "missing".
-        if (!readOnly && isValidName(name) && makeDirectories(directory)) writeAll(directory, {{name, 0}});
+        // under the name read, and the caller sees "missing". Under the lock,
+        // and only if no other process made it meanwhile.
+        if (!readOnly && isValidName(name) && makeDirectories(directory)) {
+            SettingsLock lock(directory);
+            if (lstat(path.c_str(), &info) != 0 && errno == ENOENT) writeAll(directory, {{name, 0}});
+        }
         value = -1;
         return false;
     }
@@ -134,6 +196,8 @@ bool writeSetting(const std::string& name, std::int32_t value) {
     std::string directory = settingsDirectory();
     if (!makeDirectories(directory)) return false;
     std::string path = directory + "/settings";
+    SettingsLock lock(directory);
+    removeStaleTemporaries(directory);
     struct stat info{};
     bool exists = stat(path.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) return false;  // never replace a folder or a device

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <ctime>
 
 #include <fstream>
 #include <sstream>
@@ -136,6 +138,52 @@ TEST_F(SettingsTest, AKilledWriterNeverLeavesABrokenFile) {
         EXPECT_LT(scale, 150);
         EXPECT_EQ(read("RSS_Mode_rgbidx", 0), 3) << "the other values survive every write";
     }
+}
+
+// XScreenSaver runs one saver a monitor: two processes changing their own
+// settings at once lose none of each other's.
+TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing) {
+    writeSetting("GLLayer_curFontScale", 100);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            const std::string name = c == 0 ? "NULL_Mode_drawbg" : "RSS_Mode_rgbidx";
+            for (int i = 1; i <= 300; ++i) writeSetting(name, i);
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(read("NULL_Mode_drawbg", -5), 300);
+    EXPECT_EQ(read("RSS_Mode_rgbidx", -5), 300);
+    EXPECT_EQ(read("GLLayer_curFontScale", -5), 100);
+}
+
+TEST_F(SettingsTest, ALineCutByTheReadLimitCountsAsMissingAndIsNotWrittenBackCut) {
+    // The limit (1 MiB) falls inside the last line's number: "...=12" of "...=123456".
+    std::string text = "GLLayer_curFontScale=80\n";
+    const std::string tail = "RSS_Mode_rgbidx=123456\n";
+    text += "# " + std::string((1u << 20) - text.size() - 2 - tail.size() + 4 - 1, 'x') + "\n";
+    text += tail;
+    writeFile(text);
+    EXPECT_EQ(read("RSS_Mode_rgbidx", -7), -7) << "cut, so missing";
+    EXPECT_TRUE(writeSetting("NULL_Mode_drawbg", 1));
+    EXPECT_EQ(fileText().find("RSS_Mode_rgbidx=12"), std::string::npos) << fileText().substr(0, 200);
+    EXPECT_EQ(read("GLLayer_curFontScale", 100), 80);
+}
+
+TEST_F(SettingsTest, TemporaryFilesOfACrashedWriterAreRemoved) {
+    writeSetting("GLLayer_curFontScale", 90);
+    const std::string stale = dir.file("tarvo/.settings.AbC123");
+    std::ofstream(stale) << "half a file";
+    const std::string fresh = dir.file("tarvo/.settings.XyZ789");
+    std::ofstream(fresh) << "a writer at work";
+    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, stale.c_str(), old, 0);
+    EXPECT_TRUE(writeSetting("GLLayer_curFontScale", 95));
+    EXPECT_NE(access(stale.c_str(), F_OK), 0) << "an hour old: removed";
+    EXPECT_EQ(access(fresh.c_str(), F_OK), 0) << "a live writer's file stays";
 }
 
 TEST_F(SettingsTest, ReadOnlyRunsNeverWrite) {
