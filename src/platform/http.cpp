@@ -4,6 +4,7 @@
 #include "http.h"
 
 #include "cancel_token.h"
+#include "platform.h"
 
 #include <curl/curl.h>
 
@@ -121,22 +122,6 @@ CURLcode perform(CURL* curl, const CancelToken* cancel) {
 
 const char* userAgent() { return "tarvo/" TARVO_VERSION " (OpenGL screen saver)"; }
 
-std::string encodeForTransfer(const std::string& url) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(url.size());
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c >= 0x7F) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 namespace testing {
 void setTrustedCertificates(std::optional<std::string> pemFile) {
     std::lock_guard<std::mutex> lock(trustMutex);
@@ -167,7 +152,7 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
         return result;
     }
     const HttpLimits& limits = request.limits;
-    const std::string url = encodeForTransfer(request.url);
+    const std::string url = encodeUrl(request.url);  // libcurl refuses a space or a raw 8-bit byte
     std::string body;
     Sink sink{&body, limits.maxBytes};
     Validators validators;

@@ -49,10 +49,6 @@ struct HttpResult {
 HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel = nullptr);
 HttpResult httpGet(const std::string& url, const HttpLimits& limits = {});
 
-// The address with the bytes libcurl refuses in a URL (space, control bytes,
-// bytes of 0x80 and above) percent-encoded; everything else as it was.
-std::string encodeForTransfer(const std::string& url);
-
 // "tarvo/VERSION": what the saver calls itself to the servers it asks.
 const char* userAgent();
 
