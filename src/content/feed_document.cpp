@@ -97,9 +97,15 @@ LoadedDocument loadDocument(const std::string& url, const platform::CancelToken*
     return loaded;
 }
 
-xmlTextReaderPtr openDocumentReader(const std::string& bytes) {
+xmlTextReaderPtr openDocumentReader(const std::string& bytes, const char* encoding, bool recover) {
     setUpParser();
-    // No NOENT (entities stay references), no DTD loading, no network, no HUGE.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    return xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    // No NOENT (entities stay references), no DTD loading, no network, no HUGE;
+    // recovery changes none of that.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (recover) options |= XML_PARSE_RECOVER;
+    // White space before the XML declaration is not XML, but every feed reader skips it.
+    std::size_t start = 0;
+    while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' || bytes[start] == '\n'))
+        ++start;
+    return xmlReaderForMemory(bytes.data() + start, static_cast<int>(bytes.size() - start), nullptr, encoding, options);
 }

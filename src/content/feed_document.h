@@ -23,10 +23,12 @@ struct LoadedDocument {
 // is read as it is.
 LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel = nullptr);
 
-// libxml2's streaming reader over the bytes, with the parser's safety options:
-// no network, no entity expanded into text, no DTD loaded, nothing outside the
-// document ever read. Freed by xmlFreeTextReader.
-xmlTextReaderPtr openDocumentReader(const std::string& bytes);
+// libxml2's streaming reader over the bytes (white space before the XML
+// declaration skipped), with the parser's safety options: no network, no
+// entity expanded into text, no DTD loaded, nothing outside the document ever
+// read. `encoding` overrides the declared one; `recover` reads on past errors.
+// Freed by xmlFreeTextReader.
+xmlTextReaderPtr openDocumentReader(const std::string& bytes, const char* encoding = nullptr, bool recover = false);
 
 namespace platform { struct HttpLimits; }
 // Tests: shorter network limits than the saver's own.

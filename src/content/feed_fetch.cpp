@@ -10,8 +10,12 @@
 #include "markup_cleaning.h"
 #include "platform.h"
 
+#include <libxml/HTMLparser.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -80,6 +84,162 @@ void photoDescription(const std::string& value, FeedItem& item) {
 
 }  // namespace
 
+namespace {
+constexpr const char* kAtomNamespace = "http://www.w3.org/2005/Atom";
+
+// Exact names win over names that merely contain the word (itunes:subtitle,
+// media:title); among equals the later child overwrites.
+void setField(FeedItem& item, std::map<std::int32_t, int>& ranks, ItemField field, int rank, std::string value) {
+    if (rank < ranks[field]) return;
+    ranks[field] = rank;
+    item[field] = std::move(value);
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value) return {};
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
+}
+
+// All the text below an element (an Atom title or summary of type xhtml), trimmed.
+std::string allText(const xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    if (!content) return {};
+    std::string text = reinterpret_cast<const char*>(content);
+    xmlFree(content);
+    std::size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
+FeedItem rssItem(const xmlNode* element, bool photo) {
+    FeedItem item;
+    std::map<std::int32_t, int> ranks;
+    for (const xmlNode* child = element->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        std::string tag = qualifiedName(child);
+        for (char& c : tag)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        std::string value;
+        if (!firstChildText(child, value)) continue;
+        if (tag.find("title") != std::string::npos) {
+            setField(item, ranks, Title, tag == "title" ? 2 : 1, value);
+        } else if (tag.find("link") != std::string::npos) {
+            setField(item, ranks, Link, tag == "link" ? 2 : 1, value);
+        } else if (tag.find("description") != std::string::npos) {
+            const int rank = tag == "description" ? 2 : 1;
+            if (rank < ranks[Description] || rank < ranks[ImageUrl]) continue;
+            if (photo) {
+                FeedItem parts;
+                photoDescription(value, parts);
+                if (parts.count(ImageUrl)) setField(item, ranks, ImageUrl, rank, parts[ImageUrl]);
+                if (parts.count(Description)) setField(item, ranks, Description, rank, parts[Description]);
+            } else {
+                setField(item, ranks, Description, rank, rssDescription(value));
+            }
+        }
+    }
+    return item;
+}
+
+// An Atom entry: its title, the link whose rel is "alternate" or absent, and
+// its summary (else its content) cleaned like an RSS description.
+FeedItem atomEntry(const xmlNode* entry) {
+    FeedItem item;
+    std::string summary, content;
+    bool haveLink = false;
+    for (const xmlNode* child = entry->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(child->name);
+        const std::string type = attribute(child, "type");
+        if (name == "title") {
+            // Text as it is; html and xhtml have their markup removed.
+            std::string title = allText(child);
+            if (type == "html" || type == "xhtml") {
+                std::string cleaned;
+                CleanMarkup(title, cleaned);
+                title = std::move(cleaned);
+            }
+            item[Title] = utf8ToCp1252(title);
+        } else if (name == "link" && !haveLink) {
+            const std::string rel = attribute(child, "rel");
+            if (rel.empty() || rel == "alternate") {
+                item[Link] = attribute(child, "href");
+                haveLink = true;
+            }
+        } else if (name == "summary") {
+            summary = allText(child);
+        } else if (name == "content" && attribute(child, "src").empty()) {
+            content = allText(child);
+        }
+    }
+    const std::string& description = summary.empty() ? content : summary;
+    if (!description.empty()) item[Description] = rssDescription(utf8ToCp1252(description));
+    return item;
+}
+
+// HTML's named entities (&nbsp;, &eacute;) that a feed uses without declaring
+// them: written as character references, which XML knows; an unknown name's
+// "&" is escaped. Only for the last, recovering read of a broken document.
+std::string referencesForHtmlEntities(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '&') {
+            out += bytes[i];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < bytes.size() && end - i <= 32 && std::isalnum(static_cast<unsigned char>(bytes[end]))) ++end;
+        if (end == i + 1 || end >= bytes.size() || bytes[end] != ';') {
+            out += bytes[i];
+            continue;
+        }
+        const std::string name = bytes.substr(i + 1, end - i - 1);
+        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") {
+            out += bytes[i];
+        } else if (const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))) {
+            out += "&#" + std::to_string(entity->value) + ";";
+            i = end;
+        } else {
+            out += "&amp;";
+        }
+    }
+    return out;
+}
+
+// One pass of the reader over the document; libxml2's status (0: whole XML).
+int walk(const std::string& bytes, const char* encoding, bool recover, bool photo, const platform::CancelToken* cancel,
+         std::vector<FeedItem>& items) {
+    items.clear();
+    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openDocumentReader(bytes, encoding, recover),
+                                                                      xmlFreeTextReader);
+    if (!reader) return -1;
+    int status = 0;
+    bool atom = false, rootSeen = false;
+    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+        if (cancel && cancel->cancelled()) return -1;
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+        auto text = [](const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; };
+        if (!rootSeen) {
+            // An Atom document: its root is Atom's "feed", and its items are entries.
+            rootSeen = true;
+            atom = std::strcmp(text(xmlTextReaderConstLocalName(reader.get())), "feed") == 0 &&
+                   std::strcmp(text(xmlTextReaderConstNamespaceUri(reader.get())), kAtomNamespace) == 0;
+        }
+        const bool isItem = atom ? std::strcmp(text(xmlTextReaderConstLocalName(reader.get())), "entry") == 0 &&
+                                       std::strcmp(text(xmlTextReaderConstNamespaceUri(reader.get())), kAtomNamespace) == 0
+                                 : std::strcmp(text(xmlTextReaderConstName(reader.get())), "item") == 0;
+        if (!isItem || items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
+        xmlNode* element = xmlTextReaderExpand(reader.get());
+        if (!element) return -1;
+        items.push_back(atom ? atomEntry(element) : rssItem(element, photo));
+    }
+    return status;
+}
+}  // namespace
+
 LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel) {
     LoadedFeed feed;
     LoadedDocument loaded = loadDocument(url, cancel);
@@ -92,49 +252,23 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
     }
     // Streamed: each item is expanded, read and let go, so a document of a
     // million items never stands in memory; only the first kMaxItems are kept.
-    std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openDocumentReader(loaded.bytes), xmlFreeTextReader);
-    if (!reader) {
-        feed.error = "not XML";
-        return feed;
-    }
-    int status = 0;
-    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+    // A document that is not whole XML in its declared encoding is read again
+    // as Windows-1252 (Latin-1 bytes in a feed that says UTF-8), and then once
+    // more in libxml2's recovery mode, kept if that yields items.
+    std::vector<FeedItem> items;
+    bool whole = walk(loaded.bytes, nullptr, false, photo, cancel, items) == 0 ||
+                 walk(loaded.bytes, "windows-1252", false, photo, cancel, items) == 0;
+    if (!whole && (walk(referencesForHtmlEntities(loaded.bytes), nullptr, true, photo, cancel, items), items.empty())) {
         if (cancel && cancel->cancelled()) return LoadedFeed{};
-        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
-        const xmlChar* name = xmlTextReaderConstName(reader.get());
-        if (!name || std::strcmp(reinterpret_cast<const char*>(name), "item") != 0) continue;
-        if (feed.items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
-        xmlNode* element = xmlTextReaderExpand(reader.get());
-        if (!element) {
-            status = -1;
-            break;
-        }
-        FeedItem item;
-        for (xmlNode* child = element->children; child; child = child->next) {
-            if (child->type != XML_ELEMENT_NODE) continue;
-            std::string tag = qualifiedName(child);
-            for (char& c : tag)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            std::string value;
-            if (!firstChildText(child, value)) continue;
-            if (tag.find("title") != std::string::npos) item[Title] = value;
-            else if (tag.find("link") != std::string::npos) item[Link] = value;
-            else if (tag.find("description") != std::string::npos) {
-                if (photo) photoDescription(value, item);
-                else item[Description] = rssDescription(value);
-            }
-        }
-        feed.items.push_back(std::move(item));
-    }
-    if (status != 0) {
-        feed.items.clear();
         feed.error = "not XML";
         return feed;
     }
-    if (feed.items.empty()) {
+    if (cancel && cancel->cancelled()) return LoadedFeed{};
+    if (items.empty()) {
         feed.error = "no items";
         return feed;
     }
+    feed.items = std::move(items);
     feed.ok = true;
     return feed;
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <tuple>
 #include <fstream>
 
 namespace {
@@ -182,10 +183,8 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
 }
 
 TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
-    server.serve("/atom.xml", fixture("feeds/atom.xml"));
     server.serve("/html", "<html><body>not a feed", "text/html");
     server.serve("/empty", "");
-    server.serve("/bad-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><item><title>\xC3\x28</title></item></rss>");
     server.server.Get("/404", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
     server.server.Get("/500", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
     server.server.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
@@ -204,8 +203,8 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
         std::string path, error;
     };
     const Case cases[] = {
-        {"/atom.xml", "no items"}, {"/html", "not XML"},     {"/empty", "empty document"},
-        {"/bad-utf8", "not XML"},  {"/404", "HTTP 404"},     {"/500", "HTTP 500"},
+        {"/html", "not XML"},     {"/empty", "empty document"},
+        {"/404", "HTTP 404"},     {"/500", "HTTP 500"},
         {"/slow", "timed out"},    {"/huge", "larger than"}, {"/to-file", "address not http or https"},
         {"/loop", "too many redirects"},
     };
@@ -220,17 +219,20 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
 TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
     server.serve("/laughs.xml", fixture("feeds/laughs.xml"));
     server.serve("/xxe.xml", fixture("feeds/xxe.xml"));
-    // The entity bomb is refused as a whole; the external entity loads its
-    // item with the entity left out, never read from the file it names.
-    FetchReport report;
-    EXPECT_FALSE(FetchRssFeed("E", kKey, server.url("/laughs.xml"), &report));
-    EXPECT_EQ(report.error, "not XML");
-    EXPECT_EQ(store().SourceCount(kKey), 0);
-    ASSERT_TRUE(FetchRssFeed("E", kKey, server.url("/xxe.xml"), &report)) << report.error;
-    ASSERT_EQ(items().size(), 1u);
-    auto item = items()[0];
-    EXPECT_EQ(item[Title], "");
-    EXPECT_EQ(item[Description], "x");
+    // Each loads its one item, the entity never expanded and the file never
+    // read: the bomb's document is refused as XML and read again in recovery,
+    // where its undeclared reference stays as the text it is.
+    const std::tuple<const char*, std::string, std::string> cases[] = {{"/laughs.xml", "&i;", "laughs"},
+                                                                       {"/xxe.xml", "", "x"}};
+    for (const auto& [path, title, description] : cases) {
+        theFeedStore().ClearSources(kKey);
+        FetchReport report;
+        ASSERT_TRUE(FetchRssFeed("E", kKey, server.url(path), &report)) << path << ": " << report.error;
+        ASSERT_EQ(items().size(), 1u) << path;
+        auto item = items()[0];
+        EXPECT_EQ(item[Title], title) << path;
+        EXPECT_EQ(item[Description], description) << path;
+    }
 }
 
 TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
@@ -253,11 +255,11 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
     EXPECT_EQ(store().ItemCount(kKey), 1000);
     EXPECT_EQ(items().front()[Title], "t0");
     EXPECT_EQ(items().back()[Title], "t999") << "the first thousand, in document order";
-    // Still a document that must be whole: a broken end after the thousandth item adds nothing.
+    // A document cut short is read again in recovery mode, and keeps what it yields.
     server.serve("/broken.xml", feed.substr(0, feed.size() - 20));
     FetchReport report;
-    EXPECT_FALSE(FetchRssFeed("Broken", kKey, server.url("/broken.xml"), &report));
-    EXPECT_EQ(report.error, "not XML");
+    EXPECT_TRUE(FetchRssFeed("Broken", kKey, server.url("/broken.xml"), &report)) << report.error;
+    EXPECT_EQ(store().ItemCount(kKey), 1000);
 }
 
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
@@ -292,6 +294,58 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
     std::printf("8 MiB of empty items: peak growth %ld KiB\n", result[1]);
 }
 
+TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
+    server.serve("/atom.xml", fixture("feeds/atom_blog.xml"));
+    FetchReport report;
+    ASSERT_TRUE(FetchRssFeed("Blog", kKey, server.url("/atom.xml"), &report)) << report.error;
+    auto all = items();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0][Title], "Caf&eacute; notes") << "html titles lose their markup";
+    EXPECT_EQ(all[0][Link], "https://blog.example/cafe") << "the alternate link, not the edit link";
+    EXPECT_EQ(all[0][Description], "A short summary of it.");
+    EXPECT_EQ(all[1][Title], "Second post");
+    EXPECT_EQ(all[1][Link], "https://blog.example/second") << "a link without rel is the alternate one";
+    EXPECT_EQ(all[1][Description], "Only content here.") << "no summary: the content";
+}
+
+TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
+    server.serve("/podcast.xml", fixture("feeds/podcast.xml"));
+    server.serve("/rdf.xml", fixture("feeds/rdf.xml"));
+    ASSERT_TRUE(FetchRssFeed("Pod", kKey, server.url("/podcast.xml")));
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0][Title], "Episode 12: The name");
+    EXPECT_EQ(items()[0][Description], "What the episode is about.");
+    ASSERT_TRUE(FetchRssFeed("RDF", kKey, server.url("/rdf.xml")));
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0][Title], "First RDF item");
+    EXPECT_EQ(items()[0][Link], "https://rdf.example/1");
+}
+
+TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
+    struct Case {
+        const char* path;
+        std::string body;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"/blank-first", "\n\n  <?xml version=\"1.0\"?><rss><item><title>Blank</title></item></rss>", "Blank"},
+        {"/latin1-says-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><item><title>Caf\xE9</title></item></rss>",
+         "Caf\xE9"},
+        {"/undeclared-nbsp", "<?xml version=\"1.0\"?><rss><item><title>A&nbsp;B</title></item><item><title>C</title></item></rss>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        server.serve(c.path, c.body);
+        FetchReport report;
+        EXPECT_TRUE(FetchRssFeed("Sloppy", kKey, server.url(c.path), &report)) << c.path << ": " << report.error;
+        if (!c.title.empty()) {
+            EXPECT_EQ(items()[0][Title], c.title) << c.path;
+        }
+    }
+    ASSERT_EQ(items().size(), 2u) << "both items of the last one";
+    EXPECT_EQ(items()[0][Title], "A\xA0" "B") << "the undeclared &nbsp; read as the character it names";
+}
+
 TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
     server.serve("/names.xml",
                  "<rss xmlns:media='m' xmlns:atom='a'><item>\n"
@@ -302,7 +356,7 @@ TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
     ASSERT_TRUE(FetchRssFeed("N", kKey, server.url("/names.xml")));
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0][Title], "both") << "later children overwrite; 'title' wins over 'link'";
+    EXPECT_EQ(all[0][Title], "upper") << "the exact name wins over names that merely contain the word";
     EXPECT_EQ(all[0][Link], "c") << "atom:link has no text and sets nothing";
     EXPECT_EQ(all[0][Description], "d");
     EXPECT_EQ(all[1].size(), 0u) << "an item with no field is still added";
