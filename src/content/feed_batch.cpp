@@ -25,6 +25,12 @@ bool FeedBatch::poll() {
     return done();
 }
 
+bool FeedBatch::addTo(std::int32_t key) const {
+    bool any = false;
+    for (std::size_t i = 0; i < requests_.size(); ++i) any = addFeed(requests_[i].name, key, result(i)) || any;
+    return any;
+}
+
 void FeedBatch::abandon() {
     group.abandon();
     requests_.clear();

@@ -82,9 +82,6 @@ void photoDescription(const std::string& value, FeedItem& item) {
     item[Description] = text;
 }
 
-}  // namespace
-
-namespace {
 constexpr const char* kAtomNamespace = "http://www.w3.org/2005/Atom";
 
 // Exact names win over names that merely contain the word (itunes:subtitle,
@@ -209,6 +206,14 @@ std::string referencesForHtmlEntities(const std::string& bytes) {
     return out;
 }
 
+const char* textOf(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
+
+// The reader stands on Atom's element `localName`.
+bool isAtomElement(xmlTextReaderPtr reader, const char* localName) {
+    return std::strcmp(textOf(xmlTextReaderConstLocalName(reader)), localName) == 0 &&
+           std::strcmp(textOf(xmlTextReaderConstNamespaceUri(reader)), kAtomNamespace) == 0;
+}
+
 // One pass of the reader over the document; libxml2's status (0: whole XML).
 int walk(const std::string& bytes, const char* encoding, bool recover, bool photo, const platform::CancelToken* cancel,
          std::vector<FeedItem>& items) {
@@ -221,16 +226,13 @@ int walk(const std::string& bytes, const char* encoding, bool recover, bool phot
     while ((status = xmlTextReaderRead(reader.get())) == 1) {
         if (cancel && cancel->cancelled()) return -1;
         if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
-        auto text = [](const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; };
         if (!rootSeen) {
             // An Atom document: its root is Atom's "feed", and its items are entries.
             rootSeen = true;
-            atom = std::strcmp(text(xmlTextReaderConstLocalName(reader.get())), "feed") == 0 &&
-                   std::strcmp(text(xmlTextReaderConstNamespaceUri(reader.get())), kAtomNamespace) == 0;
+            atom = isAtomElement(reader.get(), "feed");
         }
-        const bool isItem = atom ? std::strcmp(text(xmlTextReaderConstLocalName(reader.get())), "entry") == 0 &&
-                                       std::strcmp(text(xmlTextReaderConstNamespaceUri(reader.get())), kAtomNamespace) == 0
-                                 : std::strcmp(text(xmlTextReaderConstName(reader.get())), "item") == 0;
+        const bool isItem = atom ? isAtomElement(reader.get(), "entry")
+                                 : std::strcmp(textOf(xmlTextReaderConstName(reader.get())), "item") == 0;
         if (!isItem || items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
         xmlNode* element = xmlTextReaderExpand(reader.get());
         if (!element) return -1;

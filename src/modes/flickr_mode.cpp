@@ -48,8 +48,7 @@ bool FLICKR_Mode::start() {
 
 bool FLICKR_Mode::finishLoading() {
     if (!feeds.poll()) return false;
-    for (std::size_t i = 0; i < feeds.requests().size(); ++i)
-        anyLoaded = addFeed(feeds.requests()[i].name, kStoreKey, feeds.result(i)) || anyLoaded;
+    anyLoaded = feeds.addTo(kStoreKey);
     if (anyLoaded) step = SlideStep::NextTag;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;

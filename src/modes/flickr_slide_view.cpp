@@ -1,7 +1,8 @@
 // The photo mode's slide view: the background, the tag's title card, the
 // photo's turn (fade in, a 500-frame hold during whose first frame the next
 // photo is asked for, longer if it is not in by then, fade out) in its frame
-// with its texts and arrow marks, and the tag bar. The fades and the card's motion scale with the refresh rate.
+// with its texts and arrow marks, and the tag bar. The fades and the card's
+// motion scale with the refresh rate.
 #include "flickr_mode.h"
 
 #include "clock_text.h"

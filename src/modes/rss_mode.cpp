@@ -50,8 +50,7 @@ bool RSS_Mode::start() {
 
 bool RSS_Mode::finishLoading() {
     if (!feeds.poll()) return false;
-    for (std::size_t i = 0; i < feeds.requests().size(); ++i)
-        anyLoaded = addFeed(feeds.requests()[i].name, kStoreKey, feeds.result(i)) || anyLoaded;
+    anyLoaded = feeds.addTo(kStoreKey);
     if (anyLoaded) command = ToNextSource;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;

@@ -54,7 +54,7 @@ int textureSide(int pictureSide, int maxSide) {
     return static_cast<int>(std::min<long long>(side, maxSide));
 }
 
-void PictureLoader::uploadTexture(PictureTexture& texture, const unsigned char* pixels) {
+void defineTexture(const PictureTexture& texture, const unsigned char* pixels, TextureFilter filter) {
     GLint components = texture.format == GL_RGBA ? 4 : 3;
     glBindTexture(GL_TEXTURE_2D, texture.textureId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -82,7 +82,7 @@ bool PictureLoader::readTgaBytes(const std::string& bytes, PictureTexture& textu
     }
     if (!ok) return false;
     glGenTextures(1, &texture.textureId);
-    uploadTexture(texture, pixels.data());
+    defineTexture(texture, pixels.data(), filter);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture&
     texture.pictureHeight = picture.pictureHeight;
     texture.format = GL_RGBA;
     glGenTextures(1, &texture.textureId);
-    uploadTexture(texture, picture.pixels.data());
+    defineTexture(texture, picture.pixels.data(), filter);
     return true;
 }
 

@@ -67,13 +67,15 @@ public:
 
 private:
     bool readTgaBytes(const std::string& bytes, PictureTexture& texture);
-    void uploadTexture(PictureTexture& texture, const unsigned char* pixels);
-    friend class TextureUpload;
 };
 
 // The largest side of a photo's texture, whatever the driver allows: a
 // hostile picture of 8000 x 8000 then costs a 16 MiB texture, not a 1 GiB one.
 constexpr int kMaxPhotoTextureSide = 2048;
+
+// Window thread: the bound parameters (clamping, `filter`) and the storage of
+// `texture`'s name, filled with `pixels` (storage only when null).
+void defineTexture(const PictureTexture& texture, const unsigned char* pixels, TextureFilter filter);
 
 // Twice the nearest power of two of a picture side, never above the GL limit.
 int textureSide(int pictureSide, int maxSide);

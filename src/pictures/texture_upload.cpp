@@ -17,12 +17,10 @@ void TextureUpload::begin(DecodedPicture&& decoded, PictureTexture& texture, Tex
     texture.pictureWidth = picture.pictureWidth;
     texture.pictureHeight = picture.pictureHeight;
     texture.format = GL_RGBA;
-    PictureLoader parameters;
-    parameters.setFilter(filter);
     if (reuse) return;
     glGenTextures(1, &texture.textureId);
     // Storage only; the rows follow in step().
-    parameters.uploadTexture(texture, nullptr);
+    defineTexture(texture, nullptr, filter);
 }
 
 bool TextureUpload::step(std::size_t budgetBytes) {

@@ -32,18 +32,28 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-std::string fileUrl(const std::string& path) {
+// `text` with every byte that `escape` picks written as %XX.
+template <typename Escape>
+std::string percentEncode(const std::string& text, Escape escape) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') url += static_cast<char>(c);
-        else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (escape(c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
         }
     }
-    return url;
+    return out;
+}
+
+std::string fileUrl(const std::string& path) {
+    return "file://" + percentEncode(path, [](unsigned char c) {
+               return !(std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~');
+           });
 }
 }  // namespace
 
@@ -56,19 +66,10 @@ bool isWebAddress(const std::string& url) {
 }
 
 std::string encodeUrl(const std::string& address) {
-    static const char hex[] = "0123456789ABCDEF";
     static const std::string unsafe = "\"<>\\^`{|}";
-    std::string out;
-    for (unsigned char c : address) {
-        if (c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return percentEncode(address, [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos;
+    });
 }
 
 std::uint32_t tickCount() {
