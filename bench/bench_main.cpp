@@ -42,9 +42,8 @@ void finish() {
 
 void BM_CreateOutlineFont(benchmark::State& state) {
     for (auto _ : state) {
-        GLuint previous = outlineFont.fontBase;
+        releaseOutlineFont();
         createOutlineFont();
-        glDeleteLists(previous, 256);
     }
 }
 BENCHMARK(BM_CreateOutlineFont)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -4,7 +4,6 @@
 #include "feed_fetch.h"
 
 #include "cancel_token.h"
-#include "code_page.h"
 #include "feed_document.h"
 #include "feed_store.h"
 #include "markup_cleaning.h"
@@ -46,22 +45,22 @@ bool firstChildText(const xmlNode* element, std::string& text) {
     std::string value = reinterpret_cast<const char*>(child->content);
     std::size_t begin = value.find_first_not_of(" \t\r\n");
     std::size_t end = value.find_last_not_of(" \t\r\n");
-    text = begin == std::string::npos ? std::string() : utf8ToCp1252(std::string_view(value).substr(begin, end - begin + 1));
+    text = begin == std::string::npos ? std::string() : value.substr(begin, end - begin + 1);
     return true;
 }
 
-std::string rssDescription(const std::string& value) {
+// Titles and descriptions alike: markup removed, references decoded, leading
+// white space dropped, control characters shown as spaces. UTF-8 bytes are
+// characters, never controls.
+std::string cleanText(const std::string& value) {
     std::string text;
     CleanMarkup(value, text);
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
     std::size_t skip = 0;
-    while (skip < text.size()) {
-        auto c = static_cast<signed char>(text[skip]);
-        if (c == ' ' || c == '\t' || c == '\n' || c < 31) ++skip;
-        else break;
-    }
+    while (skip < text.size() && (text[skip] == ' ' || control(text[skip]))) ++skip;
     text.erase(0, skip);
     for (char& c : text)
-        if (static_cast<signed char>(c) < 32 || c == 127) c = ' ';
+        if (control(c)) c = ' ';
     return text;
 }
 
@@ -121,7 +120,7 @@ FeedItem rssItem(const xmlNode* element, bool photo) {
         std::string value;
         if (!firstChildText(child, value)) continue;
         if (tag.find("title") != std::string::npos) {
-            setField(item, ranks, Title, tag == "title" ? 2 : 1, value);
+            setField(item, ranks, Title, tag == "title" ? 2 : 1, cleanText(value));
         } else if (tag.find("link") != std::string::npos) {
             setField(item, ranks, Link, tag == "link" ? 2 : 1, value);
         } else if (tag.find("description") != std::string::npos) {
@@ -133,7 +132,7 @@ FeedItem rssItem(const xmlNode* element, bool photo) {
                 if (parts.count(ImageUrl)) setField(item, ranks, ImageUrl, rank, parts[ImageUrl]);
                 if (parts.count(Description)) setField(item, ranks, Description, rank, parts[Description]);
             } else {
-                setField(item, ranks, Description, rank, rssDescription(value));
+                setField(item, ranks, Description, rank, cleanText(value));
             }
         }
     }
@@ -153,12 +152,7 @@ FeedItem atomEntry(const xmlNode* entry) {
         if (name == "title") {
             // Text as it is; html and xhtml have their markup removed.
             std::string title = allText(child);
-            if (type == "html" || type == "xhtml") {
-                std::string cleaned;
-                CleanMarkup(title, cleaned);
-                title = std::move(cleaned);
-            }
-            item[Title] = utf8ToCp1252(title);
+            item[Title] = type == "html" || type == "xhtml" ? cleanText(title) : title;
         } else if (name == "link" && !haveLink) {
             const std::string rel = attribute(child, "rel");
             if (rel.empty() || rel == "alternate") {
@@ -172,7 +166,7 @@ FeedItem atomEntry(const xmlNode* entry) {
         }
     }
     const std::string& description = summary.empty() ? content : summary;
-    if (!description.empty()) item[Description] = rssDescription(utf8ToCp1252(description));
+    if (!description.empty()) item[Description] = cleanText(description);
     return item;
 }
 

@@ -1,8 +1,9 @@
-// markup_cleaning.h: feed descriptions from HTML fragments to plain text.
+// markup_cleaning.h: feed titles and descriptions from HTML fragments to plain text.
 //
-// Deletes every tag ("<" then a letter, "|" or "/", up to the first ">") and
-// every numeric character reference ("&#" up to the first ";"), then decodes
-// &amp; &quot; &lt; &gt; &nbsp; in that order. Other entities stay as they are.
+// Deletes every tag ("<" then a letter, "|" or "/", up to the first ">"),
+// then decodes character references (&#8217; &#x24;) and HTML's named
+// entities (&amp; &nbsp; &eacute;) into UTF-8, in one pass. An "&" that
+// starts no known reference stays as it is.
 #pragma once
 
 #include <string>

@@ -194,26 +194,9 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     if (pictureNumber > 1) arrow(-1);
 }
 
+// Four lines at most, and the fourth always ends with " ...".
 std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, bool& more) {
-    std::vector<std::string> lines;
-    more = false;
-    std::size_t c = text.find(' ');
-    if (c == std::string::npos) return {capLine(text, kArticleLineBytes, kArticleLineBytes)};
-    std::size_t start = 0;
-    while (c != std::string::npos) {
-        std::size_t next = text.find(' ', c + 1);
-        if (next == std::string::npos || next - start > 42) {
-            lines.push_back(capLine(text.substr(start, next == std::string::npos ? std::string::npos : next - start),
-                                    2 * kArticleLineBytes, kArticleLineBytes));
-            start = next;
-        }
-        if (lines.size() == 4) {
-            more = true;  // also when nothing is left: the fourth line always ends with " ..."
-            break;
-        }
-        c = next;
-    }
-    return lines;
+    return wrapLines(text, kArticleLineColumns, 4, more);
 }
 
 void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {

@@ -1,7 +1,7 @@
 #include "null_mode.h"
 
 #include "clock_text.h"
-#include "code_page.h"
+#include "utf8.h"
 #include "display_info.h"
 #include "gl_layer.h"
 #include "home_page.h"
@@ -43,10 +43,10 @@ NULL_Mode::NULL_Mode() {
         int r3 = processRandom().next(), r4 = processRandom().next();
         text = std::to_string(r3 * r4) + std::to_string(r1 * r2);
     }
-    userName = utf8ToCp1252(platform::userName().value_or(""));
+    userName = validUtf8(platform::userName().value_or(""));
     auto host = platform::computerName();
     hasComputerName = host.has_value();
-    computerName = utf8ToCp1252(host.value_or(""));
+    computerName = validUtf8(host.value_or(""));
     clockText = timeText();
     calendarText = dateText();
 }

@@ -76,28 +76,7 @@ void RSS_Mode::selectItem(bool forward) {
     item = store().CurrentItem(kStoreKey);
     articleAvailable = true;
 
-    // Lines of at least 25 bytes, each ending before a space; the description
-    // repeats pass after pass until 25 turns are used.
-    backgroundLines.clear();
-    const std::string& d = item[Description];
-    if (d.empty()) return;
-    std::size_t pos = d.find(' ');
-    std::size_t start = 0;
-    for (int turn = 0; turn < 25; ++turn) {
-        if (pos < d.size()) {
-            while (pos - start < 25) {
-                pos = d.find(' ', pos + 1);
-                if (pos == std::string::npos) break;
-            }
-            // A word of thousands of bytes is cut: the block draws each line a dozen times.
-            backgroundLines.push_back(
-                capLine(d.substr(start, pos == std::string::npos ? std::string::npos : pos - start), 50, 25));
-            start = pos;
-        } else {
-            pos = 0;
-            start = 0;
-        }
-    }
+    backgroundLines = ::backgroundLines(item[Description]);
 }
 
 void RSS_Mode::applyCommand() {

@@ -42,5 +42,6 @@ void resizeView(int width, int height) {
 
 void releaseContext() {
     theLayer().shutDown();
+    releaseOutlineFont();
     platform::destroyContext();
 }

@@ -1,35 +1,46 @@
 // outline_font.h: every text on screen, drawn as flat filled glyph outlines.
 //
-// 256 display lists, one per byte code, in em units (the font's em is 1.0), each
-// ending with a move along x by the glyph's advance, so the lists of a string
-// called one after another lay it out. Built once with the GL context current;
-// they go with the context. Size, place, turn and colour are the caller's.
+// Texts are UTF-8. A text is shaped once (text_shaper.h), its glyphs' outlines
+// are built on first use (glyph_cache.h), and the whole text becomes one
+// display list of triangles in em units (the font's em is 1.0), kept for the
+// next frames that draw the same text. Size, place, turn and colour are the
+// caller's: the lists hold no colour and no texture coordinate, so text takes
+// whatever the caller left current.
 #pragma once
 
 #include <GL/gl.h>
 
-#include <array>
+#include <cstddef>
 #include <string>
 
-struct GlyphMetrics {
-    float blackBoxX = 0, blackBoxY = 0;
-    float glyphOriginX = 0, glyphOriginY = 0;
-    float cellIncX = 0, cellIncY = 0;  // only the x advance is used
-};
-
-struct OutlineFont {
-    GLuint fontBase = 0;                       // first of 256 lists
-    std::array<GlyphMetrics, 256> glyphMetrics{};  // code 255 stays all zero
-};
-
-extern OutlineFont outlineFont;
 extern const char* const fontFaces[2];  // asked for in this order
 
-// Builds the lists from the font file fontconfig picks. Without any font the
-// lists exist but stay empty, and text draws nothing.
+// Opens the font file fontconfig picks; builds no glyph yet. Any lists of an
+// earlier context are forgotten, not deleted (that context may be gone).
+// Without any font, text draws nothing and measures nothing.
 void createOutlineFont();
+// Deletes the text lists; the context they were made in must be current.
+void releaseOutlineFont();
 
-// Draws `text` (Windows-1252 bytes) at the current model-view position, centred
-// on it or starting a quarter unit left of it; leaves the matrix at the text's end.
+// Draws `text` at the current model-view position, centred on it by the
+// advance of its first 251 characters or starting a quarter unit left of it;
+// leaves the matrix at the text's end.
 void drawText(const std::string& text, bool centred);
 void drawTextLeft(const std::string& text);
+
+struct TextExtent {
+    float advance = 0;            // from the start to where the next text would start
+    float measured = 0;           // the advance of the first 251 characters
+    float inkLeft = 0, inkRight = 0;  // where the outlines begin and end; equal when none
+};
+TextExtent measureText(const std::string& text);
+
+struct OutlineFontStats {
+    std::size_t faces = 0;        // open font faces, fallbacks included
+    std::size_t glyphs = 0;       // glyph outlines kept
+    std::size_t glyphBytes = 0;
+    std::size_t glyphBuilds = 0;  // outlines built since the font was created
+    std::size_t texts = 0;        // text lists kept
+    std::size_t textBytes = 0;
+};
+OutlineFontStats outlineFontStats();

@@ -34,11 +34,46 @@ TEST(CheckFeeds, ReportsEachSourceAndSucceedsWhenOneLoads) {
     std::string text = run(status);
     unsetenv("TARVO_PHOTO_FEED_HOST");
     EXPECT_EQ(status, 0);
-    EXPECT_NE(text.find("feed News <" + server.url("/news.xml") + ">: OK, 3 items, first: \"Caf\xE9 opens on the corner\""),
+    EXPECT_NE(text.find("feed News <" + server.url("/news.xml") + ">: OK, 3 items, first: \"Caf\xC3\xA9 opens on the corner\""),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("feed Gone <" + server.url("/gone.xml") + ">: failed (HTTP 404)"), std::string::npos) << text;
     EXPECT_NE(text.find("photos sky: OK, 3 items"), std::string::npos) << text;
+}
+
+TEST(CheckFeeds, PrintsTitlesOfEveryScriptInUtf8) {
+    struct Case {
+        const char *name, *file, *title;
+    };
+    const Case cases[] = {
+        {"Cyrillic", "cyrillic.xml", "Москва встречает первый снег"},
+        {"Greek", "greek.xml", "Η Αθήνα υποδέχεται τον χειμώνα"},
+        {"Arabic", "arabic.xml", "مرحبا بالعالم في نشرة اليوم"},
+        {"Hebrew", "hebrew.xml", "שלום עולם מהמהדורה של היום"},
+        {"Japanese", "japanese.xml", "東京で初雪を観測しました"},
+        {"Atom", "atom_blog.xml", "Café notes"},
+        {"Podcast", "podcast.xml", "Episode 12: The name"},
+        {"References", "references.xml", "Price $4300 for 1930ft2"},
+    };
+    TestServer server;
+    TempDir dir;
+    CurrentDir here(dir.path());
+    std::ofstream list("tarvo_feeds.txt");
+    list << "[RSS:feeds]\n";
+    for (const auto& c : cases) {
+        server.serve(std::string("/") + c.file, fixture(std::string("feeds/") + c.file));
+        list << c.name << ";" << server.url(std::string("/") + c.file) << "\n";
+    }
+    list.close();
+    int status = -1;
+    std::string text = run(status);
+    EXPECT_EQ(status, 0);
+    for (const auto& c : cases) {
+        std::size_t line = text.find(std::string("feed ") + c.name + " <" + server.url(std::string("/") + c.file) + ">: OK, ");
+        ASSERT_NE(line, std::string::npos) << c.name << "\n" << text;
+        std::string rest = text.substr(line, text.find('\n', line) - line);
+        EXPECT_TRUE(rest.ends_with(std::string("first: \"") + c.title + "\"")) << rest;
+    }
 }
 
 TEST(CheckFeeds, WithoutANetworkEveryLineSaysWhyAndTheStatusIsOne) {

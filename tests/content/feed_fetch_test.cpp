@@ -45,25 +45,25 @@ protected:
     TestServer server;
 };
 
-TEST_F(FeedFetchTest, RssItemsBecomeFieldsInWindows1252) {
+TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
     server.serve("/news.xml", fixture("feeds/news.xml"), "application/rss+xml");
     ASSERT_TRUE(FetchRssFeed("Loopback", kKey, server.url("/news.xml")));
     EXPECT_EQ(store().CurrentSource(kKey).name, "Loopback") << "the feed list's name, not the channel title";
     auto all = items();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0][Title], "Caf\xE9 opens on the corner");
+    EXPECT_EQ(all[0][Title], "Caf\xC3\xA9 opens on the corner");
     EXPECT_EQ(all[0][Link], "https://news.example/cafe");
-    EXPECT_EQ(all[0][Description], "The new caf  serves coffee & cake.") << "a space for each non-ASCII byte";
+    EXPECT_EQ(all[0][Description], "The new caf\xC3\xA9 serves coffee & cake.");
     EXPECT_EQ(all[1][Description], "Escaped markup here");
-    EXPECT_EQ(all[2][Title], "Third \x93quoted\x94 story");
+    EXPECT_EQ(all[2][Title], "Third \xE2\x80\x9Cquoted\xE2\x80\x9D story");
     EXPECT_EQ(all[2][Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
 }
 
 TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed("Latin", kKey, server.url("/latin1.xml")));
-    EXPECT_EQ(items()[0][Title], "Cr\xE8me br\xFBl\xE9" "e");
-    EXPECT_EQ(items()[0][Description], "Na ve");
+    EXPECT_EQ(items()[0][Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+    EXPECT_EQ(items()[0][Description], "Na\xC3\xAFve");
 }
 
 TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
@@ -79,7 +79,7 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0][Title], "Evening over the bay");
     EXPECT_EQ(all[0][ImageUrl], "PICTURE_BASE/one.jpg") << "the _m is removed";
-    EXPECT_EQ(all[0][Description], "Clouds & light, caf\xE9 on the pier") << "accents kept";
+    EXPECT_EQ(all[0][Description], "Clouds & light, caf\xC3\xA9 on the pier") << "accents kept";
     EXPECT_EQ(all[1][ImageUrl], "PICTURE_BASE/two.jpg");
     EXPECT_EQ(all[1].count(Description), 0u) << "no third paragraph";
     EXPECT_EQ(all[2].count(ImageUrl), 0u);
@@ -300,12 +300,20 @@ TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     ASSERT_TRUE(FetchRssFeed("Blog", kKey, server.url("/atom.xml"), &report)) << report.error;
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0][Title], "Caf&eacute; notes") << "html titles lose their markup";
+    EXPECT_EQ(all[0][Title], "Caf\xC3\xA9 notes") << "html titles lose their markup, their entities decoded";
     EXPECT_EQ(all[0][Link], "https://blog.example/cafe") << "the alternate link, not the edit link";
     EXPECT_EQ(all[0][Description], "A short summary of it.");
     EXPECT_EQ(all[1][Title], "Second post");
     EXPECT_EQ(all[1][Link], "https://blog.example/second") << "a link without rel is the alternate one";
     EXPECT_EQ(all[1][Description], "Only content here.") << "no summary: the content";
+}
+
+TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
+    server.serve("/refs.xml", fixture("feeds/references.xml"));
+    ASSERT_TRUE(FetchRssFeed("Refs", kKey, server.url("/refs.xml")));
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0][Title], "Price $4300 for 1930ft2") << "escaped markup in a title is never shown";
+    EXPECT_EQ(items()[0][Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
 }
 
 TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
@@ -330,7 +338,7 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
     const Case cases[] = {
         {"/blank-first", "\n\n  <?xml version=\"1.0\"?><rss><item><title>Blank</title></item></rss>", "Blank"},
         {"/latin1-says-utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><item><title>Caf\xE9</title></item></rss>",
-         "Caf\xE9"},
+         "Caf\xC3\xA9"},
         {"/undeclared-nbsp", "<?xml version=\"1.0\"?><rss><item><title>A&nbsp;B</title></item><item><title>C</title></item></rss>",
          ""},
     };
@@ -343,7 +351,7 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
         }
     }
     ASSERT_EQ(items().size(), 2u) << "both items of the last one";
-    EXPECT_EQ(items()[0][Title], "A\xA0" "B") << "the undeclared &nbsp; read as the character it names";
+    EXPECT_EQ(items()[0][Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
 }
 
 TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {

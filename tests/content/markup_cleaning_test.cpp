@@ -1,4 +1,4 @@
-// Markup cleaning: tags and numeric references deleted, five entities decoded.
+// Markup cleaning: tags deleted, references and named entities decoded in one pass.
 #include "markup_cleaning.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ std::string clean(const std::string& in) {
     return out;
 }
 
-TEST(CleanMarkup, DeletesTagsAndReferencesAndDecodesFiveEntities) {
+TEST(CleanMarkup, DeletesTagsAndDecodesReferencesOnce) {
     compileMarkupPattern();
     struct Case {
         std::string in, out;
@@ -21,15 +21,18 @@ TEST(CleanMarkup, DeletesTagsAndReferencesAndDecodesFiveEntities) {
         {"a < b and 3<4", "a < b and 3<4"},
         {"<!-- comment --> text", "<!-- comment --> text"},
         {"x<img\nsrc=\"a.png\"\n/>y", "xy"},
-        {"it&#8217;s", "its"},
-        {"it&#x2019;s", "its"},
-        {"&amp;lt;b&amp;gt;", "<b>"},
+        {"it&#8217;s", "it\xE2\x80\x99s"},
+        {"it&#x2019;s &#X24;4300", "it\xE2\x80\x99s $4300"},
+        {"&amp;lt;b&amp;gt;", "&lt;b&gt;"},  // escaped twice: shown once-escaped, as a browser does
         {"&lt;b&gt;", "<b>"},
         {"&amp;amp;", "&amp;"},
         {"&amp;#8217;", "&#8217;"},
+        {"&#0; &#xD800; &#1114112; &#99999999999999999999;", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+        {"AT&T &unknown; &#; &#x; &#12a; & ;", "AT&T &unknown; &#; &#x; &#12a; & ;"},
+        {"&mdash;&hellip;&euro;&copy;", "\xE2\x80\x94\xE2\x80\xA6\xE2\x82\xAC\xC2\xA9"},
         {"<a href=x>unclosed <b", "unclosed <b"},
         {"text <b never closed", "text <b never closed"},
-        {"caf&eacute; &quot;q&quot; a&nbsp;b", "caf&eacute; \"q\" a b"},
+        {"caf&eacute; &quot;q&quot; a&nbsp;b", "caf\xC3\xA9 \"q\" a\xC2\xA0" "b"},
         {"<|odd> </close> <Upper>", "  "},
         {"&#no semicolon", "&#no semicolon"},
         {std::string("nul\0<b>inside</b>", 17), std::string("nul\0inside", 10)},
@@ -53,13 +56,22 @@ TEST(CleanMarkup, HostileTextNeitherThrowsNorStalls) {
         {openings, openings.substr(0, 16384)},
         {references, references.substr(0, 16384)},
         {mixed, ("kept" + references.substr(0, 30000)).substr(0, 16384)},
-        {openings.substr(0, 2000) + ";&#x;", openings.substr(0, 2000) + ";"},
+        {openings.substr(0, 2000) + ";&#x;", openings.substr(0, 2000) + ";&#x;"},
     };
     for (const auto& c : cases) {
         std::string out = "previous";
         CleanMarkup(c.in, out);
         EXPECT_EQ(out, c.expectedStart) << c.in.substr(0, 20);
     }
+}
+
+TEST(CleanMarkup, TheCutKeepsCharactersWhole) {
+    std::string cjk;
+    for (int i = 0; i < 10000; ++i) cjk += "\xE6\x97\xA5";  // three bytes each: 16384 falls inside one
+    std::string out;
+    CleanMarkup(cjk, out);
+    EXPECT_EQ(out.size(), 16383u);
+    EXPECT_EQ(out.size() % 3, 0u);
 }
 
 TEST(CleanMarkup, TheWholeTextIsCleanedAndTheStartKept) {

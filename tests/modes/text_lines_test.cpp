@@ -1,6 +1,8 @@
 // How the feed views cut descriptions into lines, without OpenGL.
 #include "text_lines.h"
 
+#include "utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +56,7 @@ TEST(ArticleLines, AWordOfThousandsOfBytesCostsOneLine) {
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(alone[0], std::string(42, 'x') + " ...");
     Lines inText = articleLines("before " + word + " after", 0, more);
-    for (const auto& line : inText) EXPECT_LE(line.size(), 2 * kArticleLineBytes) << line.substr(0, 50);
+    for (const auto& line : inText) EXPECT_LE(line.size(), 2 * kArticleLineColumns) << line.substr(0, 50);
     EXPECT_EQ(inText[0], "before " + std::string(35, 'x') + " ...");
 }
 
@@ -62,5 +64,69 @@ TEST(CapLine, CutsOnlyWhatIsLongerThanTheLimit) {
     EXPECT_EQ(capLine("short", 10, 4), "short");
     EXPECT_EQ(capLine("exactly10!", 10, 4), "exactly10!");
     EXPECT_EQ(capLine("eleven byte", 10, 4), "elev ...");
+}
+TEST(ArticleLines, CountCharactersSoThatCyrillicBreaksWhereLatinDoes) {
+    // Two bytes a letter in UTF-8, one letter all the same.
+    std::string latin, cyrillic;
+    for (int i = 0; i < 20; ++i) {
+        latin += "privet ";
+        cyrillic += "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ";
+    }
+    bool more = false;
+    Lines a = articleLines(latin, 0, more), b = articleLines(cyrillic, 0, more);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(utf8Length(a[i]), utf8Length(b[i])) << i;
+}
+
+TEST(ArticleLines, JapaneseWithoutSpacesWrapsAndKeepsCharactersWhole) {
+    // 60 characters of kana and kanji, no space: each takes two columns.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE";  // 日本の
+    bool more = false;
+    Lines lines = articleLines(text, 2, more);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(more) << "five lines would fit";
+    std::string joined;
+    for (const auto& line : lines) {
+        EXPECT_EQ(validUtf8(line), line);
+        EXPECT_LE(utf8Columns(line), kArticleLineColumns + 2);
+        joined += line;
+    }
+    EXPECT_EQ(joined, text) << "nothing lost between the lines";
+    EXPECT_EQ(utf8Length(lines[0]), 22u) << "a line ends at the first break past 42 columns";
+}
+
+TEST(ArticleLines, BreaksWhereUnicodeAllowsNotInsideANumberOrBeforePunctuation) {
+    std::string text = std::string(38, 'a') + " 1,234,567.89 " + std::string(10, 'b') + " end";
+    bool more = false;
+    Lines lines = articleLines(text, 0, more);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(38, 'a') + " 1,234,567.89");
+    // A closing quote and a full stop stay with the word before them.
+    lines = articleLines(std::string(42, 'a') + " word.\xE2\x80\x9D next", 0, more);
+    EXPECT_EQ(lines[0], std::string(42, 'a') + " word.\xE2\x80\x9D");
+}
+
+TEST(CapLine, CountsColumnsAndNeverSplitsACharacter) {
+    const std::string greek = "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5";  // five letters, ten bytes
+    EXPECT_EQ(capLine(greek, 5, 2), greek);
+    EXPECT_EQ(capLine(greek, 4, 2), "\xCE\xB1\xCE\xB2 ...");
+    const std::string kanji = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";  // three wide characters, six columns
+    EXPECT_EQ(capLine(kanji, 6, 3), kanji);
+    EXPECT_EQ(capLine(kanji, 5, 3), "\xE6\x97\xA5 ...") << "a wide character that does not fit whole is left out";
+}
+
+TEST(BackgroundLines, PassesOverTheDescriptionWithAnEmptyTurnBetween) {
+    Lines lines = backgroundLines("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], "alpha beta gamma delta epsilon");
+    EXPECT_EQ(lines[2], " lambda");
+    // Japanese: at least 25 columns a line, cut at 50.
+    std::string japanese;
+    for (int i = 0; i < 40; ++i) japanese += "\xE6\x97\xA5";
+    lines = backgroundLines(japanese);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(utf8Columns(lines[0]), 26u);
+    EXPECT_TRUE(backgroundLines("").empty());
 }
 }  // namespace

@@ -1,6 +1,5 @@
 // The time and date lines from a clock set by the test.
 #include "clock_text.h"
-#include "code_page.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -37,25 +36,4 @@ TEST(ClockText, RealClockGivesAWellFormedLine) {
     EXPECT_EQ(monthNames[12], "December");
 }
 
-TEST(CodePage, Utf8ComesDownToWindows1252) {
-    struct Case {
-        std::string utf8, bytes;
-    };
-    const Case cases[] = {
-        {"plain ASCII", "plain ASCII"},
-        {"caf\xC3\xA9", "caf\xE9"},
-        {"\xE2\x82\xAC 5", "\x80 5"},
-        {"\xE2\x80\x9Cquoted\xE2\x80\x9D", "\x93quoted\x94"},
-        {"\xE6\x9D\xB1\xE4\xBA\xAC", "??"},  // two characters Windows-1252 lacks
-        {"\xF0\x9F\x98\x80!", "?!"},
-        {"bad \xC3 byte", "bad ? byte"},
-        {"\xC0\xAF overlong", "?? overlong"},
-        {"\xED\xA0\x80", "???"},  // a surrogate
-        {std::string("nul\0in", 6), std::string("nul\0in", 6)},
-    };
-    for (const auto& c : cases) EXPECT_EQ(utf8ToCp1252(c.utf8), c.bytes) << c.utf8;
-    EXPECT_EQ(cp1252ToUnicode(0x80), U'\u20AC');
-    EXPECT_EQ(cp1252ToUnicode(0x81), 0u);
-    EXPECT_EQ(cp1252ToUnicode(0xE9), U'\u00E9');
-}
 }  // namespace

@@ -1,5 +1,5 @@
 // The outline font drawn for real: measuring, centring, the matrix left at
-// the text's end, holes, the code page, and no font at all.
+// the text's end, holes, texts kept as lists, and no font at all.
 #include "font_file.h"
 #include "gl_test.h"
 #include "glyph_tessellator.h"
@@ -13,12 +13,7 @@
 namespace {
 class OutlineFontTest : public GlTest {
 protected:
-    float advance(unsigned char code) const { return outlineFont.glyphMetrics[code].cellIncX; }
-    float width(const std::string& text) const {
-        float w = 0;
-        for (unsigned char c : text) w += advance(c);
-        return w;
-    }
+    float width(const std::string& text) const { return measureText(text).advance; }
     // The window x of a point at (x, 0) under the current model-view matrix.
     double windowX(double x) const {
         GLdouble model[16], projection[16], wx, wy, wz;
@@ -43,19 +38,24 @@ protected:
 };
 
 TEST_F(OutlineFontTest, EveryPrintableCharacterHasAGlyph) {
-    for (int c = 0x21; c < 0x7F; ++c) EXPECT_GT(advance(static_cast<unsigned char>(c)), 0.2f) << char(c);
-    EXPECT_GT(advance(' '), 0.2f);
-    EXPECT_GT(advance('W'), advance('i'));
+    for (int c = 0x21; c < 0x7F; ++c) {
+        TextExtent e = measureText(std::string(1, char(c)));
+        EXPECT_GT(e.advance, 0.2f) << char(c);
+        EXPECT_GT(e.inkRight, e.inkLeft) << char(c);
+    }
+    EXPECT_GT(width(" "), 0.2f);
+    EXPECT_GT(width("W"), width("i"));
+    EXPECT_LT(width("AV"), width("A") + width("V")) << "kerning pulls A and V together";
 }
 
 TEST_F(OutlineFontTest, CentredTextSitsOnTheCentreByItsAdvances) {
     const std::string text = "loading...";
     place(1.5f);
     double origin = windowX(0);
-    double half = width(text) / 2;
-    double leftInk = windowX(-half + outlineFont.glyphMetrics['l'].glyphOriginX);
-    const GlyphMetrics& dot = outlineFont.glyphMetrics['.'];
-    double rightInk = windowX(half - dot.cellIncX + dot.glyphOriginX + dot.blackBoxX);
+    TextExtent e = measureText(text);
+    double half = e.advance / 2;
+    double leftInk = windowX(-half + e.inkLeft);
+    double rightInk = windowX(-half + e.inkRight);
     drawText(text, true);
     Box box = litBox();
     ASSERT_FALSE(box.empty());
@@ -72,30 +72,28 @@ TEST_F(OutlineFontTest, LongTextIsCentredByItsFirst251CharactersAndDrawnWhole) {
     drawText(text, true);
     float measured = width(text.substr(0, 251));
     EXPECT_NEAR(matrixX(), -measured / 2 + width(text), 1e-3);
+    // Characters, not bytes: 251 Greek letters are 502 bytes.
+    std::string greek;
+    for (int i = 0; i < 300; ++i) greek += "\xCE\xB1";
+    EXPECT_NEAR(measureText(greek).measured, width(greek.substr(0, 502)), 1e-3);
 }
 
-TEST_F(OutlineFontTest, HighCodesUseTheirOwnGlyphAnd255DrawsNothing) {
-    glLoadIdentity();
-    drawText("\xC8", true);
-    EXPECT_NEAR(matrixX(), advance(0xC8) / 2, 1e-5);
-    EXPECT_GT(advance(0xC8), 0.3f) << "E with grave accent";
-    EXPECT_EQ(advance(0xFF), 0.0f);
-    place(2);
-    drawText(std::string(40, '\xFF'), true);
+TEST_F(OutlineFontTest, AccentsAndSymbolsBeyondAsciiDraw) {
+    for (const char* text : {"\xC3\x88", "\xE2\x82\xAC", "\xE2\x80\x9C", "\xC5\x81\xC3\xB3\xC4\x91"}) {
+        EXPECT_GT(width(text), 0.3f) << text;
+        place(3);
+        clear();
+        drawText(text, true);
+        EXPECT_GT(litCount(), 100) << text;
+    }
+}
+
+TEST_F(OutlineFontTest, ControlCharactersDrawNothing) {
+    place(3);
+    drawText("\x01\x02\n\t\x7F", true);
     EXPECT_EQ(litCount(), 0);
     EXPECT_NEAR(matrixX(), 0, 1e-6);
-}
-
-TEST_F(OutlineFontTest, BytesFollowWindows1252) {
-    EXPECT_GT(advance(0x80), 0.3f) << "euro sign";
-    EXPECT_GT(advance(0x93), 0.2f) << "left double quote";
-    EXPECT_EQ(advance(0x81), 0.0f) << "a byte that stands for no character";
-    place(3);
-    drawText("\x81\x8D\x8F\x90\x9D", true);
-    EXPECT_EQ(litCount(), 0);
-    place(3);
-    drawText("\x80", true);
-    EXPECT_GT(litCount(), 100);
+    EXPECT_FLOAT_EQ(width("a\nb"), width("ab"));
 }
 
 TEST_F(OutlineFontTest, LeftTextStartsAQuarterUnitLeft) {
@@ -105,7 +103,7 @@ TEST_F(OutlineFontTest, LeftTextStartsAQuarterUnitLeft) {
         EXPECT_NEAR(matrixX(), -0.25f + width(text), 1e-4) << text;
     }
     place(2);
-    double expectedLeft = windowX(-0.25 + outlineFont.glyphMetrics['H'].glyphOriginX);
+    double expectedLeft = windowX(-0.25 + measureText("H").inkLeft);
     drawTextLeft("H");
     EXPECT_NEAR(litBox().left, expectedLeft, 1.5);
 }
@@ -119,16 +117,16 @@ TEST_F(OutlineFontTest, HolesStayOpen) {
     for (Hole h : {Hole{'o', 0.5f, 0.27f}, {'O', 0.5f, 0.36f}, {'8', 0.5f, 0.53f}, {'B', 0.3f, 0.55f}}) {
         clear();
         place(6);
-        glTranslatef(-advance(h.c) / 2, -0.35f, 0);
+        const std::string text(1, h.c);
+        glTranslatef(-width(text) / 2, -0.35f, 0);
         GLdouble model[16], projection[16], wx, wy, wz;
         GLint viewport[4];
         glGetDoublev(GL_MODELVIEW_MATRIX, model);
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         glGetIntegerv(GL_VIEWPORT, viewport);
-        gluProject(h.x * advance(h.c), h.y, 0, model, projection, viewport, &wx, &wy, &wz);
-        glPushMatrix();
-        glCallList(outlineFont.fontBase + static_cast<unsigned char>(h.c));
-        glPopMatrix();
+        gluProject(h.x * width(text), h.y, 0, model, projection, viewport, &wx, &wy, &wz);
+        glTranslatef(0.25f, 0, 0);
+        drawTextLeft(text);
         EXPECT_GT(litCount(), 1000) << h.c;
         EXPECT_LT(pixel(static_cast<int>(wx), static_cast<int>(wy)).r, 20) << "hole of " << h.c;
     }
@@ -141,11 +139,32 @@ TEST_F(OutlineFontTest, EmptyTextDrawsNothingAndLeavesTheMatrix) {
     EXPECT_EQ(matrixX(), 0.0f);
 }
 
-TEST_F(OutlineFontTest, WithoutAnyFontTheListsStayEmpty) {
+TEST_F(OutlineFontTest, ATextIsShapedAndBuiltOnceThenDrawnFromItsList) {
+    place(2);
+    drawText("kept between frames", true);
+    OutlineFontStats first = outlineFontStats();
+    for (int frame = 0; frame < 5; ++frame) {
+        place(2);
+        drawText("kept between frames", true);
+    }
+    OutlineFontStats later = outlineFontStats();
+    EXPECT_EQ(later.glyphBuilds, first.glyphBuilds);
+    EXPECT_EQ(later.texts, first.texts);
+    EXPECT_GT(litCount(), 500);
+}
+
+TEST_F(OutlineFontTest, NoGlyphIsBuiltBeforeItIsDrawn) {
+    EXPECT_EQ(outlineFontStats().glyphBuilds, 0u) << "the font opens without building glyphs";
+    place(2);
+    drawText("ab", true);
+    EXPECT_EQ(outlineFontStats().glyphBuilds, 2u);
+}
+
+TEST_F(OutlineFontTest, WithoutAnyFontTextDrawsNothing) {
     overrideFontFile(std::optional<std::string>());
     createOutlineFont();
     overrideFontFile(std::nullopt);
-    for (const auto& m : outlineFont.glyphMetrics) EXPECT_EQ(m.cellIncX, 0.0f);
+    EXPECT_EQ(width("nothing to see"), 0.0f);
     place(2);
     drawText("nothing to see", true);
     EXPECT_EQ(litCount(), 0);
@@ -156,7 +175,10 @@ TEST_F(OutlineFontTest, AnUnreadableFontFileIsLikeNoFont) {
     overrideFontFile(std::optional<std::string>(settingsDir.file("broken.ttf")));
     createOutlineFont();
     overrideFontFile(std::nullopt);
-    EXPECT_EQ(outlineFont.glyphMetrics['A'].cellIncX, 0.0f);
+    EXPECT_EQ(width("A"), 0.0f);
+    place(2);
+    drawText("A", true);
+    EXPECT_EQ(litCount(), 0);
 }
 
 TEST(GlyphTessellator, FillsASquareWithAHoleAndRefusesBadCoordinates) {

@@ -1,0 +1,46 @@
+#include "line_breaks.h"
+
+#include "utf8.h"
+
+#include <linebreak.h>
+
+#include <mutex>
+
+std::vector<LineBreak> lineBreaks(std::string_view text) {
+    static std::once_flag once;
+    std::call_once(once, init_linebreak);
+    std::vector<LineBreak> breaks;
+    if (text.empty()) return breaks;
+    // libunibreak takes well-formed UTF-8 only; a bad byte becomes U+FFFD of three.
+    std::string valid = validUtf8(text);
+    bool changed = valid.size() != text.size();
+    std::vector<char> kinds(valid.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(valid.data()), valid.size(), "", kinds.data());
+    std::size_t column = 0, spacesFrom = 0, spacesFromColumn = 0;
+    char32_t code = 0;
+    bool inSpaces = false;
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        auto byte = static_cast<unsigned char>(valid[i]);
+        if ((byte & 0xC0) != 0x80) {
+            if (byte == ' ') {
+                if (!inSpaces) {
+                    spacesFrom = i;
+                    spacesFromColumn = column;
+                }
+                inSpaces = true;
+            } else {
+                inSpaces = false;
+            }
+            std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            code = decodeUtf8(std::string_view(valid).substr(i, length), 1)[0];
+            column += static_cast<std::size_t>(characterColumns(code));
+        }
+        if (i + 1 == valid.size() || (kinds[i] != LINEBREAK_ALLOWBREAK && kinds[i] != LINEBREAK_MUSTBREAK)) continue;
+        LineBreak at = inSpaces ? LineBreak{spacesFrom, spacesFromColumn} : LineBreak{i + 1, column};
+        if (at.byte > 0 && (breaks.empty() || breaks.back().byte != at.byte)) breaks.push_back(at);
+    }
+    // The bytes of `text` itself, when replacement characters changed the lengths.
+    if (changed)
+        for (auto& b : breaks) b.byte = utf8Offset(text, utf8Length(std::string_view(valid).substr(0, b.byte)));
+    return breaks;
+}
