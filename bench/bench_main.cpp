@@ -5,6 +5,11 @@
 #include "feed_content.h"
 #include "feed_fetch.h"
 #include "feed_store.h"
+#include "font_faces.h"
+#include "font_file.h"
+#include "glyph_cache.h"
+#include "text_shaper.h"
+#include "utf8.h"
 #include "flickr_mode.h"
 #include "gl_context.h"
 #include "rss_mode.h"
@@ -309,7 +314,16 @@ BENCHMARK(BM_StartUpToFirstFrame)->Arg(kDefaultModeType)->Arg(kRssModeType)->Uni
 // words, so the block has lines): no heavier than the fullest frame.
 void BM_RssFrameFullest(benchmark::State& state) {
     std::string words;
+    std::string title = "A title of a bench article";
     if (state.range(0) == 1) words = "lead " + std::string(65536, 'x') + " tail";
+    if (state.range(0) == 2) {
+        // Japanese: no spaces, two columns a character, glyphs of many strokes.
+        title = "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xA7\xE5\x88\x9D\xE9\x9B\xAA\xE3\x82\x92\xE8\xA6\xB3\xE6\xB8\xAC";
+        const char* sentence = "\xE6\xB0\x97\xE8\xB1\xA1\xE5\xBA\x81\xE3\x81\xAB\xE3\x82\x88\xE3\x82\x8B\xE3\x81\xA8\xE3\x80\x81"
+                               "\xE4\xBB\x8A\xE9\x80\xB1\xE3\x81\xAF\xE6\x99\xB4\xE3\x82\x8C\xE3\x81\xA6\xE5\xAF\x92\xE3\x81\x84"
+                               "\xE6\x97\xA5\xE3\x81\x8C\xE7\xB6\x9A\xE3\x81\x8F\xE8\xA6\x8B\xE8\xBE\xBC\xE3\x81\xBF\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82";
+        while (words.size() < 3000) words += sentence;
+    }
     while (words.size() < 2000) words += "several words of a long description ";
     theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
     theLayer().startUp();
@@ -317,12 +331,12 @@ void BM_RssFrameFullest(benchmark::State& state) {
     mode.feedList.clear();  // nothing to fetch; the store is filled below
     mode.start();
     theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
-    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{Title, "A title of a bench article"}, {Description, words}});
+    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{Title, title}, {Description, words}});
     mode.anyLoaded = true;
     mode.command = NoCommand;
     mode.selectItem(true);
     mode.drawbg = true;
-    if (state.range(0) == 0 && mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
+    if (state.range(0) != 1 && mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
     for (auto _ : state) {
         mode.blockActive = true;
         mode.blockDone = false;
@@ -338,7 +352,63 @@ void BM_RssFrameFullest(benchmark::State& state) {
     theLayer().shutDown();
     theFeedStore().ClearSources(RSS_Mode::kStoreKey);
 }
-BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Glyphs of 0: Latin letters, 1: Chinese characters, each built from its
+// outline on first use (load, flatten, tessellate).
+void BM_BuildGlyphOnFirstUse(benchmark::State& state) {
+    FontFaces faces;
+    if (!faces.open(findFontFile().value_or(""))) return state.SkipWithError("no font");
+    std::vector<PlacedGlyph> glyphs;
+    for (char32_t c = state.range(0) ? 0x4E00 : U'A'; glyphs.size() < (state.range(0) ? 2000u : 52u); ++c) {
+        if (!state.range(0) && c > U'Z' && c < U'a') continue;
+        std::string text;
+        appendUtf8(text, c);
+        for (const auto& g : shapeText(faces, text).glyphs) glyphs.push_back(g);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const PlacedGlyph& g = glyphs[i++ % glyphs.size()];
+        benchmark::DoNotOptimize(buildGlyph(faces[g.face], g.glyph));
+    }
+}
+BENCHMARK(BM_BuildGlyphOnFirstUse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 20 000 distinct characters drawn as texts of 20, as a long run of Chinese
+// and Japanese feeds would: what the glyph outlines and text lists hold after.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_GlyphCacheAfter20000Characters(benchmark::State& state) {
+    long before = residentKiB();
+    for (auto _ : state) {
+        releaseOutlineFont();
+        createOutlineFont();
+        std::string text;
+        for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) {
+            appendUtf8(text, c);
+            if ((c - 0x4E00) % 20 == 19) {
+                glLoadIdentity();
+                drawText(text, true);
+                text.clear();
+            }
+        }
+        finish();
+    }
+    OutlineFontStats stats = outlineFontStats();
+    state.counters["glyph_MiB"] = double(stats.glyphBytes) / (1 << 20);
+    state.counters["glyphs_kept"] = double(stats.glyphs);
+    state.counters["text_MiB"] = double(stats.textBytes) / (1 << 20);
+    state.counters["texts_kept"] = double(stats.texts);
+    state.counters["resident_growth_MiB"] = double(residentKiB() - before) / 1024;
+    releaseOutlineFont();
+    createOutlineFont();
+}
+BENCHMARK(BM_GlyphCacheAfter20000Characters)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A slideshow over loopback from a photo host that answers after 500 ms: every
 // frame timed once the tag is in, the longest and the median reported. The

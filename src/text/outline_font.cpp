@@ -16,7 +16,7 @@ namespace {
 // A frame draws a few dozen distinct texts; the clock's and the frame rate's
 // change every second. Bounded by count and by the vertices they hold.
 constexpr std::size_t kMaxTexts = 512;
-constexpr std::size_t kMaxTextBytes = 32u << 20;
+constexpr std::size_t kMaxTextBytes = 16u << 20;
 
 struct TextList {
     std::string text;
@@ -31,6 +31,7 @@ struct FontState {
     std::list<TextList> order;  // most recently used first
     std::unordered_map<std::string_view, std::list<TextList>::iterator> texts;
     std::size_t textBytes = 0;
+    std::size_t boxes = 0;
 };
 
 FontState& state() {
@@ -74,6 +75,7 @@ TextList& textList(const std::string& text) {
         return *found->second;
     }
     ShapedText shaped = shapeText(s.faces, text);
+    for (const PlacedGlyph& g : shaped.glyphs) s.boxes += g.face == FontFaces::kNone;
     TextList entry;
     entry.text = text;
     std::size_t vertices = 0;
@@ -106,6 +108,7 @@ void createOutlineFont() {
     FontState& s = state();
     forgetTexts(false);
     s.glyphs.clear();
+    s.boxes = 0;
     s.faces.close();
     if (auto file = findFontFile()) s.faces.open(*file);
 }
@@ -133,5 +136,5 @@ TextExtent measureText(const std::string& text) {
 
 OutlineFontStats outlineFontStats() {
     FontState& s = state();
-    return {s.faces.size(), s.glyphs.size(), s.glyphs.bytes(), s.glyphs.builds(), s.order.size(), s.textBytes};
+    return {s.faces.size(), s.glyphs.size(), s.glyphs.bytes(), s.glyphs.builds(), s.boxes, s.order.size(), s.textBytes};
 }

@@ -40,6 +40,7 @@ struct OutlineFontStats {
     std::size_t glyphs = 0;       // glyph outlines kept
     std::size_t glyphBytes = 0;
     std::size_t glyphBuilds = 0;  // outlines built since the font was created
+    std::size_t boxes = 0;        // empty boxes placed for characters no font has, since created
     std::size_t texts = 0;        // text lists kept
     std::size_t textBytes = 0;
 };

@@ -5,6 +5,8 @@
 #include "gl_layer.h"
 #include "gl_test.h"
 #include "key_table.h"
+#include "outline_font.h"
+#include "png_write.h"
 #include "platform.h"
 #include "rss_mode.h"
 #include "settings_store.h"
@@ -352,6 +354,39 @@ TEST_F(RssModeTest, OddItemsDrawWhatTheyHave) {
     // Every item gets its turn, in order, with the title it has (or none).
     EXPECT_EQ(run(6), (Events{"intro A", "", "no description", "nospaces", longTitle, ""}));
     EXPECT_EQ(mode().item[Description], "") << "the last item is on screen with nothing but its turn";
+}
+
+TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
+    struct Script {
+        const char* name;
+        Article article;
+    };
+    const Script scripts[] = {
+        {"arabic", {"مرحبا بالعالم", "",
+                    "يتوقع خبراء الأرصاد طقسا باردا"}},
+        {"hebrew", {"שלום עולם", "",
+                    "החזאים צופים שבוע קר"}},
+        {"japanese", {"東京で初雪を観測", "",
+                      "気象庁によると、今週は晴れて寒い日が続く見込みです。"
+                      "週末には気温がさらに下がります。"}},
+    };
+    std::vector<Article> articles;
+    for (const auto& s : scripts) articles.push_back(s.article);
+    feed("scripts.xml", articles);
+    feedList("Scripts;scripts.xml\n");
+    start();
+    std::size_t shown = 0;
+    // Each article a little after it starts to be read: title and lines on screen.
+    run(4, 20000, [&](std::size_t events) {
+        if (events < 2 || !mode().articleActive) return;
+        for (int frame = 0; frame < 8; ++frame) theLayer().render();
+        EXPECT_GT(litCount(), 1000) << scripts[shown].name;
+        if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
+            platform::writePng(std::string(dir) + "/rss-" + scripts[shown].name + ".png", kTestWidth, kTestHeight, readPixels());
+        ++shown;
+    });
+    EXPECT_EQ(shown, 3u);
+    EXPECT_EQ(outlineFontStats().boxes, 0u) << "every character came from a font";
 }
 
 TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
