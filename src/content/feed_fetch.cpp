@@ -7,6 +7,7 @@
 #include "feed_document.h"
 #include "feed_store.h"
 #include "markup_cleaning.h"
+#include "utf8.h"
 #include "platform.h"
 
 #include <libxml/HTMLparser.h>
@@ -234,6 +235,27 @@ int walk(const std::string& bytes, const char* encoding, bool recover, bool phot
     }
     return status;
 }
+// The encoding the XML declaration names, or nothing.
+std::string declaredEncoding(const std::string& bytes) {
+    std::size_t start = bytes.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || bytes.compare(start, 5, "<?xml") != 0) return {};
+    std::size_t end = bytes.find("?>", start);
+    if (end == std::string::npos || end - start > 512) return {};
+    std::size_t at = bytes.find("encoding", start);
+    if (at == std::string::npos || at > end) return {};
+    std::size_t open = bytes.find_first_of("\"'", at);
+    if (open == std::string::npos || open > end) return {};
+    std::size_t close = bytes.find(bytes[open], open + 1);
+    if (close == std::string::npos || close > end) return {};
+    return bytes.substr(open + 1, close - open - 1);
+}
+
+bool knownEncoding(const std::string& name) {
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name.c_str());
+    if (!handler) return false;
+    xmlCharEncCloseFunc(handler);
+    return true;
+}
 }  // namespace
 
 LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel) {
@@ -256,7 +278,8 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
                  walk(loaded.bytes, "windows-1252", false, photo, cancel, items) == 0;
     if (!whole && (walk(referencesForHtmlEntities(loaded.bytes), nullptr, true, photo, cancel, items), items.empty())) {
         if (cancel && cancel->cancelled()) return LoadedFeed{};
-        feed.error = "not XML";
+        std::string encoding = declaredEncoding(loaded.bytes);
+        feed.error = !encoding.empty() && !knownEncoding(encoding) ? "unknown encoding \"" + validUtf8(encoding.substr(0, 40)) + "\"" : "not XML";
         return feed;
     }
     if (cancel && cancel->cancelled()) return LoadedFeed{};

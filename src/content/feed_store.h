@@ -16,7 +16,7 @@
 
 enum ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
 
-// Field -> text (Windows-1252 bytes); a field never set reads as empty.
+// Field -> text (UTF-8); a field never set reads as empty.
 using FeedItem = std::map<std::int32_t, std::string>;
 
 struct FeedSource {

@@ -354,6 +354,13 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
     EXPECT_EQ(items()[0][Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
 }
 
+TEST_F(FeedFetchTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
+    server.serve("/klingon.xml", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><rss><item><title>Caf\xE9</title></item></rss>");
+    FetchReport report;
+    EXPECT_FALSE(FetchRssFeed("Odd", kKey, server.url("/klingon.xml"), &report));
+    EXPECT_EQ(report.error, "unknown encoding \"x-klingon\"");
+}
+
 TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
     server.serve("/names.xml",
                  "<rss xmlns:media='m' xmlns:atom='a'><item>\n"
