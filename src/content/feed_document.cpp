@@ -50,9 +50,11 @@ bool readLocal(const std::string& url, std::string& bytes, std::string& error) {
         error = "cannot read " + path;
         return false;
     }
-    bytes.assign(kMaxDocumentBytes + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    // In pieces: a small file costs its size, not the limit.
+    bytes.clear();
+    char piece[64 * 1024];
+    while (bytes.size() <= kMaxDocumentBytes && file.read(piece, sizeof piece).gcount() > 0)
+        bytes.append(piece, static_cast<std::size_t>(file.gcount()));
     if (bytes.size() > kMaxDocumentBytes) {
         error = "file larger than 8 MiB";
         return false;

@@ -253,6 +253,11 @@ CachedFetch fetchThroughCache(const std::string& url, CacheKind kind, const Http
 }
 
 namespace testing {
+std::optional<std::string> readCacheEntry(const std::string& path, const std::string& url) {
+    auto entry = readEntry(path, url, 8u << 20);
+    if (!entry) return std::nullopt;
+    return std::move(entry->body);
+}
 void setPictureCacheBudget(std::uint64_t bytes) { pictureBudget = bytes ? bytes : kPictureCacheBytes; }
 void clearMemoryCache() {
     std::lock_guard<std::mutex> lock(memoryMutex);

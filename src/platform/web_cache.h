@@ -20,6 +20,7 @@
 #include "http.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -50,6 +51,8 @@ CachedFetch fetchThroughCache(const std::string& url, CacheKind kind, const Http
                               const CancelToken* cancel = nullptr);
 
 namespace testing {
+// A saved entry's body, read as the cache reads it (fuzzing).
+std::optional<std::string> readCacheEntry(const std::string& path, const std::string& url);
 // The pictures' budget in bytes; 0 puts the default back.
 void setPictureCacheBudget(std::uint64_t bytes);
 // Forgets the documents kept in memory when the disk cache is unusable.

@@ -14,6 +14,9 @@ std::vector<LineBreak> lineBreaks(std::string_view text) {
     // libunibreak takes well-formed UTF-8 only; a bad byte becomes U+FFFD of three.
     std::string valid = validUtf8(text);
     bool changed = valid.size() != text.size();
+    // libunibreak reads U+FFFF as the end of the text and then aborts on an
+    // assertion: the non-character becomes U+FFFD, of the same length.
+    for (std::size_t at = 0; (at = valid.find("\xEF\xBF\xBF", at)) != std::string::npos; at += 3) valid[at + 2] = '\xBD';
     std::vector<char> kinds(valid.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(valid.data()), valid.size(), "", kinds.data());
     std::size_t column = 0, spacesFrom = 0, spacesFromColumn = 0;

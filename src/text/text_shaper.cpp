@@ -84,10 +84,10 @@ void shapeRun(FontFaces& faces, const std::u32string& text, hb_buffer_t* buffer,
 // Reverses every stretch of runs at or above each level, highest first.
 void toVisualOrder(std::vector<Run>& runs) {
     if (runs.empty()) return;
-    FriBidiLevel highest = 0, lowestOdd = 255;
+    int highest = 0, lowestOdd = 256;
     for (const auto& r : runs) {
-        highest = std::max(highest, r.level);
-        if (r.level % 2) lowestOdd = std::min(lowestOdd, r.level);
+        highest = std::max(highest, int(r.level));
+        if (r.level % 2) lowestOdd = std::min(lowestOdd, int(r.level));
     }
     for (int level = highest; level >= lowestOdd && level > 0; --level) {
         for (std::size_t i = 0; i < runs.size();) {

@@ -129,4 +129,12 @@ TEST(BackgroundLines, PassesOverTheDescriptionWithAnEmptyTurnBetween) {
     EXPECT_EQ(utf8Columns(lines[0]), 26u);
     EXPECT_TRUE(backgroundLines("").empty());
 }
+TEST(ArticleLines, TheNonCharacterFFFFIsAnOrdinaryCharacter) {
+    // The line breaking library takes U+FFFF for the end of the text.
+    std::string text = "\xBF\xBF\x84I\xEF\xBF\xBF\x84I\xEF\x9E\x9E " + std::string(50, 'a') + " b";
+    bool more = false;
+    Lines lines = articleLines(text, 0, more);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " b");
+}
 }  // namespace

@@ -1,0 +1,18 @@
+// A feed document through the real parser (with its retries as Windows-1252
+// and in recovery mode): RSS or photo feed by the first byte.
+#include "feed_fetch.h"
+#include "fuzz_files.h"
+#include "utf8.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    std::string path = writeFuzzFile("feed.xml", data + 1, size - 1);
+    LoadedFeed feed = loadFeed(path, data[0] & 1);
+    if (feed.items.size() > 1000) __builtin_trap();
+    for (const auto& item : feed.items)
+        for (const auto& [field, text] : item)
+            if (validUtf8(text) != text) __builtin_trap();
+    return 0;
+}
