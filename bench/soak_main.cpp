@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     });
     server.Get("/japanese.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(japanese, "text/xml"); });
     server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(photoFeed, "text/xml"); });
-    server.Get("/one_m.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(photo, "image/jpeg"); });
-    server.Get("/two_m.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(small, "image/jpeg"); });
+    server.Get("/one.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(photo, "image/jpeg"); });
+    server.Get("/two.jpg", [&](const httplib::Request&, httplib::Response& r) { r.set_content(small, "image/jpeg"); });
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
     std::printf("%8s %10s %6s %12s %4s %9s %6s\n", "turn", "frames", "mode", "resident_KiB", "fds", "textures", "lists");
     for (;;) {
         ScreenSaverProc(SaverMessage::Timer);
+        // An offscreen swap waits for nothing; a window's swap waits for the frame to be drawn.
+        glFinish();
         frames += 2;
         bool done = maxFrames > 0 ? frames >= maxFrames : std::chrono::steady_clock::now() >= deadline;
         if (std::chrono::steady_clock::now() < turnEnd && !done) continue;

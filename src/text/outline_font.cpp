@@ -4,6 +4,7 @@
 #include "font_faces.h"
 #include "font_file.h"
 #include "glyph_cache.h"
+#include "platform.h"
 #include "text_shaper.h"
 
 #include <algorithm>
@@ -14,13 +15,16 @@ const char* const fontFaces[2] = {"Lucida Sans Unicode", "Verdana"};
 
 namespace {
 // A frame draws a few dozen distinct texts; the clock's and the frame rate's
-// change every second. Bounded by count and by the vertices they hold.
+// change every second. Bounded by count and by the vertices they hold, and a
+// text not drawn for a few seconds is let go: what stays is what is on screen.
 constexpr std::size_t kMaxTexts = 512;
 constexpr std::size_t kMaxTextBytes = 16u << 20;
+constexpr std::uint64_t kUnusedMs = 5000;
 
 struct TextList {
     std::string text;
     GLuint list = 0;  // 0 when the text has no outline to draw
+    std::uint64_t usedAt = 0;  // platform::monotonicMs()
     TextExtent extent;
     std::size_t bytes = 0;
 };
@@ -70,14 +74,18 @@ TextExtent extentOf(FontState& s, const ShapedText& shaped, std::size_t& vertice
 
 TextList& textList(const std::string& text) {
     FontState& s = state();
+    const std::uint64_t now = platform::monotonicMs();
     if (auto found = s.texts.find(text); found != s.texts.end()) {
         s.order.splice(s.order.begin(), s.order, found->second);
+        found->second->usedAt = now;
         return *found->second;
     }
+    while (!s.order.empty() && now - s.order.back().usedAt > kUnusedMs) dropOldest(s, true);
     ShapedText shaped = shapeText(s.faces, text);
     for (const PlacedGlyph& g : shaped.glyphs) s.boxes += g.face == FontFaces::kNone;
     TextList entry;
     entry.text = text;
+    entry.usedAt = now;
     std::size_t vertices = 0;
     entry.extent = extentOf(s, shaped, vertices);
     if (vertices > 0) entry.list = glGenLists(1);
