@@ -6,6 +6,8 @@
 //
 //   tarvo_soak [--frames N] [--hours H] [--turn-seconds S]
 //
+// It stops at N frames (a million unless told) or after H hours, whichever
+// comes first.
 // Exits 1 when resident memory grew by more than 5 % after the warm-up, or
 // descriptors or GL objects at the end of a mode's turn grew at all.
 #include "gl_layer.h"
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--hours")) hours = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--turn-seconds")) turnSeconds = std::atoi(argv[i + 1]);
     }
-    if (hours > 0) maxFrames = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<long>(hours * 3600));
+    auto deadline = hours > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<long>(hours * 3600))
+                              : std::chrono::steady_clock::time_point::max();
 
     // Feeds that change on every request, and a photo feed of two pictures.
     std::string fixtures = TARVO_SOAK_FIXTURES;
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
         // An offscreen swap waits for nothing; a window's swap waits for the frame to be drawn.
         glFinish();
         frames += 2;
-        bool done = maxFrames > 0 ? frames >= maxFrames : std::chrono::steady_clock::now() >= deadline;
+        bool done = frames >= maxFrames || std::chrono::steady_clock::now() >= deadline;
         if (std::chrono::steady_clock::now() < turnEnd && !done) continue;
         int mode = turn % 3;  // the mode whose turn ends: 0 default (the first), then R, F, N
         Sample s{frames, residentKiB(), openDescriptors(), liveTextures(), liveLists()};
