@@ -4,7 +4,7 @@
 // lists are sampled at the end of each mode's turn, and the growth after the
 // warm-up (the first full cycle) is printed at the end.
 //
-//   tarvo_soak [--frames N] [--hours H] [--turn-seconds S]
+//   tarvo_soak [--frames N] [--hours H] [--turn-seconds S] [--size WxH]
 //
 // It stops at N frames (a million unless told) or after H hours, whichever
 // comes first.
@@ -78,10 +78,12 @@ int main(int argc, char** argv) {
     long maxFrames = 1000000;
     double hours = 0;
     int turnSeconds = 60;
+    int width = 1024, height = 768;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--frames")) maxFrames = std::atol(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--hours")) hours = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--turn-seconds")) turnSeconds = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
     }
     auto deadline = hours > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<long>(hours * 3600))
                               : std::chrono::steady_clock::time_point::max();
@@ -127,8 +129,8 @@ int main(int argc, char** argv) {
 
     platform::WindowRequest request;
     request.kind = platform::WindowKind::Offscreen;
-    request.width = 1024;
-    request.height = 768;
+    request.width = width;
+    request.height = height;
     std::string why;
     if (!platform::openWindow(request, why)) {
         std::fprintf(stderr, "tarvo_soak: no window: %s\n", why.c_str());
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     resetSaverWindow(SaverKind::Offscreen, false);
     theLayer().setModeFactory(makeDisplayMode);
     ScreenSaverProc(SaverMessage::Create);
-    ScreenSaverProc(SaverMessage::Size, 1024, 768);
+    ScreenSaverProc(SaverMessage::Size, width, height);
 
     const int keys[3] = {'R', 'F', 'N'};  // RSS, photos, then the default mode
     std::map<int, Sample> firstOfMode, lastOfMode;
