@@ -46,11 +46,10 @@ bool endsWithTga(const std::string& name) {
 bool picturePathIsUrl(const std::string& name) { return platform::isWebAddress(name); }
 
 int textureSide(int pictureSide, int maxSide) {
-    if (pictureSide > maxSide) return maxSide;
-    int n = static_cast<int>(std::floor(std::log(static_cast<double>(pictureSide)) / std::log(2.0) + 0.5));
-    long long side = 2LL << std::max(n, 0);
-    // Twice the nearest power of two can pass the limit for a side just below
-    // it; such a texture would be refused by OpenGL and show nothing.
+    // The smallest power of two that holds the side: a larger one would only
+    // hold the same picture stretched, at four times the memory and upload.
+    long long side = 1;
+    while (side < pictureSide && side < maxSide) side *= 2;
     return static_cast<int>(std::min<long long>(side, maxSide));
 }
 

@@ -77,5 +77,5 @@ constexpr int kMaxPhotoTextureSide = 2048;
 // `texture`'s name, filled with `pixels` (storage only when null).
 void defineTexture(const PictureTexture& texture, const unsigned char* pixels, TextureFilter filter);
 
-// Twice the nearest power of two of a picture side, never above the GL limit.
+// The smallest power of two at least as long as a picture side, never above the GL limit.
 int textureSide(int pictureSide, int maxSide);

@@ -1,7 +1,9 @@
 // Pictures into textures for real: the built-in background, files, pictures
 // served over loopback HTTP, and everything that must fail without a texture.
 #include "gl_test.h"
+#include "image_decode.h"
 #include "picture_loader.h"
+#include "stretch.h"
 #include "test_server.h"
 
 #include <filesystem>
@@ -77,13 +79,67 @@ TEST_F(PictureLoaderTest, BackgroundDecodesWithinItsColours) {
     EXPECT_FALSE(loader.loadResourceTga(107, "IDL_TGA", missing));
 }
 
-TEST_F(PictureLoaderTest, TextureSidesAreTwiceTheNearestPowerOfTwo) {
+TEST_F(PictureLoaderTest, TextureSidesAreTheSmallestPowerOfTwoThatHoldsThePicture) {
     struct Case {
         int side, expected;
     };
-    for (Case c : {Case{64, 128}, {100, 256}, {180, 256}, {182, 512}, {240, 512}, {300, 512}, {362, 512}, {363, 1024},
-                   {1, 2}, {5000, 4096}, {3000, 4096}})
+    for (Case c : {Case{64, 64}, {100, 128}, {180, 256}, {240, 256}, {256, 256}, {257, 512}, {500, 512}, {768, 1024},
+                   {1024, 1024}, {1, 1}, {5000, 4096}, {3000, 4096}})
         EXPECT_EQ(textureSide(c.side, 4096), c.expected) << c.side;
+}
+
+// A texture twice the power of two holds the same picture stretched further:
+// drawn at the size the slideshow shows photos, the two differ by less than
+// the rounding of a bilinear filter.
+TEST_F(PictureLoaderTest, TheSmallerTextureDrawsTheSamePicture) {
+    for (const char* name : {"pictures/photo_1024x768.jpg", "pictures/photo_240x180.jpg"}) {
+        platform::DecodedImage image;
+        std::string why;
+        ASSERT_TRUE(platform::decodeImage(fixture(name), image, why)) << why;
+        auto draw = [&](int w, int h) {
+            std::vector<std::uint8_t> pixels = stretchBilinear(image.rgba.data(), image.width, image.height, w, h);
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            clear();
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glLoadIdentity();
+            glOrtho(0, kTestWidth, 0, kTestHeight, -1, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glEnable(GL_TEXTURE_2D);
+            glColor3f(1, 1, 1);
+            const float x0 = 20, y0 = 15, x1 = kTestWidth - 20.0f, y1 = kTestHeight - 15.0f;
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0); glVertex2f(x0, y0);
+            glTexCoord2f(1, 0); glVertex2f(x1, y0);
+            glTexCoord2f(1, 1); glVertex2f(x1, y1);
+            glTexCoord2f(0, 1); glVertex2f(x0, y1);
+            glEnd();
+            glDisable(GL_TEXTURE_2D);
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glDeleteTextures(1, &texture);
+            return readPixels();
+        };
+        auto twice = [](int side) { return 2 * textureSide(side, 1 << 20) > 2048 ? 2048 : 2 * textureSide(side, 1 << 20); };
+        auto larger = draw(twice(image.width), twice(image.height));
+        auto smaller = draw(textureSide(image.width, 2048), textureSide(image.height, 2048));
+        double total = 0;
+        int far = 0;
+        for (std::size_t i = 0; i < larger.size(); ++i) {
+            int d = std::abs(int(larger[i]) - int(smaller[i]));
+            total += d;
+            far += d > 24;
+        }
+        EXPECT_LT(total / larger.size(), 2.0) << name << ": mean difference in levels";
+        EXPECT_LT(far, int(larger.size() / 200)) << name << ": channels more than 24 levels apart";
+    }
 }
 
 TEST_F(PictureLoaderTest, JpegFileBecomesAnRgbaTextureOfTheSideRule) {
@@ -91,7 +147,7 @@ TEST_F(PictureLoaderTest, JpegFileBecomesAnRgbaTextureOfTheSideRule) {
     writeFile("photo.jpg", fixture("pictures/photo_240x180.jpg"));
     PictureTexture t;
     ASSERT_TRUE(loader.loadPicture("photo.jpg", t));
-    EXPECT_EQ(t.width, 512);
+    EXPECT_EQ(t.width, 256);
     EXPECT_EQ(t.height, 256);
     EXPECT_EQ(t.pictureWidth, 240);
     EXPECT_EQ(t.pictureHeight, 180);
@@ -181,7 +237,7 @@ TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
     EXPECT_EQ(jpeg.pictureWidth, 240);
     ASSERT_TRUE(loader.loadPicture(server.url("/image.png"), png));
     EXPECT_EQ(png.pictureWidth, 64);
-    EXPECT_EQ(png.width, 128);
+    EXPECT_EQ(png.width, 64);
     EXPECT_FALSE(loader.loadPicture(server.url("/pic.tga"), tga)) << "the TGA reader reads local files only";
     EXPECT_EQ(tga.textureId, 0u);
 
