@@ -50,12 +50,9 @@ bool firstChildText(const xmlNode* element, std::string& text) {
     return true;
 }
 
-// Titles and descriptions alike: markup removed, references decoded, leading
-// white space dropped, control characters shown as spaces. UTF-8 bytes are
-// characters, never controls.
-std::string cleanText(const std::string& value) {
-    std::string text;
-    CleanMarkup(value, text);
+// Leading white space dropped, control characters shown as spaces (UTF-8
+// bytes are characters, never controls).
+std::string withoutControls(std::string text) {
     auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
     std::size_t skip = 0;
     while (skip < text.size() && (text[skip] == ' ' || control(text[skip]))) ++skip;
@@ -63,6 +60,13 @@ std::string cleanText(const std::string& value) {
     for (char& c : text)
         if (control(c)) c = ' ';
     return text;
+}
+
+// Titles and descriptions alike: markup removed, references decoded.
+std::string cleanText(const std::string& value) {
+    std::string text;
+    CleanMarkup(value, text);
+    return withoutControls(std::move(text));
 }
 
 void photoDescription(const std::string& value, FeedItem& item) {
@@ -153,7 +157,7 @@ FeedItem atomEntry(const xmlNode* entry) {
         if (name == "title") {
             // Text as it is; html and xhtml have their markup removed.
             std::string title = allText(child);
-            item[Title] = type == "html" || type == "xhtml" ? cleanText(title) : title;
+            item[Title] = type == "html" || type == "xhtml" ? cleanText(title) : withoutControls(title);
         } else if (name == "link" && !haveLink) {
             const std::string rel = attribute(child, "rel");
             if (rel.empty() || rel == "alternate") {
