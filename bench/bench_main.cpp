@@ -127,15 +127,16 @@ void BM_DefaultModeFrame(benchmark::State& state) {
     theLayer().startUp();
     theLayer().startCurrentMode();
     auto* mode = static_cast<NULL_Mode*>(theLayer().currentMode());
-    mode->helpShown = state.range(0) != 0;
-    mode->drawbg = state.range(0) != 0;
+    // 2: help alone, 3: rings alone.
+    mode->helpShown = state.range(0) == 1 || state.range(0) == 2;
+    mode->drawbg = state.range(0) == 1 || state.range(0) == 3;
     for (auto _ : state) {
         theLayer().render();
         finish();
     }
     theLayer().shutDown();
 }
-BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // Parsing a feed of about 1 MB from a local file into the store.
 void BM_ParseFeed1MB(benchmark::State& state) {
     std::string path = "/tmp/tarvo-bench-feed.xml";

@@ -65,12 +65,16 @@ void forEachSectionLine(const char* header, bool endsAtHeader, const std::functi
     const std::string path = feedListPath();
     if (path.empty() || !isFile(path)) return;  // a folder or a device reads as nothing
     // At most the first MiB: a huge file (or one without line breaks) costs no more.
-    std::string head(static_cast<std::size_t>(kMaxFeedListBytes), '\0');
+    std::string head;
     {
         std::ifstream in(path, std::ios::binary);
-        in.read(head.data(), kMaxFeedListBytes);
-        head.resize(static_cast<std::size_t>(in.gcount()));
+        char piece[64 * 1024];
+        while (head.size() < static_cast<std::size_t>(kMaxFeedListBytes) && in.read(piece, sizeof piece).gcount() > 0)
+            head.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (head.size() > static_cast<std::size_t>(kMaxFeedListBytes)) head.resize(static_cast<std::size_t>(kMaxFeedListBytes));
     }
+    // A byte order mark is no part of the first line (editors on some systems write one).
+    if (head.rfind("\xEF\xBB\xBF", 0) == 0) head.erase(0, 3);
     std::istringstream file(head);
     bool inSection = false;
     std::string line;
@@ -91,7 +95,8 @@ bool prepareLine(std::string& line) {
     if (line.empty()) return false;
     std::size_t skip = 0;
     while (skip < line.size()) {
-        auto c = static_cast<signed char>(line[skip]);
+        // Unsigned: the bytes of a UTF-8 character are letters, not control codes.
+        auto c = static_cast<unsigned char>(line[skip]);
         if (c == ' ' || c == '\t' || c < 31) ++skip;
         else break;
     }

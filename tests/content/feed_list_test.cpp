@@ -98,7 +98,7 @@ TEST_F(FeedListTest, EntriesKeepTheirBytes) {
           "Again;http://never.example/\n");
     EXPECT_EQ(entries(), (Entries{{"Spaced ", "http://a.example/feed?x=1;y=2"},  // the address trimmed
                                   {"NoUrl", ""},
-                                  {"lan", "http://b.example/"},
+                                  {"\xC3\xA9lan", "http://b.example/"},  // UTF-8 letters are letters
                                   {"Dup", "one"},
                                   {"Dup", "two"}}));
 }
@@ -143,6 +143,14 @@ TEST_F(FeedListTest, AFolderInPlaceOfTheFileGivesTheDefaults) {
     EXPECT_EQ(readPopularTags().size(), 6u);
 }
 
+TEST_F(FeedListTest, NamesAndTagsInAnyScriptKeepTheirFirstLetters) {
+    write("[RSS:feeds]\n\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1;http://gr.example/\n"
+          "\xE6\x97\xA5\xE6\x9C\xAC;http://jp.example/\n[FLICKR_RSS:populartags]\n\xE6\xA1\x9C;\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB5\n");
+    EXPECT_EQ(entries(), (Entries{{"\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1", "http://gr.example/"},
+                                  {"\xE6\x97\xA5\xE6\x9C\xAC", "http://jp.example/"}}));
+    EXPECT_EQ(readPopularTags(), (Tags{"\xE6\xA1\x9C", "\xD0\xBC\xD0\xBE\xD1\x80\xD0\xB5"}));
+}
+
 TEST(PrepareLine, StripsLeadingBytesAndDropsComments) {
     struct Case {
         std::string in;
@@ -151,7 +159,7 @@ TEST(PrepareLine, StripsLeadingBytesAndDropsComments) {
     };
     const Case cases[] = {
         {"", false, ""},          {" \t ", false, ""},         {"// c", false, ""},     {"  //c", false, ""},
-        {"/x", true, "/x"},       {"\x1Fkeep", true, "\x1Fkeep"}, {"\x1E\x80\xFFz", true, "z"},
+        {"/x", true, "/x"},       {"\x1Fkeep", true, "\x1Fkeep"}, {"\x1E\x80\xFFz", true, "\x80\xFFz"},
         {"a  ", true, "a  "},     {"/", true, "/"},
     };
     for (const auto& c : cases) {
