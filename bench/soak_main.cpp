@@ -1,15 +1,16 @@
 // tarvo_soak: the saver run for a long time, unpaced and offscreen, cycling
 // its three modes against a loopback server whose feeds change, to show that
 // nothing grows: resident memory, open descriptors, live textures and display
-// lists are sampled at the end of each mode's turn, and the growth after the
-// warm-up (the first full cycle) is printed at the end.
+// lists are sampled at the end of each turn, and after the warm-up (the first
+// full cycle) the first third of the turns is compared with the last third.
 //
 //   tarvo_soak [--frames N] [--hours H] [--turn-seconds S] [--size WxH]
 //
 // It stops at N frames (a million unless told) or after H hours, whichever
 // comes first.
-// Exits 1 when resident memory grew by more than 5 % after the warm-up, or
-// descriptors or GL objects at the end of a mode's turn grew at all.
+// Exits 1 when resident memory grew by more than 5 %, descriptors or
+// textures at all, or display lists by more than the few texts a screen's
+// contents make them vary by.
 #include "gl_layer.h"
 #include "key_table.h"
 #include "mode_factory.h"
@@ -27,7 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +76,7 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::returnLargeBuffersToTheSystem();  // as the saver's own main() does
     long maxFrames = 1000000;
     double hours = 0;
     int turnSeconds = 60;
@@ -142,8 +144,7 @@ int main(int argc, char** argv) {
     ScreenSaverProc(SaverMessage::Size, width, height);
 
     const int keys[3] = {'R', 'F', 'N'};  // RSS, photos, then the default mode
-    std::map<int, Sample> firstOfMode, lastOfMode;
-    Sample warm;
+    std::vector<Sample> samples;  // after the warm-up
     long frames = 0;
     int turn = 0;
     auto turnEnd = std::chrono::steady_clock::now() + std::chrono::seconds(turnSeconds);
@@ -159,11 +160,7 @@ int main(int argc, char** argv) {
         Sample s{frames, residentKiB(), openDescriptors(), liveTextures(), liveLists()};
         std::printf("%8d %10ld %6d %12ld %4d %9d %6d\n", turn, frames, mode, s.residentKiB, s.descriptors, s.textures, s.lists);
         std::fflush(stdout);
-        if (turn == 3) warm = s;
-        if (turn >= 3) {
-            if (!firstOfMode.count(mode)) firstOfMode[mode] = s;
-            lastOfMode[mode] = s;
-        }
+        if (turn >= 3) samples.push_back(s);
         if (done) break;
         // The next mode, and the saved feeds aged past their freshness: every turn asks the server again.
         ScreenSaverProc(SaverMessage::KeyDown, keys[turn % 3]);
@@ -184,23 +181,33 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     std::printf("\nframes %ld, turns %d, feed requests %d\n", frames, turn, requests.load());
-    if (warm.frames == 0 || lastOfMode.size() < 3) {
-        std::printf("too short for a warm-up and a full cycle after it\n");
+    if (samples.size() < 6) {
+        std::printf("too short: a warm-up cycle and two more are needed\n");
         return 1;
     }
-    double growth = 100.0 * (lastOfMode.rbegin()->second.residentKiB > 0 ? 1 : 0);
-    long lastResident = 0;
-    for (const auto& [mode, s] : lastOfMode) lastResident = std::max(lastResident, s.residentKiB);
-    long warmResident = 0;
-    for (const auto& [mode, s] : firstOfMode) warmResident = std::max(warmResident, s.residentKiB);
-    growth = 100.0 * double(lastResident - warmResident) / double(warmResident);
-    std::printf("resident after warm-up: %ld KiB, at the end: %ld KiB (%+.2f %%)\n", warmResident, lastResident, growth);
+    // The first full cycle warms up (fonts, caches, the allocator); then the
+    // first third of the turns after it is compared with the last third.
+    std::size_t third = samples.size() / 3;
+    auto highest = [&](std::size_t from, std::size_t to, auto field) {
+        long best = 0;
+        for (std::size_t i = from; i < to; ++i) best = std::max(best, static_cast<long>(samples[i].*field));
+        return best;
+    };
+    const std::size_t n = samples.size();
+    long early = highest(0, third, &Sample::residentKiB), late = highest(n - third, n, &Sample::residentKiB);
+    double growth = 100.0 * double(late - early) / double(early);
+    std::printf("resident, highest early / late: %ld / %ld KiB (%+.2f %%)\n", early, late, growth);
     if (growth > 5) ok = false;
-    for (const auto& [mode, first] : firstOfMode) {
-        const Sample& last = lastOfMode[mode];
-        std::printf("mode %d: descriptors %d -> %d, textures %d -> %d, lists %d -> %d\n", mode, first.descriptors,
-                    last.descriptors, first.textures, last.textures, first.lists, last.lists);
-        if (last.descriptors > first.descriptors || last.textures > first.textures || last.lists > first.lists) ok = false;
+    // What is on screen varies by a text or two from turn to turn; a leak grows without end.
+    struct Count {
+        const char* name;
+        int Sample::*field;
+        long slack;
+    };
+    for (Count c : {Count{"descriptors", &Sample::descriptors, 0}, {"textures", &Sample::textures, 0}, {"lists", &Sample::lists, 4}}) {
+        long a = highest(0, third, c.field), b = highest(n - third, n, c.field);
+        std::printf("%s, highest early / late: %ld / %ld\n", c.name, a, b);
+        if (b > a + c.slack) ok = false;
     }
     std::printf("%s\n", ok ? "flat" : "GROWTH");
     return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace platform {
+
+void returnLargeBuffersToTheSystem() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
 namespace {
 std::optional<std::uint32_t> fakeTicks;
 // Read by the loader threads: atomic, with the lowest value meaning "not set".
