@@ -14,9 +14,18 @@ std::vector<LineBreak> lineBreaks(std::string_view text) {
     // libunibreak takes well-formed UTF-8 only; a bad byte becomes U+FFFD of three.
     std::string valid = validUtf8(text);
     bool changed = valid.size() != text.size();
-    // libunibreak reads U+FFFF as the end of the text and then aborts on an
-    // assertion: the non-character becomes U+FFFD, of the same length.
+    // Two kinds of character make libunibreak abort on an assertion. U+FFFF
+    // is read as the end of the text: it becomes U+FFFD. The regional
+    // indicators of flags (U+1F1E6-U+1F1FF) have a class its table lacks: they
+    // become U+1F100, which breaks like a letter, so a flag's pair stays
+    // together. Both are of the same length, so every offset still holds.
+    // (A search over every code point in several contexts found no others.)
     for (std::size_t at = 0; (at = valid.find("\xEF\xBF\xBF", at)) != std::string::npos; at += 3) valid[at + 2] = '\xBD';
+    for (std::size_t at = 0; (at = valid.find("\xF0\x9F\x87", at)) != std::string::npos; at += 4) {
+        if (at + 3 >= valid.size() || static_cast<unsigned char>(valid[at + 3]) < 0xA6) continue;
+        valid[at + 2] = '\x84';
+        valid[at + 3] = '\x80';
+    }
     std::vector<char> kinds(valid.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(valid.data()), valid.size(), "", kinds.data());
     std::size_t column = 0, spacesFrom = 0, spacesFromColumn = 0;

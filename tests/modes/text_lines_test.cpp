@@ -129,12 +129,22 @@ TEST(BackgroundLines, PassesOverTheDescriptionWithAnEmptyTurnBetween) {
     EXPECT_EQ(utf8Columns(lines[0]), 26u);
     EXPECT_TRUE(backgroundLines("").empty());
 }
-TEST(ArticleLines, TheNonCharacterFFFFIsAnOrdinaryCharacter) {
-    // The line breaking library takes U+FFFF for the end of the text.
-    std::string text = "\xBF\xBF\x84I\xEF\xBF\xBF\x84I\xEF\x9E\x9E " + std::string(50, 'a') + " b";
-    bool more = false;
-    Lines lines = articleLines(text, 0, more);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], " b");
+TEST(ArticleLines, CharactersTheLineBreakerChokesOnAreOrdinaryCharacters) {
+    // U+FFFF (the library's end of text) and flags' regional indicators (a
+    // class its table lacks) made the line breaking library abort.
+    const std::string texts[] = {
+        "\xBF\xBF\x84I\xEF\xBF\xBF\x84I\xEF\x9E\x9E " + std::string(50, 'a') + " b",
+        "Ca" + std::string(1, '\0') + "\xF0\x9F\x87\xA7\xFD/\xF0\x9F\xA7/ " + std::string(50, 'a') + " b",
+        "Flags \xF0\x9F\x87\xBA\xF0\x9F\x87\xB8 and \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5 " + std::string(40, 'a') + " b",
+    };
+    for (const auto& text : texts) {
+        bool more = false;
+        Lines lines = articleLines(text, 0, more);
+        ASSERT_EQ(lines.size(), 2u) << text;
+        EXPECT_EQ(lines[1], " b");
+        std::string joined;
+        for (const auto& line : lines) joined += line;
+        EXPECT_EQ(joined, text) << "the characters themselves are kept";
+    }
 }
 }  // namespace
