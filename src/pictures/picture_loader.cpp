@@ -124,6 +124,8 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     std::vector<unsigned char>().swap(image.rgba);
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     out.ok = true;
+    // The decoder's buffers are free now: their pages go back (this thread's arena).
+    platform::releaseFreeMemory();
     return out;
 }
 

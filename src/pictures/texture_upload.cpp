@@ -1,5 +1,7 @@
 #include "texture_upload.h"
 
+#include "platform.h"
+
 #include <algorithm>
 
 void TextureUpload::begin(DecodedPicture&& decoded, PictureTexture& texture, TextureFilter filter) {
@@ -39,5 +41,7 @@ bool TextureUpload::step(std::size_t budgetBytes) {
 
 void TextureUpload::drop() {
     target = nullptr;
+    const bool held = !picture.pixels.empty();
     picture = DecodedPicture{};
+    if (held) platform::releaseFreeMemory();
 }

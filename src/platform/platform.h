@@ -107,12 +107,11 @@ std::string configDir();
 // $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo; not created here.
 std::string cacheDir();
 
-// Makes every allocation of a mebibyte or more its own mapping, given back to
-// the system when freed. A saver runs for hours, decoding pictures of several
-// MiB on eight loader threads; left to itself the allocator keeps each
-// thread's high-water mark, and the resident size climbs turn after turn.
-// Called once, first thing in main().
-void returnLargeBuffersToTheSystem();
+// Gives the free pages of every allocator arena back to the system. A saver
+// runs for hours, decoding pictures of several MiB on its loader threads; the
+// allocator keeps what each thread's arena once held, and the resident size
+// would climb picture after picture. Called after each picture is done with.
+void releaseFreeMemory();
 
 // Seams for tests. Each override stays until reset with std::nullopt / nullptr.
 namespace testing {

@@ -19,7 +19,7 @@
 
 namespace platform {
 
-void returnLargeBuffersToTheSystem() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
+void releaseFreeMemory() { malloc_trim(0); }
 namespace {
 std::optional<std::uint32_t> fakeTicks;
 // Read by the loader threads: atomic, with the lowest value meaning "not set".

@@ -49,7 +49,6 @@ void printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::returnLargeBuffersToTheSystem();
     SaverOptions options;
     std::string error;
     if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
