@@ -76,6 +76,7 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::limitAllocatorArenas();  // as the saver's own main() does
     long maxFrames = 1000000;
     double hours = 0;
     int turnSeconds = 60;

@@ -107,6 +107,13 @@ std::string configDir();
 // $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo; not created here.
 std::string cacheDir();
 
+// Two allocator arenas for the whole process instead of one a thread: the
+// loader's eight threads each kept an arena of their own, fragmented by
+// pictures, feeds and transfers, and the resident size crept up hour after
+// hour. The threads wait on the network, not on the allocator. Called first
+// thing in main(), before any thread starts.
+void limitAllocatorArenas();
+
 // Gives the free pages of every allocator arena back to the system. A saver
 // runs for hours, decoding pictures of several MiB on its loader threads; the
 // allocator keeps what each thread's arena once held, and the resident size

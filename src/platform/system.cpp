@@ -19,6 +19,7 @@
 
 namespace platform {
 
+void limitAllocatorArenas() { mallopt(M_ARENA_MAX, 2); }
 void releaseFreeMemory() { malloc_trim(0); }
 namespace {
 std::optional<std::uint32_t> fakeTicks;

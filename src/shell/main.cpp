@@ -49,6 +49,7 @@ void printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::limitAllocatorArenas();
     SaverOptions options;
     std::string error;
     if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
