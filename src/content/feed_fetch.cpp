@@ -236,6 +236,9 @@ int walk(const std::string& bytes, const char* encoding, bool recover, bool phot
         xmlNode* element = xmlTextReaderExpand(reader.get());
         if (!element) return -1;
         items.push_back(atom ? atomEntry(element) : rssItem(element, photo));
+        // A recovering read passes CDATA bytes through unchecked.
+        if (recover)
+            for (auto& [field, text] : items.back()) text = validUtf8(text);
     }
     return status;
 }

@@ -262,6 +262,19 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
     EXPECT_EQ(store().ItemCount(kKey), 1000);
 }
 
+// libxml2's recovering read passes CDATA bytes through unchecked; what the
+// store gets is UTF-8 all the same, a bad byte becoming U+FFFD.
+TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
+    // 0x8F has no Windows-1252 character, so that reading fails as well.
+    server.serve("/bytes.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><channel><item><title>T</title>"
+                               "<description><![CDATA[\xc4\x8f\xc1\xac b]]></description></item><item><title>cut");
+    FetchReport report;
+    ASSERT_TRUE(FetchRssFeed("Bytes", kKey, server.url("/bytes.xml"), &report)) << report.error;
+    ASSERT_FALSE(items().empty());
+    EXPECT_EQ(items().front()[Title], "T");
+    EXPECT_EQ(items().front()[Description], "\xc4\x8f\xef\xbf\xbd\xef\xbf\xbd b");
+}
+
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
 // peak memory shows that no more than 64 MiB is ever held for it.
 TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
