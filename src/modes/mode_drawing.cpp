@@ -17,6 +17,10 @@ void enableModeState() {
 
 void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3>& colour) {
     glNewList(list, GL_COMPILE);
+    // The picture is opaque and drawn first: blending it over the cleared
+    // frame gives the same pixels at the cost of reading every one back.
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTranslatef(0, 0, -80);
     glColor3f(colour[0], colour[1], colour[2]);
@@ -30,6 +34,7 @@ void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3
     glTexCoord2f(0, 1);
     glVertex3f(-45, 35, 1);
     glEnd();
+    glPopAttrib();
     glEndList();
 }
 

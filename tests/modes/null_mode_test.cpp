@@ -188,6 +188,7 @@ TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), mode().backgroundTexture.textureId);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the opaque picture is drawn unblended; the texts after it blend";
     theLayer().render();
     auto centre = pixel(kTestWidth / 2, 40);
     EXPECT_GT(centre.r, 25) << "the tinted picture fills the screen";
