@@ -72,6 +72,7 @@ bool FLICKR_Mode::stop() {
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
     deleteBackground(background, backgroundList);
+    stillFrame.release();
     return true;
 }
 
@@ -143,6 +144,7 @@ void FLICKR_Mode::applyStep() {
 }
 
 void FLICKR_Mode::endSlide() {
+    stillFrame.forget();
     showPicture = false;
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;

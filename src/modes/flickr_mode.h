@@ -11,6 +11,7 @@
 #include "loader.h"
 #include "nimbra_mode.h"
 #include "picture_loader.h"
+#include "still_frame.h"
 #include "texture_upload.h"
 
 #include <array>
@@ -60,6 +61,9 @@ public:
         float left, right, bottom, top;
     };
     static Extent photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+    // The part of a rectangle `distance` from the eye and moved by `offset`
+    // (in x and y) that the photo hides.
+    static Extent coveredPart(const Extent& photo, float offset, float distance);
     // The description cut at spaces into lines of a little over 42 bytes, at
     // most four; `more` when the fourth line is followed by " ...".
     static std::vector<std::string> descriptionLines(const std::string& text, bool& more);
@@ -87,9 +91,15 @@ public:
     std::string statusText;
     std::array<Slide, 2> slides;
     std::int32_t currentSlide = 0;
+    StillFrame stillFrame;
+    // Draws what a held photo hides and keeps no still frame: the reference
+    // the tests compare the cheaper frames with.
+    bool drawUnderPhoto = false;
 
 private:
     void drawNotice();
+    void drawBackground();
+    std::string stillKey(const Slide& slide) const;
     void drawTitleCard(float& frameStep, float baseAlpha, float textScale);
     float slideTurn(Slide& slide, float frameStep, float baseAlpha);
     void drawSlide(const Slide& slide, float shown);

@@ -27,6 +27,39 @@ FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight
     return {-w / 2, w / 2, -h / 2, h / 2};
 }
 
+namespace {
+// A rectangle at z 1 of the current matrix, less `hole` (inside it) when given:
+// four strips whose shared edges meet exactly, so each pixel is drawn once.
+void drawRectangle(const FLICKR_Mode::Extent& r, const FLICKR_Mode::Extent* hole) {
+    auto strip = [](float left, float right, float bottom, float top) {
+        glVertex3f(left, bottom, 1);
+        glVertex3f(right, bottom, 1);
+        glVertex3f(right, top, 1);
+        glVertex3f(left, top, 1);
+    };
+    glBegin(GL_QUADS);
+    if (!hole) {
+        strip(r.left, r.right, r.bottom, r.top);
+    } else {
+        strip(r.left, r.right, r.bottom, hole->bottom);
+        strip(r.left, r.right, hole->top, r.top);
+        strip(r.left, hole->left, hole->bottom, hole->top);
+        strip(hole->right, r.right, hole->bottom, hole->top);
+    }
+    glEnd();
+}
+}  // namespace
+
+FLICKR_Mode::Extent FLICKR_Mode::coveredPart(const Extent& photo, float offset, float distance) {
+    // The photo lies 29 units from the eye; a rectangle `distance` away and
+    // moved by `offset` sees it through the same screen pixels at this place,
+    // less a margin of about two pixels so that the photo always overlaps the edge.
+    constexpr float kPhotoDistance = 29, kMargin = 0.06f;
+    const float k = distance / kPhotoDistance;
+    return {photo.left * k - offset + kMargin, photo.right * k - offset - kMargin, photo.bottom * k - offset + kMargin,
+            photo.top * k - offset - kMargin};
+}
+
 bool FLICKR_Mode::draw() {
     if (feedsLoading && !finishLoading()) return true;  // the layer shows "loading..."
     continueLoading();
@@ -35,18 +68,28 @@ bool FLICKR_Mode::draw() {
         drawNotice();
         return true;
     }
-    glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
-    glBindTexture(GL_TEXTURE_2D, background.textureId);
-    glCallList(backgroundList);
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
-
     const float baseAlpha = helpShown ? 0.35f : 1.0f;
     float frameStep = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
     const float textScale = theLayer().curFontScale * 0.75f;
 
     applyStep();
+    if (!titleActive && pictureReady && showPicture) {
+        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+        const float shown = slideTurn(slide, frameStep, baseAlpha);
+        // A photo held fully shown draws the same pixels frame after frame:
+        // its first such frame is kept and the next ones draw that copy.
+        const std::string key = shown >= 1 && !drawUnderPhoto ? stillKey(slide) : std::string();
+        if (!key.empty() && stillFrame.holds(key)) {
+            stillFrame.draw();
+            return true;
+        }
+        drawBackground();
+        drawSlide(slide, shown);
+        drawTagBar(textScale);
+        if (!key.empty()) stillFrame.keep(key);
+        return true;
+    }
+    drawBackground();
     if (titleActive) drawTitleCard(frameStep, baseAlpha, textScale);
     if (pictureReady && showPicture) {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
@@ -54,6 +97,25 @@ bool FLICKR_Mode::draw() {
     }
     drawTagBar(textScale);
     return true;
+}
+
+void FLICKR_Mode::drawBackground() {
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glBindTexture(GL_TEXTURE_2D, background.textureId);
+    glCallList(backgroundList);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Everything a held slide's frame is drawn from, but the viewport (which the
+// still frame checks itself) and the turn (a new turn forgets the copy).
+std::string FLICKR_Mode::stillKey(const Slide& slide) const {
+    return std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) + 'x' +
+           std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(pictureNumber) + '/' +
+           std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' +
+           std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
+           std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
 
 void FLICKR_Mode::drawTitleCard(float& frameStep, float baseAlpha, float textScale) {
@@ -123,24 +185,26 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     const float s = theLayer().curFontScale;
     const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenWidth,
                                  displayInfo.screenHeight);
-    auto quad = [&](float margin) {
-        glBegin(GL_QUADS);
-        glVertex3f(e.left - margin, e.bottom - margin, 1);
-        glVertex3f(e.right + margin, e.bottom - margin, 1);
-        glVertex3f(e.right + margin, e.top + margin, 1);
-        glVertex3f(e.left - margin, e.top + margin, 1);
-        glEnd();
+    // Once the photo is fully shown it is opaque (its pixels' alpha is made
+    // 255 when it is decoded) and hides what lies under it: the shadows and the
+    // frame are drawn around it only, and the photo itself without blending.
+    // The pixels are the same; the frame costs a border instead of three fills
+    // of the photo's area.
+    const bool covers = shown >= 1.0f && !drawUnderPhoto;
+    auto quad = [&](float margin, float offset, float depth) {
+        const Extent hole = coveredPart(e, offset, depth);
+        drawRectangle({e.left - margin, e.right + margin, e.bottom - margin, e.top + margin}, covers ? &hole : nullptr);
     };
     glPushMatrix();
     glTranslatef(-0.125f, -0.125f, -30.1f);
     glColor4f(0.25f, 0.25f, 0.25f, std::min(0.5f, shown));
-    quad(0.25f);
+    quad(0.25f, -0.125f, 29.1f);
     glTranslatef(-0.075f, -0.075f, 0.05f);
     glColor4f(0.25f, 0.25f, 0.25f, std::min(0.25f, shown));
-    quad(0.25f);
+    quad(0.25f, -0.2f, 29.05f);
     glTranslatef(0.2f, 0.2f, 0.05f);
     glColor4f(1, 1, 1, textAlpha);
-    quad(0.2f);
+    quad(0.2f, 0, 29);
     glPopMatrix();
 
     if (!slide.title.empty()) {
@@ -160,6 +224,7 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);
     glTranslatef(0, 0, -30);
     glColor4f(1, 1, 1, shown);
+    if (covers) glDisable(GL_BLEND);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex3f(e.left, e.bottom, 1);
@@ -170,6 +235,7 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glTexCoord2f(0, 1);
     glVertex3f(e.left, e.top, 1);
     glEnd();
+    glEnable(GL_BLEND);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
 

@@ -212,6 +212,44 @@ TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {true, false}}));
 }
 
+// A held photo hides what lies under it: that is not drawn, and from its
+// second frame on the whole frame is drawn back from a copy. Either way the
+// pixels are those of drawing everything.
+TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
+    tag("sky", {{"the first photo", "/a.jpg", "with a description under it"}, {"second", "/b.png", ""}});
+    FLICKR_Mode& m = start("sky");
+    auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+        return count;
+    };
+    for (int photo = 1; photo <= 2; ++photo) {
+        auto held = [&] {
+            const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
+            return m.showPicture && m.pictureReady && m.pictureNumber == photo && s.phase >= 1 && s.hold < 400;
+        };
+        for (int frame = 0; frame < 20000 && !held(); ++frame) theLayer().render();
+        ASSERT_TRUE(held());
+        m.drawUnderPhoto = true;
+        theLayer().render();
+        const auto everything = readPixels();
+        m.drawUnderPhoto = false;
+        m.stillFrame.forget();
+        theLayer().render();
+        EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn around the photo";
+        ASSERT_TRUE(m.stillFrame.kept());
+        theLayer().render();
+        EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn from the copy";
+    }
+    // A new colour (F8) during the hold is not hidden behind the old copy.
+    m.changeBackgroundColor();
+    theLayer().render();
+    const auto recoloured = readPixels();
+    m.drawUnderPhoto = true;
+    theLayer().render();
+    EXPECT_EQ(differing(recoloured, readPixels()), 0u);
+}
+
 TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     std::ofstream(here.file("local.jpg"), std::ios::binary) << fixture("pictures/photo_240x180.jpg");
     tag("sky", {{"local", "local_m.jpg", ""}});
@@ -282,7 +320,7 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     EXPECT_EQ(boxes[0].top, boxes[1].top);
 }
 
-TEST_F(FlickrModeTest, NeverMoreThanThreeTexturesAlive) {
+TEST_F(FlickrModeTest, NeverMoreThanFourTexturesAlive) {
     tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}});
     tag("food", {{"f", "/a.jpg", ""}});
     start("sky;food");
@@ -291,7 +329,7 @@ TEST_F(FlickrModeTest, NeverMoreThanThreeTexturesAlive) {
         theLayer().render();
         if (frame % 10 == 0) most = std::max(most, liveTextures());
     }
-    EXPECT_EQ(most, 3);
+    EXPECT_EQ(most, 4) << "the background, two slides and the copy of a held frame";
     theLayer().shutDown();
     EXPECT_EQ(liveTextures(), 0) << "stop gives every texture back";
 }

@@ -1,0 +1,83 @@
+#include "still_frame.h"
+
+namespace {
+struct Viewport {
+    GLint x, y, width, height;
+};
+
+Viewport currentViewport() {
+    GLint v[4] = {};
+    glGetIntegerv(GL_VIEWPORT, v);
+    return {v[0], v[1], v[2], v[3]};
+}
+}  // namespace
+
+bool StillFrame::holds(const std::string& key) const {
+    if (texture == 0 || keptKey.empty() || keptKey != key) return false;
+    const Viewport v = currentViewport();
+    return v.x == x && v.y == y && v.width == width && v.height == height;
+}
+
+void StillFrame::keep(const std::string& key) {
+    const Viewport v = currentViewport();
+    if (v.width <= 0 || v.height <= 0) return;
+    if (texture == 0 || v.width != width || v.height != height) {
+        if (texture == 0) glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, v.width, v.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        width = v.width;
+        height = v.height;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
+    if (glGetError() != GL_NO_ERROR) {
+        keptKey.clear();  // a driver without texture sides of any size: frames are drawn as ever
+        return;
+    }
+    x = v.x;
+    y = v.y;
+    keptKey = key;
+}
+
+void StillFrame::draw() const {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    // Texel centres fall on pixel centres: each pixel gets its own texel back.
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void StillFrame::release() {
+    if (texture != 0) glDeleteTextures(1, &texture);
+    texture = 0;
+    width = height = 0;
+    keptKey.clear();
+}
