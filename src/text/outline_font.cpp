@@ -26,6 +26,7 @@ struct TextList {
     GLuint list = 0;  // 0 when the text has no outline to draw
     std::uint64_t usedAt = 0;  // platform::monotonicMs()
     TextExtent extent;
+    float left = 0, right = 0, bottom = 0, top = 0;  // the drawn triangles' bounds
     std::size_t bytes = 0;
 };
 
@@ -36,6 +37,7 @@ struct FontState {
     std::unordered_map<std::string_view, std::list<TextList>::iterator> texts;
     std::size_t textBytes = 0;
     std::size_t boxes = 0;
+    std::size_t culled = 0;
 };
 
 FontState& state() {
@@ -72,6 +74,29 @@ TextExtent extentOf(FontState& s, const ShapedText& shaped, std::size_t& vertice
     return extent;
 }
 
+// Whether the text's bounds, where the current matrices put them, lie wholly
+// beyond one side of the view: nothing of it would be drawn. The digit rings
+// spend most of their turn behind the viewer; their triangles need not be
+// sent to be clipped.
+bool outsideView(const TextList& entry) {
+    float m[16], p[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    const float corners[4][2] = {{entry.left, entry.bottom}, {entry.right, entry.bottom}, {entry.right, entry.top},
+                                 {entry.left, entry.top}};
+    unsigned outside = 0x3f;  // one bit a side of the view: left, right, bottom, top, near, far
+    for (const auto& c : corners) {
+        float eye[4], clip[4];
+        for (int row = 0; row < 4; ++row) eye[row] = m[row] * c[0] + m[4 + row] * c[1] + m[12 + row];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = p[row] * eye[0] + p[4 + row] * eye[1] + p[8 + row] * eye[2] + p[12 + row] * eye[3];
+        const float w = clip[3];
+        outside &= (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
+                   (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
+    }
+    return outside != 0;
+}
+
 TextList& textList(const std::string& text) {
     FontState& s = state();
     const std::uint64_t now = platform::monotonicMs();
@@ -94,11 +119,19 @@ TextList& textList(const std::string& text) {
         // The modes light their text; a flat glyph faces the viewer.
         glNormal3f(0, 0, 1);
         glBegin(GL_TRIANGLES);
+        bool first = true;
         for (const PlacedGlyph& g : shaped.glyphs) {
             // Fetched again: with many glyphs the cache may have let an earlier one go.
             const GlyphShape& shape = s.glyphs.get(s.faces, g.face, g.glyph);
-            for (std::size_t i = 0; i + 1 < shape.triangles.size(); i += 2)
-                glVertex2f(g.x + shape.triangles[i], g.y + shape.triangles[i + 1]);
+            for (std::size_t i = 0; i + 1 < shape.triangles.size(); i += 2) {
+                const float x = g.x + shape.triangles[i], y = g.y + shape.triangles[i + 1];
+                glVertex2f(x, y);
+                entry.left = first ? x : std::min(entry.left, x);
+                entry.right = first ? x : std::max(entry.right, x);
+                entry.bottom = first ? y : std::min(entry.bottom, y);
+                entry.top = first ? y : std::max(entry.top, y);
+                first = false;
+            }
         }
         glEnd();
         glEndList();
@@ -117,6 +150,7 @@ void createOutlineFont() {
     forgetTexts(false);
     s.glyphs.clear();
     s.boxes = 0;
+    s.culled = 0;
     s.faces.close();
     if (auto file = findFontFile()) s.faces.open(*file);
 }
@@ -127,7 +161,10 @@ void drawText(const std::string& text, bool centred) {
     if (text.empty()) return;
     const TextList& entry = textList(text);
     glTranslatef(centred ? -entry.extent.measured / 2 : -0.25f, 0, 0);
-    if (entry.list != 0) glCallList(entry.list);
+    if (entry.list != 0) {
+        if (!outsideView(entry)) glCallList(entry.list);
+        else ++state().culled;
+    }
     glTranslatef(entry.extent.advance, 0, 0);
 }
 
@@ -144,5 +181,6 @@ TextExtent measureText(const std::string& text) {
 
 OutlineFontStats outlineFontStats() {
     FontState& s = state();
-    return {s.faces.size(), s.glyphs.size(), s.glyphs.bytes(), s.glyphs.builds(), s.boxes, s.order.size(), s.textBytes};
+    return {s.faces.size(), s.glyphs.size(), s.glyphs.bytes(), s.glyphs.builds(), s.boxes, s.order.size(), s.textBytes,
+            s.culled};
 }

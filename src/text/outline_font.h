@@ -43,5 +43,6 @@ struct OutlineFontStats {
     std::size_t boxes = 0;        // empty boxes placed for characters no font has, since created
     std::size_t texts = 0;        // text lists kept
     std::size_t textBytes = 0;
+    std::size_t culled = 0;       // texts left out, wholly outside the view, since created
 };
 OutlineFontStats outlineFontStats();

@@ -153,6 +153,28 @@ TEST_F(OutlineFontTest, ATextIsShapedAndBuiltOnceThenDrawnFromItsList) {
     EXPECT_GT(litCount(), 500);
 }
 
+// A text wholly beyond one side of the view is left out; one that reaches
+// into it by a letter is drawn.
+TEST_F(OutlineFontTest, OnlyTextsWhollyOutsideTheViewAreLeftOut) {
+    // The view's left and right edges are 5.5 units from the centre at depth 10.
+    const struct {
+        float x, z, turn;
+        bool drawn;
+    } cases[] = {{-2, -10, 0, true},   {-9, -10, 0, true},    {-12, -10, 0, false}, {7, -10, 0, false},
+                 {0, 10, 0, false},    {0, -300, 0, false},   {0, -70, 180, false}, {0, -70, 20, true}};
+    for (const auto& c : cases) {
+        clear();
+        glLoadIdentity();
+        glRotatef(c.turn, 0, 1, 0);
+        glTranslatef(c.x, 0, c.z);
+        glColor3f(1, 1, 1);
+        const std::size_t before = outlineFontStats().culled;
+        drawTextLeft("WWWWW");
+        EXPECT_EQ(outlineFontStats().culled - before, c.drawn ? 0u : 1u) << c.x << " " << c.z << " " << c.turn;
+        EXPECT_EQ(litCount() > 0, c.drawn) << c.x << " " << c.z << " " << c.turn;
+    }
+}
+
 TEST_F(OutlineFontTest, NoGlyphIsBuiltBeforeItIsDrawn) {
     EXPECT_EQ(outlineFontStats().glyphBuilds, 0u) << "the font opens without building glyphs";
     place(2);
