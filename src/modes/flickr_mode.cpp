@@ -43,6 +43,7 @@ bool FLICKR_Mode::start() {
     enableModeState();
     theLayer().pictureLoader->setFilter(Linear);
     createBackground(background, backgroundList, colour());
+    stillFrame.prepare();
     return true;
 }
 

@@ -75,6 +75,12 @@ void StillFrame::draw() const {
     glPopAttrib();
 }
 
+void StillFrame::prepare() {
+    keep("prepared");
+    if (kept()) draw();
+    forget();
+}
+
 void StillFrame::release() {
     if (texture != 0) glDeleteTextures(1, &texture);
     texture = 0;

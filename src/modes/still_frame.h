@@ -24,6 +24,10 @@ public:
     void forget() { keptKey.clear(); }
     bool kept() const { return !keptKey.empty(); }
     void release();
+    // Copies the viewport and draws the copy back (the same pixels): done where
+    // a frame may be slow (a mode's start, behind black), so that the driver's
+    // first-use work on these paths does not fall on a frame in view.
+    void prepare();
 
 private:
     GLuint texture = 0;
