@@ -100,7 +100,7 @@ private:
     void drawNotice();
     void drawBackground();
     std::string stillKey(const Slide& slide) const;
-    void drawTitleCard(float& frameStep, float baseAlpha, float textScale);
+    void drawTitleCard(float& step, float baseAlpha, float textScale);
     float slideTurn(Slide& slide, float frameStep, float baseAlpha);
     void drawSlide(const Slide& slide, float shown);
     void drawDescription(const std::string& text, float bottom, float alpha) const;

@@ -10,6 +10,7 @@
 #include "gl_layer.h"
 #include "outline_font.h"
 #include "text_lines.h"
+#include "view_motion.h"
 
 #include <algorithm>
 
@@ -69,13 +70,13 @@ bool FLICKR_Mode::draw() {
         return true;
     }
     const float baseAlpha = helpShown ? 0.35f : 1.0f;
-    float frameStep = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    float step = frameStep();
     const float textScale = theLayer().curFontScale * 0.75f;
 
     applyStep();
     if (!titleActive && pictureReady && showPicture) {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        const float shown = slideTurn(slide, frameStep, baseAlpha);
+        const float shown = slideTurn(slide, step, baseAlpha);
         // A photo held fully shown draws the same pixels frame after frame:
         // its first such frame is kept and the next ones draw that copy.
         const std::string key = shown >= 1 && !drawUnderPhoto ? stillKey(slide) : std::string();
@@ -90,10 +91,10 @@ bool FLICKR_Mode::draw() {
         return true;
     }
     drawBackground();
-    if (titleActive) drawTitleCard(frameStep, baseAlpha, textScale);
+    if (titleActive) drawTitleCard(step, baseAlpha, textScale);
     if (pictureReady && showPicture) {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        drawSlide(slide, slideTurn(slide, frameStep, baseAlpha));
+        drawSlide(slide, slideTurn(slide, step, baseAlpha));
     }
     drawTagBar(textScale);
     return true;
@@ -118,20 +119,11 @@ std::string FLICKR_Mode::stillKey(const Slide& slide) const {
            std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
 
-void FLICKR_Mode::drawTitleCard(float& frameStep, float baseAlpha, float textScale) {
-    frameStep *= 2;
-    float titleAlpha = baseAlpha;
-    const float z = titleZ, d = frameStep * 0.01f;
-    if (z < -32.5f) {
-        titleAlpha = baseAlpha * (1 - (-32.5f - z) * 0.6666667f);
-        titleZ = z + d;
-    } else if (z < -31) {
-        titleZ = z + d;
-    } else if (z < -29.5f) {
-        titleAlpha = (-29.5f - z) * 0.6666667f * baseAlpha;
-        titleZ = z + d;
-    } else {
-        titleAlpha = 0;
+void FLICKR_Mode::drawTitleCard(float& step, float baseAlpha, float textScale) {
+    step *= 2;
+    const CardFrame card = approachCard(titleZ, step, baseAlpha);
+    const float titleAlpha = card.alpha;
+    if (card.done) {
         titleZ = -35;
         showPicture = true;
         titleActive = false;

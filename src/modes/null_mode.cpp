@@ -2,7 +2,6 @@
 
 #include "clock_text.h"
 #include "utf8.h"
-#include "display_info.h"
 #include "gl_layer.h"
 #include "home_page.h"
 #include "key_table.h"
@@ -10,6 +9,7 @@
 #include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
+#include "view_motion.h"
 #include "settings_store.h"
 
 #include <cmath>
@@ -158,7 +158,7 @@ bool NULL_Mode::draw() {
         }
     }
 
-    const float d = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    const float d = frameStep();
     for (auto& angle : spinAngles) angle += d;
     for (auto& angle : ringAngles) angle += d * 0.25f;
     return true;

@@ -4,9 +4,9 @@
 // display's refresh rate, so the timing on screen holds at any rate.
 #include "rss_mode.h"
 #include "text_lines.h"
+#include "view_motion.h"
 
 #include "clock_text.h"
-#include "display_info.h"
 #include "gl_layer.h"
 #include "outline_font.h"
 
@@ -68,7 +68,7 @@ bool RSS_Mode::draw() {
     glPopMatrix();
 
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
-    float step = 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+    float step = frameStep();
     applyCommand();
 
     if (introDone) {
@@ -108,23 +108,11 @@ bool RSS_Mode::draw() {
 void RSS_Mode::drawIntro(float& step, float fullAlpha) {
     if (commandPending) skipBlock = true;
     step *= 2;
-    float alpha = fullAlpha;
-    float& z = introPose.z;
-    if (z < -32.5f) {
-        alpha = std::max(0.0f, 1 - (-32.5f - z) * 2 / 3) * fullAlpha;
-        z += step * 0.01f;
-    } else if (z < -31) {
-        z += step * 0.01f;
-    } else if (z < -29.5f) {
-        alpha = (-29.5f - z) * 2 / 3 * fullAlpha;
-        z += step * 0.01f;
-    } else {
-        introDone = true;
-        alpha = 0;
-    }
+    const CardFrame card = approachCard(introPose.z, step, fullAlpha);
+    if (card.done) introDone = true;
     const float s = theLayer().curFontScale;
-    glTranslatef(introPose.x, introPose.y, z);
-    glColor4f(1, 1, 1, alpha);
+    glTranslatef(introPose.x, introPose.y, introPose.z);
+    glColor4f(1, 1, 1, card.alpha);
     glPushMatrix();
     glTranslatef(0, 1, 0);
     glScalef(s * 1.5f, s * 1.5f, 1);
