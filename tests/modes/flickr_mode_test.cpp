@@ -218,9 +218,12 @@ TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
 TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
     tag("sky", {{"the first photo", "/a.jpg", "with a description under it"}, {"second", "/b.png", ""}});
     FLICKR_Mode& m = start("sky");
+    // The status clock in the bottom corner may tick between two frames: the
+    // rows below it are left out.
     auto differing = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
         std::size_t count = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+        for (std::size_t i = static_cast<std::size_t>(kTestWidth) * 4 * (kTestHeight / 8); i < a.size(); ++i)
+            count += a[i] != b[i];
         return count;
     };
     for (int photo = 1; photo <= 2; ++photo) {
