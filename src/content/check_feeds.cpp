@@ -49,16 +49,14 @@ int checkFeeds(std::FILE* out) {
     while (!batch.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     bool any = false;
-    // Keys of their own, so nothing a mode shows is touched.
-    constexpr int kRssCheckKey = 101, kPhotoCheckKey = 103;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const FeedRequest& r = requests[i];
         FetchReport result;
-        any |= addFeed(r.name, r.photo ? kPhotoCheckKey : kRssCheckKey, batch.result(i), &result);
+        any |= addFeed(r.name, r.photo ? store_key::kPhotosCheck : store_key::kArticlesCheck, batch.result(i), &result);
         if (r.photo) report(out, "photos", r.name, result);
         else report(out, "feed", r.name + " <" + r.url + ">", result);
     }
-    theFeedStore().ClearSources(kRssCheckKey);
-    theFeedStore().ClearSources(kPhotoCheckKey);
+    theFeedStore().ClearSources(store_key::kArticlesCheck);
+    theFeedStore().ClearSources(store_key::kPhotosCheck);
     return any ? 0 : 1;
 }

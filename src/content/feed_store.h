@@ -16,6 +16,15 @@
 
 enum ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
 
+// The keys the store is used under: each user of the store has its own, so
+// a check of the feed list never touches what a mode shows.
+namespace store_key {
+inline constexpr std::int32_t kArticles = 1;       // the RSS mode
+inline constexpr std::int32_t kPhotos = 3;         // the photo mode
+inline constexpr std::int32_t kArticlesCheck = 101;  // --check-feeds, its RSS feeds
+inline constexpr std::int32_t kPhotosCheck = 103;    // --check-feeds, its tags
+}  // namespace store_key
+
 // Field -> text (UTF-8); a field never set reads as empty.
 using FeedItem = std::map<std::int32_t, std::string>;
 

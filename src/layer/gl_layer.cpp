@@ -3,6 +3,7 @@
 #include "key_table.h"
 #include "outline_font.h"
 #include "platform.h"
+#include "setting_names.h"
 #include "settings_store.h"
 
 namespace {
@@ -35,11 +36,11 @@ bool GLLayer::startUp() {
     nextModeType = 0;
 
     curModeType = 0;
-    readSetting("GLLayer_curModeType", curModeType);
+    readSetting(setting::kModeType, curModeType);
     if (curModeType < 0) curModeType = 0;
     if (modeOverride) curModeType = *modeOverride;
     std::int32_t percent = 100;
-    readSetting("GLLayer_curFontScale", percent);
+    readSetting(setting::kFontScale, percent);
     curFontScale = percent < 0 ? 1.0f : static_cast<float>(percent) * 0.01f;
     palette = kPalette;
     pictureLoader = std::make_unique<PictureLoader>();
@@ -126,7 +127,7 @@ void GLLayer::stepTextScale(float direction) {
     // percent saved comes from that double: one step down from 1.0 saves 94.
     double v = static_cast<double>(curFontScale) + direction * static_cast<double>(0.05f);
     curFontScale = static_cast<float>(v);
-    writeSetting("GLLayer_curFontScale", static_cast<std::int32_t>(v * 100));
+    writeSetting(setting::kFontScale, static_cast<std::int32_t>(v * 100));
 }
 
 void GLLayer::handleKeys() {

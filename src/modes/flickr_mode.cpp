@@ -11,6 +11,7 @@
 #include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
+#include "setting_names.h"
 #include "settings_store.h"
 #include "web_address.h"
 
@@ -21,10 +22,10 @@ FeedStore& store() { return theFeedStore(); }
 FLICKR_Mode::FLICKR_Mode() {
     statusText = timeText();
     tags = readPopularTags();
-    readSetting("FLICKR_Mode_rgbidx", rgbidx);
+    readSetting(setting::kPhotoColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
     rgbidx = rgbidx < 0 ? 5 : rgbidx % 8;
-    writeSetting("GLLayer_curModeType", kPhotoModeType);
+    writeSetting(setting::kModeType, kPhotoModeType);
 }
 
 const std::array<float, 3>& FLICKR_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
@@ -59,7 +60,7 @@ bool FLICKR_Mode::finishLoading() {
 void FLICKR_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void FLICKR_Mode::changeBackgroundColor() {
-    rgbidx = nextPaletteIndex(rgbidx, "FLICKR_Mode_rgbidx");
+    rgbidx = nextPaletteIndex(rgbidx, setting::kPhotoColour);
     recordBackground();
 }
 
@@ -149,7 +150,7 @@ void FLICKR_Mode::endSlide() {
     showPicture = false;
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;
-    slide.hold = 500;
+    slide.hold = kHoldFrames;
     step = pictureNumber == pictureCount ? SlideStep::NextTag : SlideStep::NextPicture;
 }
 

@@ -20,16 +20,21 @@
 
 enum class SlideStep { None, NextTag, NextPicture };
 
+// The frames a photo is held fully shown (longer while the next one loads).
+// Counted in frames, not seconds, whatever the refresh rate: the fades are
+// scaled to the rate, the hold never was.
+inline constexpr std::int32_t kHoldFrames = 500;
+
 struct Slide {
     float phase = 0;  // 0-1 fading in, about 1 held, up to 2 fading out
     std::string imageUrl, title, description;
     PictureTexture picture;
-    std::int32_t hold = 500;
+    std::int32_t hold = kHoldFrames;  // frames of the hold still to come
 };
 
 class FLICKR_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = 3;
+    static constexpr std::int32_t kStoreKey = store_key::kPhotos;
 
     FLICKR_Mode();
     bool start() override;

@@ -155,9 +155,9 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
     float shown = slide.phase;
     if (slide.phase < 1) {
         slide.phase += frameStep * 0.0125f;
-    } else if (slide.hold == 500) {
+    } else if (slide.hold == kHoldFrames) {
         loadNextSlide();
-        slide.hold = 499;
+        slide.hold = kHoldFrames - 1;
     } else if (slide.hold > 0) {
         --slide.hold;
     } else if (slideLoading) {

@@ -10,6 +10,7 @@
 #include "outline_font.h"
 #include "platform.h"
 #include "view_motion.h"
+#include "setting_names.h"
 #include "settings_store.h"
 
 #include <cmath>
@@ -34,9 +35,9 @@ LegacyRandom& processRandom() {
 
 NULL_Mode::NULL_Mode() {
     std::int32_t stored = 0;
-    readSetting("NULL_Mode_drawbg", stored);
+    readSetting(setting::kDefaultRings, stored);
     drawbg = stored == 1;
-    writeSetting("GLLayer_curModeType", kDefaultModeType);
+    writeSetting(setting::kModeType, kDefaultModeType);
     rgbidx = 1;
     for (auto& text : digitTexts) {
         int r1 = processRandom().next(), r2 = processRandom().next();
@@ -205,7 +206,7 @@ bool NULL_Mode::drawHelp() {
 bool NULL_Mode::handleKeys() {
     if (keyTable.consume(VK_F6_KEY)) {
         drawbg = !drawbg;
-        writeSetting("NULL_Mode_drawbg", drawbg ? 1 : 0);
+        writeSetting(setting::kDefaultRings, drawbg ? 1 : 0);
     } else if (keyTable.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
     }

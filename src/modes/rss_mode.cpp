@@ -10,6 +10,7 @@
 #include "mode_drawing.h"
 #include "outline_font.h"
 #include "platform.h"
+#include "setting_names.h"
 #include "settings_store.h"
 #include "text_lines.h"
 #include "web_address.h"
@@ -20,13 +21,13 @@ FeedStore& store() { return theFeedStore(); }
 
 RSS_Mode::RSS_Mode() {
     feedList = readFeedEntries();
-    readSetting("RSS_Mode_rgbidx", rgbidx);
+    readSetting(setting::kRssColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
     rgbidx = rgbidx < 0 ? 0 : rgbidx % 8;
     std::int32_t stored = 0;
-    readSetting("RSS_Mode_drawbg", stored);
+    readSetting(setting::kRssPanel, stored);
     drawbg = stored == 1;
-    writeSetting("GLLayer_curModeType", kRssModeType);
+    writeSetting(setting::kModeType, kRssModeType);
     statusText = timeText();
 }
 
@@ -60,7 +61,7 @@ bool RSS_Mode::finishLoading() {
 void RSS_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
 
 void RSS_Mode::changeBackgroundColor() {
-    rgbidx = nextPaletteIndex(rgbidx, "RSS_Mode_rgbidx");
+    rgbidx = nextPaletteIndex(rgbidx, setting::kRssColour);
     recordBackground();
 }
 
@@ -134,7 +135,7 @@ bool RSS_Mode::handleKeys() {
         changeBackgroundColor();
     } else if (keyTable.consume(VK_F6_KEY)) {
         drawbg = !drawbg;
-        writeSetting("RSS_Mode_drawbg", drawbg ? 1 : 0);
+        writeSetting(setting::kRssPanel, drawbg ? 1 : 0);
     } else if (keyTable.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
     }

@@ -35,7 +35,7 @@ struct TextPose {
 
 class RSS_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = 1;
+    static constexpr std::int32_t kStoreKey = store_key::kArticles;
 
     RSS_Mode();
     bool start() override;
