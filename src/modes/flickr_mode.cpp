@@ -13,7 +13,6 @@
 #include "platform.h"
 #include "setting_names.h"
 #include "settings_store.h"
-#include "web_address.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
@@ -91,7 +90,7 @@ int FLICKR_Mode::loadNextSlide() {
     // to be filled again: making a large texture's storage costs a long frame.
     slideLoad.abandon();
     upload.drop();
-    if (!isWebAddress(slide.imageUrl)) {
+    if (!platform::isWebAddress(slide.imageUrl)) {
         pictureArrived(other, DecodedPicture{});
         return other;
     }

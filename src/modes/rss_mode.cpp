@@ -13,7 +13,6 @@
 #include "setting_names.h"
 #include "settings_store.h"
 #include "text_lines.h"
-#include "web_address.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
@@ -122,7 +121,7 @@ bool RSS_Mode::handleKeys() {
         commandPending = true;
     };
     if (keyTable.consume(VK_RETURN_KEY)) {
-        if (articleAvailable && isWebAddress(item[Link])) platform::openUrl(item[Link]);
+        if (articleAvailable && platform::isWebAddress(item[Link])) platform::openUrl(item[Link]);
     } else if (keyTable.consume(VK_LEFT_KEY)) {
         queue(ToPreviousArticle);
     } else if (keyTable.consume(VK_RIGHT_KEY)) {

@@ -43,7 +43,7 @@ bool endsWithTga(const std::string& name) {
 }
 }  // namespace
 
-bool picturePathIsUrl(const std::string& name) { return platform::isWebAddress(name); }
+bool pictureIsDownloaded(const std::string& name) { return platform::isWebAddress(name); }
 
 int textureSide(int pictureSide, int maxSide) {
     // The smallest power of two that holds the side: a larger one would only
@@ -87,7 +87,7 @@ bool PictureLoader::readTgaBytes(const std::string& bytes, PictureTexture& textu
 
 DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel) {
     DecodedPicture out;
-    const bool isUrl = picturePathIsUrl(name);
+    const bool isUrl = pictureIsDownloaded(name);
     if (endsWithTga(name)) {
         out.error = "TGA pictures are read from local files only";
         return out;
@@ -143,7 +143,7 @@ bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture&
 
 bool PictureLoader::loadPicture(const std::string& name, PictureTexture& texture) {
     if (endsWithTga(name)) {
-        if (picturePathIsUrl(name)) return false;  // the TGA reader reads local files only
+        if (pictureIsDownloaded(name)) return false;  // the TGA reader reads local files only
         std::string bytes;
         if (!readFile(localPath(name), bytes)) return false;
         return readTgaBytes(bytes, texture);

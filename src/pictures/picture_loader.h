@@ -41,10 +41,11 @@ struct DecodedPicture {
 // are at most `maxTextureSide`. The slow half of loadPicture.
 DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
 
-// Whether loadPicture and decodePicture fetch `name` from the network (true:
-// the platform's web address rule, in any letter case) or read it as a file
-// relative to the current folder (false).
-bool picturePathIsUrl(const std::string& name);
+// The loader's routing: whether loadPicture and decodePicture download `name`
+// (a web address by the platform's rule, the one test of what leaves the
+// program) or read it as a file relative to the current folder. A mode that
+// shows what a feed names asks platform::isWebAddress itself, before this.
+bool pictureIsDownloaded(const std::string& name);
 
 class PictureLoader {
 public:

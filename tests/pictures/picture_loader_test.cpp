@@ -259,12 +259,12 @@ TEST_F(PictureLoaderTest, AWebAddressInAnyCaseIsNeverReadAsAFile) {
     writeFile("HTTP:/x.jpg", fixture("pictures/photo_240x180.jpg"));
     writeFile("x.jpg", fixture("pictures/photo_240x180.jpg"));
     for (const char* name : {"HTTP://x.jpg", "HTTP://../x.jpg", "hTtPs://../../x.jpg"}) {
-        EXPECT_TRUE(picturePathIsUrl(name)) << name;
+        EXPECT_TRUE(pictureIsDownloaded(name)) << name;
         PictureTexture t;
         EXPECT_FALSE(loader.loadPicture(name, t)) << name << " was read from the disk";
         EXPECT_EQ(t.textureId, 0u);
     }
-    EXPECT_FALSE(picturePathIsUrl("photos/http://x.jpg")) << "only a leading scheme makes a web address";
+    EXPECT_FALSE(pictureIsDownloaded("photos/http://x.jpg")) << "only a leading scheme makes a web address";
 }
 
 TEST_F(PictureLoaderTest, BadPicturesFailWithoutATexture) {
