@@ -88,7 +88,7 @@ void BM_LoadJpegFromLoopback(benchmark::State& state) {
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::string url = "http://127.0.0.1:" + std::to_string(port) + "/photo.jpg";
     PictureLoader loader;
-    loader.setFilter(Linear);
+    loader.setFilter(TextureFilter::Linear);
     for (auto _ : state) {
         PictureTexture texture;
         if (!loader.loadPicture(url, texture)) state.SkipWithError("load failed");
@@ -332,9 +332,9 @@ void BM_RssFrameFullest(benchmark::State& state) {
     mode.feedList.clear();  // nothing to fetch; the store is filled below
     mode.start();
     theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
-    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{Title, title}, {Description, words}});
+    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
     mode.anyLoaded = true;
-    mode.command = NoCommand;
+    mode.command = NavCommand::NoCommand;
     mode.selectItem(true);
     mode.drawbg = true;
     if (state.range(0) != 1 && mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");

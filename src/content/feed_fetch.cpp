@@ -76,21 +76,21 @@ void photoDescription(const std::string& value, FeedItem& item) {
     std::size_t quote = value.find('"', start + 1);
     std::string url = value.substr(start, quote == std::string::npos ? std::string::npos : quote - start);
     if (std::size_t dot = url.rfind('.'); dot != std::string::npos && dot >= 2 && url[dot - 2] == '_') url.erase(dot - 2, 2);
-    item[ImageUrl] = url;
+    item[ItemField::ImageUrl] = url;
     std::size_t paragraph = value.find("<p>", start);
     if (paragraph == std::string::npos) return;
     std::size_t textStart = paragraph + 3;
     std::size_t close = value.find("</p>", textStart);
     std::string text;
     CleanMarkup(value.substr(textStart, close == std::string::npos ? std::string::npos : close - textStart), text);
-    item[Description] = text;
+    item[ItemField::Description] = text;
 }
 
 constexpr const char* kAtomNamespace = "http://www.w3.org/2005/Atom";
 
 // Exact names win over names that merely contain the word (itunes:subtitle,
 // media:title); among equals the later child overwrites.
-void setField(FeedItem& item, std::map<std::int32_t, int>& ranks, ItemField field, int rank, std::string value) {
+void setField(FeedItem& item, std::map<ItemField, int>& ranks, ItemField field, int rank, std::string value) {
     if (rank < ranks[field]) return;
     ranks[field] = rank;
     item[field] = std::move(value);
@@ -116,7 +116,7 @@ std::string allText(const xmlNode* node) {
 
 FeedItem rssItem(const xmlNode* element, bool photo) {
     FeedItem item;
-    std::map<std::int32_t, int> ranks;
+    std::map<ItemField, int> ranks;
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         std::string tag = qualifiedName(child);
@@ -125,19 +125,19 @@ FeedItem rssItem(const xmlNode* element, bool photo) {
         std::string value;
         if (!firstChildText(child, value)) continue;
         if (tag.find("title") != std::string::npos) {
-            setField(item, ranks, Title, tag == "title" ? 2 : 1, cleanText(value));
+            setField(item, ranks, ItemField::Title, tag == "title" ? 2 : 1, cleanText(value));
         } else if (tag.find("link") != std::string::npos) {
-            setField(item, ranks, Link, tag == "link" ? 2 : 1, value);
+            setField(item, ranks, ItemField::Link, tag == "link" ? 2 : 1, value);
         } else if (tag.find("description") != std::string::npos) {
             const int rank = tag == "description" ? 2 : 1;
-            if (rank < ranks[Description] || rank < ranks[ImageUrl]) continue;
+            if (rank < ranks[ItemField::Description] || rank < ranks[ItemField::ImageUrl]) continue;
             if (photo) {
                 FeedItem parts;
                 photoDescription(value, parts);
-                if (parts.count(ImageUrl)) setField(item, ranks, ImageUrl, rank, parts[ImageUrl]);
-                if (parts.count(Description)) setField(item, ranks, Description, rank, parts[Description]);
+                if (parts.count(ItemField::ImageUrl)) setField(item, ranks, ItemField::ImageUrl, rank, parts[ItemField::ImageUrl]);
+                if (parts.count(ItemField::Description)) setField(item, ranks, ItemField::Description, rank, parts[ItemField::Description]);
             } else {
-                setField(item, ranks, Description, rank, cleanText(value));
+                setField(item, ranks, ItemField::Description, rank, cleanText(value));
             }
         }
     }
@@ -157,11 +157,11 @@ FeedItem atomEntry(const xmlNode* entry) {
         if (name == "title") {
             // Text as it is; html and xhtml have their markup removed.
             std::string title = allText(child);
-            item[Title] = type == "html" || type == "xhtml" ? cleanText(title) : withoutControls(title);
+            item[ItemField::Title] = type == "html" || type == "xhtml" ? cleanText(title) : withoutControls(title);
         } else if (name == "link" && !haveLink) {
             const std::string rel = attribute(child, "rel");
             if (rel.empty() || rel == "alternate") {
-                item[Link] = attribute(child, "href");
+                item[ItemField::Link] = attribute(child, "href");
                 haveLink = true;
             }
         } else if (name == "summary") {
@@ -171,7 +171,7 @@ FeedItem atomEntry(const xmlNode* entry) {
         }
     }
     const std::string& description = summary.empty() ? content : summary;
-    if (!description.empty()) item[Description] = cleanText(description);
+    if (!description.empty()) item[ItemField::Description] = cleanText(description);
     return item;
 }
 
@@ -312,7 +312,7 @@ bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, 
     store.AddSource(key, name);
     for (const FeedItem& item : feed.items) store.AddItem(key, item);
     r.itemCount = static_cast<int>(feed.items.size());
-    if (!feed.items.empty()) r.firstTitle = feed.items.front().count(Title) ? feed.items.front().at(Title) : "";
+    if (!feed.items.empty()) r.firstTitle = feed.items.front().count(ItemField::Title) ? feed.items.front().at(ItemField::Title) : "";
     r.ok = true;
     return true;
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-enum ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
+enum class ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
 
 // The keys the store is used under: each user of the store has its own, so
 // a check of the feed list never touches what a mode shows.
@@ -26,7 +26,7 @@ inline constexpr std::int32_t kPhotosCheck = 103;    // --check-feeds, its tags
 }  // namespace store_key
 
 // Field -> text (UTF-8); a field never set reads as empty.
-using FeedItem = std::map<std::int32_t, std::string>;
+using FeedItem = std::map<ItemField, std::string>;
 
 struct FeedSource {
     std::string name;

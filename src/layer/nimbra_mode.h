@@ -15,6 +15,11 @@ constexpr ModeType kDefaultModeType = 0;
 constexpr ModeType kRssModeType = 1;
 constexpr ModeType kPhotoModeType = 2;
 
+// The names are the system's own and stay: `Nimbra_Mode` is the base every
+// mode derives from (and, alone, a mode that draws nothing); `NULL_Mode` is
+// the default mode with the user's name, the clock and the date (not an empty
+// mode); `RSS_Mode` shows the articles of the feed list; `FLICKR_Mode` is the
+// slideshow of public photos by tag.
 class Nimbra_Mode {
 public:
     virtual ~Nimbra_Mode() = default;

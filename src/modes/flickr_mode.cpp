@@ -41,7 +41,7 @@ bool FLICKR_Mode::start() {
     feedsLoading = true;
 
     enableModeState();
-    theLayer().pictureLoader->setFilter(Linear);
+    theLayer().pictureLoader->setFilter(TextureFilter::Linear);
     createBackground(background, backgroundList, colour());
     stillFrame.prepare();
     return true;
@@ -83,9 +83,9 @@ int FLICKR_Mode::loadNextSlide() {
     FeedItem& item = store().CurrentItem(kStoreKey);
     Slide& slide = slides[static_cast<std::size_t>(other)];
     slide.phase = 0;
-    slide.imageUrl = item[ImageUrl];
-    slide.title = item[Title];
-    slide.description = item[Description];
+    slide.imageUrl = item[ItemField::ImageUrl];
+    slide.title = item[ItemField::Title];
+    slide.description = item[ItemField::Description];
     // A load still running for that slide is superseded. Its texture stays,
     // to be filled again: making a large texture's storage costs a long frame.
     slideLoad.abandon();

@@ -76,7 +76,7 @@ public:
     std::vector<std::string> tags;
     PictureTexture background;
     GLuint backgroundList = 0;
-    std::int32_t rgbidx = 5;
+    std::int32_t rgbidx = 5;  // the background's palette entry (F8 steps it)
     bool anyLoaded = true;
     FeedBatch feeds;
     bool feedsLoading = false;

@@ -100,6 +100,10 @@ bool NULL_Mode::draw() {
     glPushMatrix();
     glCallList(backgroundList);
     glPopMatrix();
+    // Texturing stays on for the texts: their glyphs carry no texture
+    // coordinate, so each samples the background picture at the quad's last
+    // one, and that texel tints the text. It is part of the look; turning
+    // texturing off "to fix" it changes every text's colour.
 
     const float a = helpShown ? 0.35f : 0.75f;
     glPushMatrix();

@@ -39,8 +39,10 @@ public:
     std::int32_t lastSecond = 0, currentSecond = 0, fps = 0, frameCount = 0;
     PictureTexture backgroundTexture;
     GLuint backgroundList = 0, stripList = 0;
+    // F6's switch (saved): the digit rings around the viewer. Never the
+    // background picture, which is always drawn.
     bool drawbg = false;
-    std::int32_t rgbidx = 1;
+    std::int32_t rgbidx = 1;  // the background's palette entry
 
 private:
     void spin(float& value, float reset);

@@ -205,6 +205,8 @@ void RSS_Mode::drawArticle(float step, float fullAlpha) {
     drawArticleText(articlePose.angle, alpha);
 }
 
+// As in the default mode, texturing stays on: the text takes its tint from
+// the background picture's texel at the quad's last texture coordinate.
 void RSS_Mode::drawArticleText(float angle, float alpha) const {
     const float s = theLayer().curFontScale;
     const float x = articlePose.x, z = articlePose.z;
@@ -215,7 +217,7 @@ void RSS_Mode::drawArticleText(float angle, float alpha) const {
         glColor4f(1, 1, 1, alpha);
         glScalef(sx, sy, sz);
     };
-    const std::string& title = item.count(Title) ? item.at(Title) : std::string();
+    const std::string& title = item.count(ItemField::Title) ? item.at(ItemField::Title) : std::string();
     if (!title.empty()) {
         glTranslatef(x, articlePose.y + 1, z);
         glRotatef(-angle, 0, 1, 0);
@@ -225,7 +227,7 @@ void RSS_Mode::drawArticleText(float angle, float alpha) const {
         drawTextLeft(title);
         glPopMatrix();
     }
-    const std::string& text = item.count(Description) ? item.at(Description) : std::string();
+    const std::string& text = item.count(ItemField::Description) ? item.at(ItemField::Description) : std::string();
     if (text.empty()) return;
 
     float lineY = articlePose.y;

@@ -51,7 +51,7 @@ bool RSS_Mode::start() {
 bool RSS_Mode::finishLoading() {
     if (!feeds.poll()) return false;
     anyLoaded = feeds.addTo(kStoreKey);
-    if (anyLoaded) command = ToNextSource;
+    if (anyLoaded) command = NavCommand::ToNextSource;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
     return true;
@@ -76,25 +76,25 @@ void RSS_Mode::selectItem(bool forward) {
     item = store().CurrentItem(kStoreKey);
     articleAvailable = true;
 
-    backgroundLines = ::backgroundLines(item[Description]);
+    backgroundLines = ::backgroundLines(item[ItemField::Description]);
 }
 
 void RSS_Mode::applyCommand() {
     switch (command) {
-    case ToNextSource:
-    case ToPreviousSource:
-        command == ToNextSource ? store().NextSource(kStoreKey) : store().PrevSource(kStoreKey);
-        command = SourceShown;
+    case NavCommand::ToNextSource:
+    case NavCommand::ToPreviousSource:
+        command == NavCommand::ToNextSource ? store().NextSource(kStoreKey) : store().PrevSource(kStoreKey);
+        command = NavCommand::SourceShown;
         sourceName = store().CurrentSource(kStoreKey).name;
         selectItem(true);
         beginSourceIntro();
         articleNumber = 1;
         articleCount = store().ItemCount(kStoreKey);
         break;
-    case ToNextArticle:
-    case ToPreviousArticle: {
-        bool forward = command == ToNextArticle;
-        command = ArticleShown;
+    case NavCommand::ToNextArticle:
+    case NavCommand::ToPreviousArticle: {
+        bool forward = command == NavCommand::ToNextArticle;
+        command = NavCommand::ArticleShown;
         selectItem(forward);
         articleNumber += forward ? 1 : -1;
         beginArticle();
@@ -109,10 +109,10 @@ void RSS_Mode::finishArticle() {
         command = pendingCommand;
         commandPending = false;
     } else {
-        command = ToNextArticle;
+        command = NavCommand::ToNextArticle;
     }
-    if (command == ToNextArticle && articleNumber == articleCount) command = ToNextSource;
-    else if (command == ToPreviousArticle && articleNumber == 0) command = ToPreviousSource;
+    if (command == NavCommand::ToNextArticle && articleNumber == articleCount) command = NavCommand::ToNextSource;
+    else if (command == NavCommand::ToPreviousArticle && articleNumber == 0) command = NavCommand::ToPreviousSource;
 }
 
 bool RSS_Mode::handleKeys() {
@@ -121,15 +121,15 @@ bool RSS_Mode::handleKeys() {
         commandPending = true;
     };
     if (keyTable.consume(VK_RETURN_KEY)) {
-        if (articleAvailable && platform::isWebAddress(item[Link])) platform::openUrl(item[Link]);
+        if (articleAvailable && platform::isWebAddress(item[ItemField::Link])) platform::openUrl(item[ItemField::Link]);
     } else if (keyTable.consume(VK_LEFT_KEY)) {
-        queue(ToPreviousArticle);
+        queue(NavCommand::ToPreviousArticle);
     } else if (keyTable.consume(VK_RIGHT_KEY)) {
-        queue(ToNextArticle);
+        queue(NavCommand::ToNextArticle);
     } else if (keyTable.consume(VK_UP_KEY)) {
-        queue(ToPreviousSource);
+        queue(NavCommand::ToPreviousSource);
     } else if (keyTable.consume(VK_DOWN_KEY)) {
-        queue(ToNextSource);
+        queue(NavCommand::ToNextSource);
     } else if (keyTable.consume(VK_F8_KEY)) {
         changeBackgroundColor();
     } else if (keyTable.consume(VK_F6_KEY)) {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-enum NavCommand : std::int32_t {
+enum class NavCommand : std::int32_t {
     NoCommand = 0,
     ToPreviousSource = 1,
     ToNextSource = 2,
@@ -65,14 +65,14 @@ public:
     std::string sourceName;
     PictureTexture background;
     GLuint backgroundList = 0;
-    std::int32_t rgbidx = 0;
+    std::int32_t rgbidx = 0;  // the background's palette entry (F8 steps it)
     bool anyLoaded = false;
     FeedBatch feeds;
     bool feedsLoading = false;
     bool switchRequested = false;
     std::int32_t noticeFrames = 100;
-    std::int32_t command = NoCommand;
-    std::int32_t pendingCommand = ArticleShown;
+    NavCommand command = NavCommand::NoCommand;
+    NavCommand pendingCommand = NavCommand::ArticleShown;
     bool commandPending = false;
 
     // The article view.
@@ -85,6 +85,8 @@ public:
     bool introActive = false, articleActive = false, blockActive = false;
     bool introDone = false, articleDone = false, blockDone = false;
 
+    // F6's switch (saved): the text panel of the article's lines beside it.
+    // Never the background picture, which is always drawn.
     bool drawbg = false;
     std::vector<std::string> backgroundLines;
     std::string statusText;

@@ -14,7 +14,7 @@
 
 namespace platform { class CancelToken; }
 
-enum TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
+enum class TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
 
 struct PictureTexture {
     GLuint textureId = 0;
@@ -64,7 +64,7 @@ public:
     // Deletes the record's texture and clears its name.
     void deleteTexture(PictureTexture& texture);
 
-    TextureFilter filter = Nearest;
+    TextureFilter filter = TextureFilter::Nearest;
 
 private:
     bool readTgaBytes(const std::string& bytes, PictureTexture& texture);

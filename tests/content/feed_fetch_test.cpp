@@ -51,19 +51,19 @@ TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
     EXPECT_EQ(store().CurrentSource(kKey).name, "Loopback") << "the feed list's name, not the channel title";
     auto all = items();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0][Title], "Caf\xC3\xA9 opens on the corner");
-    EXPECT_EQ(all[0][Link], "https://news.example/cafe");
-    EXPECT_EQ(all[0][Description], "The new caf\xC3\xA9 serves coffee & cake.");
-    EXPECT_EQ(all[1][Description], "Escaped markup here");
-    EXPECT_EQ(all[2][Title], "Third \xE2\x80\x9Cquoted\xE2\x80\x9D story");
-    EXPECT_EQ(all[2][Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
+    EXPECT_EQ(all[0][ItemField::Title], "Caf\xC3\xA9 opens on the corner");
+    EXPECT_EQ(all[0][ItemField::Link], "https://news.example/cafe");
+    EXPECT_EQ(all[0][ItemField::Description], "The new caf\xC3\xA9 serves coffee & cake.");
+    EXPECT_EQ(all[1][ItemField::Description], "Escaped markup here");
+    EXPECT_EQ(all[2][ItemField::Title], "Third \xE2\x80\x9Cquoted\xE2\x80\x9D story");
+    EXPECT_EQ(all[2][ItemField::Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
 }
 
 TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed("Latin", kKey, server.url("/latin1.xml")));
-    EXPECT_EQ(items()[0][Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
-    EXPECT_EQ(items()[0][Description], "Na\xC3\xAFve");
+    EXPECT_EQ(items()[0][ItemField::Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+    EXPECT_EQ(items()[0][ItemField::Description], "Na\xC3\xAFve");
 }
 
 TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
@@ -77,13 +77,13 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     ASSERT_TRUE(FetchPhotoFeed("sky", 3));
     auto all = theFeedStore().CurrentSource(3).items;
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0][Title], "Evening over the bay");
-    EXPECT_EQ(all[0][ImageUrl], "PICTURE_BASE/one.jpg") << "the _m is removed";
-    EXPECT_EQ(all[0][Description], "Clouds & light, caf\xC3\xA9 on the pier") << "accents kept";
-    EXPECT_EQ(all[1][ImageUrl], "PICTURE_BASE/two.jpg");
-    EXPECT_EQ(all[1].count(Description), 0u) << "no third paragraph";
-    EXPECT_EQ(all[2].count(ImageUrl), 0u);
-    EXPECT_EQ(all[2].count(Description), 0u);
+    EXPECT_EQ(all[0][ItemField::Title], "Evening over the bay");
+    EXPECT_EQ(all[0][ItemField::ImageUrl], "PICTURE_BASE/one.jpg") << "the _m is removed";
+    EXPECT_EQ(all[0][ItemField::Description], "Clouds & light, caf\xC3\xA9 on the pier") << "accents kept";
+    EXPECT_EQ(all[1][ItemField::ImageUrl], "PICTURE_BASE/two.jpg");
+    EXPECT_EQ(all[1].count(ItemField::Description), 0u) << "no third paragraph";
+    EXPECT_EQ(all[2].count(ItemField::ImageUrl), 0u);
+    EXPECT_EQ(all[2].count(ItemField::Description), 0u);
     theFeedStore().ClearSources(3);
 }
 
@@ -127,7 +127,7 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ASSERT_TRUE(FetchPhotoFeed(std::to_string(i), 3)) << cases[i].first;
         theFeedStore().NextItem(3);
-        EXPECT_EQ(theFeedStore().CurrentItem(3)[ImageUrl], cases[i].second) << cases[i].first;
+        EXPECT_EQ(theFeedStore().CurrentItem(3)[ItemField::ImageUrl], cases[i].second) << cases[i].first;
     }
     theFeedStore().ClearSources(3);
 }
@@ -230,8 +230,8 @@ TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
         ASSERT_TRUE(FetchRssFeed("E", kKey, server.url(path), &report)) << path << ": " << report.error;
         ASSERT_EQ(items().size(), 1u) << path;
         auto item = items()[0];
-        EXPECT_EQ(item[Title], title) << path;
-        EXPECT_EQ(item[Description], description) << path;
+        EXPECT_EQ(item[ItemField::Title], title) << path;
+        EXPECT_EQ(item[ItemField::Description], description) << path;
     }
 }
 
@@ -253,8 +253,8 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
     server.serve("/many.xml", feed);
     ASSERT_TRUE(FetchRssFeed("Many", kKey, server.url("/many.xml")));
     EXPECT_EQ(store().ItemCount(kKey), 1000);
-    EXPECT_EQ(items().front()[Title], "t0");
-    EXPECT_EQ(items().back()[Title], "t999") << "the first thousand, in document order";
+    EXPECT_EQ(items().front()[ItemField::Title], "t0");
+    EXPECT_EQ(items().back()[ItemField::Title], "t999") << "the first thousand, in document order";
     // A document cut short is read again in recovery mode, and keeps what it yields.
     server.serve("/broken.xml", feed.substr(0, feed.size() - 20));
     FetchReport report;
@@ -271,8 +271,8 @@ TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
     FetchReport report;
     ASSERT_TRUE(FetchRssFeed("Bytes", kKey, server.url("/bytes.xml"), &report)) << report.error;
     ASSERT_FALSE(items().empty());
-    EXPECT_EQ(items().front()[Title], "T");
-    EXPECT_EQ(items().front()[Description], "\xc4\x8f\xef\xbf\xbd\xef\xbf\xbd b");
+    EXPECT_EQ(items().front()[ItemField::Title], "T");
+    EXPECT_EQ(items().front()[ItemField::Description], "\xc4\x8f\xef\xbf\xbd\xef\xbf\xbd b");
 }
 
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
@@ -313,20 +313,20 @@ TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     ASSERT_TRUE(FetchRssFeed("Blog", kKey, server.url("/atom.xml"), &report)) << report.error;
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0][Title], "Caf\xC3\xA9 notes") << "html titles lose their markup, their entities decoded";
-    EXPECT_EQ(all[0][Link], "https://blog.example/cafe") << "the alternate link, not the edit link";
-    EXPECT_EQ(all[0][Description], "A short summary of it.");
-    EXPECT_EQ(all[1][Title], "Second post");
-    EXPECT_EQ(all[1][Link], "https://blog.example/second") << "a link without rel is the alternate one";
-    EXPECT_EQ(all[1][Description], "Only content here.") << "no summary: the content";
+    EXPECT_EQ(all[0][ItemField::Title], "Caf\xC3\xA9 notes") << "html titles lose their markup, their entities decoded";
+    EXPECT_EQ(all[0][ItemField::Link], "https://blog.example/cafe") << "the alternate link, not the edit link";
+    EXPECT_EQ(all[0][ItemField::Description], "A short summary of it.");
+    EXPECT_EQ(all[1][ItemField::Title], "Second post");
+    EXPECT_EQ(all[1][ItemField::Link], "https://blog.example/second") << "a link without rel is the alternate one";
+    EXPECT_EQ(all[1][ItemField::Description], "Only content here.") << "no summary: the content";
 }
 
 TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     server.serve("/refs.xml", fixture("feeds/references.xml"));
     ASSERT_TRUE(FetchRssFeed("Refs", kKey, server.url("/refs.xml")));
     ASSERT_EQ(items().size(), 1u);
-    EXPECT_EQ(items()[0][Title], "Price $4300 for 1930ft2") << "escaped markup in a title is never shown";
-    EXPECT_EQ(items()[0][Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
+    EXPECT_EQ(items()[0][ItemField::Title], "Price $4300 for 1930ft2") << "escaped markup in a title is never shown";
+    EXPECT_EQ(items()[0][ItemField::Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
 }
 
 TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
@@ -334,12 +334,12 @@ TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     server.serve("/rdf.xml", fixture("feeds/rdf.xml"));
     ASSERT_TRUE(FetchRssFeed("Pod", kKey, server.url("/podcast.xml")));
     ASSERT_EQ(items().size(), 1u);
-    EXPECT_EQ(items()[0][Title], "Episode 12: The name");
-    EXPECT_EQ(items()[0][Description], "What the episode is about.");
+    EXPECT_EQ(items()[0][ItemField::Title], "Episode 12: The name");
+    EXPECT_EQ(items()[0][ItemField::Description], "What the episode is about.");
     ASSERT_TRUE(FetchRssFeed("RDF", kKey, server.url("/rdf.xml")));
     ASSERT_EQ(items().size(), 1u);
-    EXPECT_EQ(items()[0][Title], "First RDF item");
-    EXPECT_EQ(items()[0][Link], "https://rdf.example/1");
+    EXPECT_EQ(items()[0][ItemField::Title], "First RDF item");
+    EXPECT_EQ(items()[0][ItemField::Link], "https://rdf.example/1");
 }
 
 TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
@@ -360,11 +360,11 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
         FetchReport report;
         EXPECT_TRUE(FetchRssFeed("Sloppy", kKey, server.url(c.path), &report)) << c.path << ": " << report.error;
         if (!c.title.empty()) {
-            EXPECT_EQ(items()[0][Title], c.title) << c.path;
+            EXPECT_EQ(items()[0][ItemField::Title], c.title) << c.path;
         }
     }
     ASSERT_EQ(items().size(), 2u) << "both items of the last one";
-    EXPECT_EQ(items()[0][Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
+    EXPECT_EQ(items()[0][ItemField::Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
 }
 
 TEST_F(FeedFetchTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
@@ -384,9 +384,9 @@ TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
     ASSERT_TRUE(FetchRssFeed("N", kKey, server.url("/names.xml")));
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0][Title], "upper") << "the exact name wins over names that merely contain the word";
-    EXPECT_EQ(all[0][Link], "c") << "atom:link has no text and sets nothing";
-    EXPECT_EQ(all[0][Description], "d");
+    EXPECT_EQ(all[0][ItemField::Title], "upper") << "the exact name wins over names that merely contain the word";
+    EXPECT_EQ(all[0][ItemField::Link], "c") << "atom:link has no text and sets nothing";
+    EXPECT_EQ(all[0][ItemField::Description], "d");
     EXPECT_EQ(all[1].size(), 0u) << "an item with no field is still added";
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-FeedItem titled(const std::string& title) { return FeedItem{{Title, title}}; }
+FeedItem titled(const std::string& title) { return FeedItem{{ItemField::Title, title}}; }
 
 TEST(FeedStore, SameNameRestartsTheSourceInPlace) {
     FeedStore store;
@@ -53,11 +53,11 @@ TEST(FeedStore, ItemCursorStartsBeforeTheFirstAndWraps) {
     std::string seen;
     for (int i = 0; i < 6; ++i) {
         store.NextItem(1);
-        seen += store.CurrentItem(1)[Title];
+        seen += store.CurrentItem(1)[ItemField::Title];
     }
     EXPECT_EQ(seen, "012340");
     store.PrevItem(1);
-    EXPECT_EQ(store.CurrentItem(1)[Title], "4");
+    EXPECT_EQ(store.CurrentItem(1)[ItemField::Title], "4");
 
     store.AddSource(1, "single");
     store.AddItem(1, titled("only"));
@@ -65,7 +65,7 @@ TEST(FeedStore, ItemCursorStartsBeforeTheFirstAndWraps) {
         step > 0 ? store.NextItem(1) : store.PrevItem(1);
         EXPECT_EQ(store.CurrentSource(1).currentItem, 0);
     }
-    EXPECT_EQ(store.CurrentItem(1)[Link], "") << "a field never set reads empty";
+    EXPECT_EQ(store.CurrentItem(1)[ItemField::Link], "") << "a field never set reads empty";
 }
 
 TEST(FeedStore, NothingThereMeansEmptyAnswersAndNoChange) {
@@ -76,7 +76,7 @@ TEST(FeedStore, NothingThereMeansEmptyAnswersAndNoChange) {
     store.PrevItem(7);
     store.AddItem(7, titled("lost"));
     EXPECT_EQ(store.CurrentSource(7).name, "");
-    EXPECT_EQ(store.CurrentItem(7)[Title], "");
+    EXPECT_EQ(store.CurrentItem(7)[ItemField::Title], "");
     EXPECT_EQ(store.ItemCount(7), 0);
     store.AddSource(7, "empty");
     store.NextItem(7);

@@ -78,7 +78,7 @@ protected:
             theLayer().render();
             RSS_Mode& m = mode();
             if (m.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
-            if (m.articleActive && !wasArticle) events.push_back(m.item[Title]);
+            if (m.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
             if (onEvent && (m.introActive != wasIntro || m.articleActive != wasArticle)) onEvent(events.size());
             wasIntro = m.introActive;
             wasArticle = m.articleActive;
@@ -278,8 +278,8 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
     EXPECT_TRUE(opened.empty()) << "nothing before the first article";
     std::vector<std::string> titles;
     run(7, 20000, [&](std::size_t) {
-        if (mode().articleActive && (titles.empty() || titles.back() != m.item[Title])) {
-            titles.push_back(m.item[Title]);
+        if (mode().articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
+            titles.push_back(m.item[ItemField::Title]);
             press(VK_RETURN_KEY);
             keyTable.clear();
         }
@@ -353,7 +353,7 @@ TEST_F(RssModeTest, OddItemsDrawWhatTheyHave) {
     start();
     // Every item gets its turn, in order, with the title it has (or none).
     EXPECT_EQ(run(6), (Events{"intro A", "", "no description", "nospaces", longTitle, ""}));
-    EXPECT_EQ(mode().item[Description], "") << "the last item is on screen with nothing but its turn";
+    EXPECT_EQ(mode().item[ItemField::Description], "") << "the last item is on screen with nothing but its turn";
 }
 
 TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
@@ -394,8 +394,8 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     store.ClearSources(RSS_Mode::kStoreKey);
     store.AddSource(RSS_Mode::kStoreKey, "s");
     std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{Description, words}});
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{Description, "nospacesatall"}});
+    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, words}});
+    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, "nospacesatall"}});
     store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
     RSS_Mode mode;
     mode.selectItem(true);

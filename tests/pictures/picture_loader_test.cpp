@@ -14,7 +14,7 @@ class PictureLoaderTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        loader.setFilter(Nearest);
+        loader.setFilter(TextureFilter::Nearest);
     }
     // The texels of the texture in `t`, bottom row first.
     std::vector<unsigned char> texels(const PictureTexture& t) {
@@ -71,7 +71,7 @@ TEST_F(PictureLoaderTest, BackgroundDecodesWithinItsColours) {
         across += std::abs(at(50 + i, 450 - i) - at(58 + i, 442 - i));
     }
     EXPECT_LT(along * 2, across);
-    loader.setFilter(Linear);
+    loader.setFilter(TextureFilter::Linear);
     PictureTexture again;
     ASSERT_TRUE(loader.loadResourceTga(106, "IDL_TGA", again));
     EXPECT_EQ(filterOf(again), GL_LINEAR);
