@@ -303,7 +303,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::createContext();
     resizeView(kWidth, kHeight);
     createOutlineFont();
-    theLayer().fadeList = glGenLists(1);
+    theLayer().createContextObjects();
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 }
@@ -511,7 +511,7 @@ int main(int argc, char** argv) {
     resizeView(kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     createOutlineFont();
-    theLayer().fadeList = glGenLists(1);
+    theLayer().createContextObjects();
     benchmark::Initialize(&argc, argv);
     if (std::getenv("TARVO_BENCH_MEMORY")) reportPeakMemory();
     benchmark::RunSpecifiedBenchmarks();

@@ -162,6 +162,25 @@ bool GLLayer::switchMode(ModeType type) {
     return true;
 }
 
+void GLLayer::createContextObjects() {
+    // A name kept from an earlier context is that context's: never freed in this one.
+    fadeList = glGenLists(1);
+    glNewList(fadeList, GL_COMPILE);
+    glTranslatef(0, 0, -10);
+    glBegin(GL_QUADS);
+    glVertex3f(-10, -10, 1);
+    glVertex3f(10, -10, 1);
+    glVertex3f(10, 10, 1);
+    glVertex3f(-10, 10, 1);
+    glEnd();
+    glEndList();
+}
+
+void GLLayer::releaseContextObjects() {
+    if (fadeList != 0) glDeleteLists(fadeList, 1);
+    fadeList = 0;
+}
+
 void GLLayer::shutDown() {
     nextMode.reset();
     if (!curMode) return;

@@ -33,6 +33,12 @@ public:
     bool switchMode(ModeType type);
     // Stops and destroys the current and any pending mode.
     void shutDown();
+    // The layer's own GL object, the fade's quad: made once a context is
+    // current, deleted while it still is, before it goes (the layer owns it;
+    // nobody else frees it).
+    void createContextObjects();
+    void releaseContextObjects();
+    GLuint fadeQuadList() const { return fadeList; }
 
     // How modes are made; the shell installs the real modes, tests their own.
     void setModeFactory(ModeFactory factory) { makeMode = std::move(factory); }
@@ -48,7 +54,6 @@ public:
     ModeType curModeType = 0;
     float curFontScale = 1.0f;
     BackgroundPalette palette{};
-    GLuint fadeList = 0;
     std::unique_ptr<PictureLoader> pictureLoader;
 
 private:
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<Nimbra_Mode> curMode;
     std::unique_ptr<Nimbra_Mode> nextMode;  // pending until the midpoint of a switch
     ModeType nextModeType = 0;
+    GLuint fadeList = 0;
     bool fadeActive = false;
     float fadeProgress = 0;
 };

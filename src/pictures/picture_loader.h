@@ -10,13 +10,33 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform { class CancelToken; }
 
 enum class TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
 
+// A texture's name and sizes. Whoever made the texture deletes it, once
+// (PictureLoader::deleteTexture); so the record is move-only: a copy could
+// delete the name a second time, after it was given to another texture.
 struct PictureTexture {
+    PictureTexture() = default;
+    PictureTexture(const PictureTexture&) = delete;
+    PictureTexture& operator=(const PictureTexture&) = delete;
+    PictureTexture(PictureTexture&& other) noexcept { *this = std::move(other); }
+    // The texture moved over must have been deleted already.
+    PictureTexture& operator=(PictureTexture&& other) noexcept {
+        textureId = std::exchange(other.textureId, 0);
+        width = other.width;
+        height = other.height;
+        pictureWidth = other.pictureWidth;
+        pictureHeight = other.pictureHeight;
+        format = other.format;
+        return *this;
+    }
+    ~PictureTexture() = default;
+
     GLuint textureId = 0;
     std::int32_t width = 0;          // texture size in texels
     std::int32_t height = 0;

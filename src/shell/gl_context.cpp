@@ -15,17 +15,7 @@ bool setupContext() {
     // The first mode starts before the fade list and the font exist: its
     // start must not draw text.
     theLayer().startCurrentMode();
-    GLuint fadeList = glGenLists(1);
-    glNewList(fadeList, GL_COMPILE);
-    glTranslatef(0, 0, -10);
-    glBegin(GL_QUADS);
-    glVertex3f(-10, -10, 1);
-    glVertex3f(10, -10, 1);
-    glVertex3f(10, 10, 1);
-    glVertex3f(-10, 10, 1);
-    glEnd();
-    glEndList();
-    theLayer().fadeList = fadeList;
+    theLayer().createContextObjects();
     createOutlineFont();
     return true;
 }
@@ -42,6 +32,7 @@ void resizeView(int width, int height) {
 
 void releaseContext() {
     theLayer().shutDown();
+    theLayer().releaseContextObjects();
     releaseOutlineFont();
     platform::destroyContext();
 }

@@ -48,6 +48,15 @@ TEST_F(LayerTest, FirstRunStartsTheDefaultModeAtNormalSize) {
     EXPECT_NE(theLayer().pictureLoader, nullptr);
 }
 
+TEST_F(LayerTest, TheLayerMakesAndDeletesItsFadeQuad) {
+    start();
+    const GLuint list = theLayer().fadeQuadList();
+    EXPECT_TRUE(glIsList(list));
+    theLayer().releaseContextObjects();
+    EXPECT_FALSE(glIsList(list));
+    EXPECT_EQ(theLayer().fadeQuadList(), 0u);
+}
+
 TEST_F(LayerTest, StoredSettingsChooseModeAndScale) {
     struct Case {
         std::int32_t type, percent;
@@ -111,7 +120,7 @@ TEST_F(LayerTest, FadeDarkensWithProgress) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glLoadIdentity();
         glColor3f(1, 1, 1);
-        glCallList(theLayer().fadeList);
+        glCallList(theLayer().fadeQuadList());
     };
     press('R');
     for (int frame = 1; frame <= 101; frame += 1) {

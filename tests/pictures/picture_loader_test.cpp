@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 namespace {
 class PictureLoaderTest : public GlTest {
@@ -77,6 +78,24 @@ TEST_F(PictureLoaderTest, BackgroundDecodesWithinItsColours) {
     EXPECT_EQ(filterOf(again), GL_LINEAR);
     PictureTexture missing;
     EXPECT_FALSE(loader.loadResourceTga(107, "IDL_TGA", missing));
+}
+
+// A texture record cannot be copied, so no copy can delete its name twice; a
+// move leaves the old record without the name.
+static_assert(!std::is_copy_constructible_v<PictureTexture> && !std::is_copy_assignable_v<PictureTexture>);
+TEST_F(PictureLoaderTest, AMovedTextureRecordLeavesNoNameBehind) {
+    PictureLoader loader;
+    PictureTexture first;
+    ASSERT_TRUE(loader.loadResourceTga(106, "IDL_TGA", first));
+    const GLuint name = first.textureId;
+    PictureTexture second(std::move(first));
+    EXPECT_EQ(second.textureId, name);
+    EXPECT_EQ(second.width, 512);
+    EXPECT_EQ(first.textureId, 0u);
+    loader.deleteTexture(first);
+    EXPECT_TRUE(glIsTexture(name)) << "deleting the moved-from record deletes nothing";
+    loader.deleteTexture(second);
+    EXPECT_FALSE(glIsTexture(name));
 }
 
 TEST_F(PictureLoaderTest, TextureSidesAreTheSmallestPowerOfTwoThatHoldsThePicture) {
