@@ -4,28 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-
-const char* const usageText =
-    "usage: tarvo [option]\n"
-    "  (no option), -window     run in a window: every key works, Escape or closing the window ends it\n"
-    "  /s, -s                   run full screen as a screen saver (pointer, buttons, Alt, Escape end it)\n"
-    "  -root                    draw into XScreenSaver's window ($XSCREENSAVER_WINDOW, else the root window)\n"
-    "  -window-id ID            draw into the X window ID (decimal or 0x-hex)\n"
-    "  /p ID                    preview: draws nothing\n"
-    "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n"
-    "  /a                       change password: nothing to do on this system\n"
-    "  --snapshot FILE.png [--frames N] [--size WxH]\n"
-    "                           render N frames offscreen and save the last one\n"
-    "  --mode 0|1|2             start in the default, RSS or photo mode (and remember it)\n"
-    "  --feeds FILE             read the feed list from FILE\n"
-    "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"
-    "  -fps                     show the frame rate\n"
-    "  --help, --version\n"
-    "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n"
-    "files: the feed list: --feeds FILE, else tarvo_feeds.txt in the current folder,\n"
-    "       else $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt, else the built-in feeds and tags;\n"
-    "       $XDG_CONFIG_HOME/tarvo/settings (what the saver remembers)\n"
-    "environment: TARVO_PHOTO_FEED_HOST (photo feed host), TARVO_HOME_PAGE_URL (what F4 opens)\n";
+#include <optional>
 
 namespace {
 std::string lower(std::string text) {
@@ -51,107 +30,150 @@ bool parseWindowId(const std::string& text, unsigned long& id) {
     return error == std::errc() && end == text.data() + text.size() && id != 0;
 }
 
+namespace {
+// What an option does once its name is matched; `value` is the option's value
+// when it takes one. False with `error` set when the value is refused.
+using Apply = bool (*)(const std::string& value, SaverOptions& options, std::string& error);
+
+struct Option {
+    std::vector<const char*> names;  // after "/", "-" or "--", in lower case
+    std::optional<SaverAction> action;
+    bool takesValue;
+    Apply apply;        // nullptr: the name alone does it
+    const char* usage;  // its lines in --help; nullptr when another option's lines tell it
+};
+
+bool windowId(const std::string& value, SaverOptions& options, std::string& error) {
+    if (parseWindowId(value, options.windowId)) return true;
+    error = "'" + value + "' is not a window id";
+    return false;
+}
+
+bool refuse(std::string& error, const char* why) {
+    error = why;
+    return false;
+}
+
+// The options, each beside its lines of the usage text, so that --help stays true.
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {{"window"}, SaverAction::Window, false, nullptr,
+         "  (no option), -window     run in a window: every key works, Escape or closing the window ends it\n"},
+        {{"s"}, SaverAction::Fullscreen, false, nullptr,
+         "  /s, -s                   run full screen as a screen saver (pointer, buttons, Alt, Escape end it)\n"},
+        {{"root"}, SaverAction::Foreign, false, nullptr,
+         "  -root                    draw into XScreenSaver's window ($XSCREENSAVER_WINDOW, else the root window)\n"},
+        {{"window-id"}, SaverAction::Foreign, true, windowId,
+         "  -window-id ID            draw into the X window ID (decimal or 0x-hex)\n"},
+        {{"p"}, SaverAction::Preview, true, windowId, "  /p ID                    preview: draws nothing\n"},
+        // A parent window given after ":" is not needed.
+        {{"c"}, SaverAction::Configure, false, nullptr,
+         "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n"},
+        {{"a"}, SaverAction::Password, false, nullptr,
+         "  /a                       change password: nothing to do on this system\n"},
+        {{"snapshot"}, SaverAction::Snapshot, true,
+         [](const std::string& value, SaverOptions& o, std::string&) {
+             o.snapshotPath = value;
+             return true;
+         },
+         "  --snapshot FILE.png [--frames N] [--size WxH]\n"
+         "                           render N frames offscreen and save the last one\n"},
+        {{"frames"}, std::nullopt, true,
+         [](const std::string& value, SaverOptions& o, std::string& error) {
+             return parseInt(value, 1, 100000, o.frames) || refuse(error, "--frames takes a number from 1 to 100000");
+         },
+         nullptr},
+        {{"size"}, std::nullopt, true,
+         [](const std::string& value, SaverOptions& o, std::string& error) {
+             std::size_t x = lower(value).find('x');
+             return (x != std::string::npos && parseInt(value.substr(0, x), 16, 8192, o.width) &&
+                     parseInt(value.substr(x + 1), 16, 8192, o.height)) ||
+                    refuse(error, "--size takes WIDTHxHEIGHT, each from 16 to 8192");
+         },
+         nullptr},
+        {{"mode"}, std::nullopt, true,
+         [](const std::string& value, SaverOptions& o, std::string& error) {
+             return parseInt(value, 0, 2, o.mode) || refuse(error, "--mode takes 0, 1 or 2");
+         },
+         "  --mode 0|1|2             start in the default, RSS or photo mode (and remember it)\n"},
+        {{"feeds"}, std::nullopt, true,
+         [](const std::string& value, SaverOptions& o, std::string& error) {
+             o.feedList = value;
+             return !value.empty() || refuse(error, "--feeds takes a file name");
+         },
+         "  --feeds FILE             read the feed list from FILE\n"},
+        {{"check-feeds"}, SaverAction::CheckFeeds, false, nullptr,
+         "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"},
+        {{"fps"}, std::nullopt, false,
+         [](const std::string&, SaverOptions& o, std::string&) {
+             o.showFps = true;
+             return true;
+         },
+         "  -fps                     show the frame rate\n"},
+        {{"help", "h", "?"}, SaverAction::Help, false, nullptr, "  --help, --version\n"},
+        {{"version"}, SaverAction::Version, false, nullptr, nullptr},
+    };
+    return table;
+}
+
+const Option* findOption(const std::string& name) {
+    for (const Option& option : options())
+        for (const char* candidate : option.names)
+            if (name == candidate) return &option;
+    return nullptr;
+}
+}  // namespace
+
+const char* usageText() {
+    static const std::string text = [] {
+        std::string usage = "usage: tarvo [option]\n";
+        for (const Option& option : options())
+            if (option.usage) usage += option.usage;
+        return usage +
+               "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n"
+               "files: the feed list: --feeds FILE, else tarvo_feeds.txt in the current folder,\n"
+               "       else $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt, else the built-in feeds and tags;\n"
+               "       $XDG_CONFIG_HOME/tarvo/settings (what the saver remembers)\n"
+               "environment: TARVO_PHOTO_FEED_HOST (photo feed host), TARVO_HOME_PAGE_URL (what F4 opens)\n";
+    }();
+    return text.c_str();
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& options, std::string& error) {
     options = SaverOptions{};
     bool actionSet = false;
-    auto setAction = [&](SaverAction action) {
-        if (actionSet && options.action != action) {
-            error = "more than one thing asked for";
-            return false;
-        }
-        options.action = action;
-        actionSet = true;
-        return true;
-    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::size_t skip = arg.rfind("--", 0) == 0 ? 2 : (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) ? 1 : 0;
-        if (skip == 0 || arg.size() == skip) {
+        std::string name = skip == 0 ? std::string() : lower(arg.substr(skip));
+        std::string value;
+        bool attached = false;  // the "/c:1234" form
+        if (std::size_t colon = name.find(':'); colon != std::string::npos) {
+            value = arg.substr(skip + colon + 1);
+            attached = !value.empty();
+            name.resize(colon);
+        }
+        const Option* option = name.empty() ? nullptr : findOption(name);
+        if (!option) {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        std::string name = lower(arg.substr(skip));
-        std::string attached;  // the "/c:1234" form
-        if (std::size_t colon = name.find(':'); colon != std::string::npos) {
-            attached = arg.substr(skip + colon + 1);
-            name.resize(colon);
-        }
-        auto value = [&](std::string& out) {
-            if (!attached.empty()) {
-                out = attached;
-                return true;
+        if (option->action) {
+            if (actionSet && options.action != *option->action) {
+                error = "more than one thing asked for";
+                return false;
             }
+            options.action = *option->action;
+            actionSet = true;
+        }
+        if (option->takesValue && !attached) {
             if (i + 1 >= args.size()) {
                 error = "'" + arg + "' needs a value";
                 return false;
             }
-            out = args[++i];
-            return true;
-        };
-        auto windowIdValue = [&] {
-            std::string text;
-            if (!value(text)) return false;
-            if (!parseWindowId(text, options.windowId)) {
-                error = "'" + text + "' is not a window id";
-                return false;
-            }
-            return true;
-        };
-        std::string text;
-        if (name == "s") {
-            if (!setAction(SaverAction::Fullscreen)) return false;
-        } else if (name == "p") {
-            if (!setAction(SaverAction::Preview) || !windowIdValue()) return false;
-        } else if (name == "c") {
-            if (!setAction(SaverAction::Configure)) return false;  // a parent window given after ":" is not needed
-        } else if (name == "a") {
-            if (!setAction(SaverAction::Password)) return false;
-        } else if (name == "window") {
-            if (!setAction(SaverAction::Window)) return false;
-        } else if (name == "root") {
-            if (!setAction(SaverAction::Foreign)) return false;
-        } else if (name == "window-id") {
-            if (!setAction(SaverAction::Foreign) || !windowIdValue()) return false;
-        } else if (name == "snapshot") {
-            if (!setAction(SaverAction::Snapshot) || !value(options.snapshotPath)) return false;
-        } else if (name == "frames") {
-            if (!value(text)) return false;
-            if (!parseInt(text, 1, 100000, options.frames)) {
-                error = "--frames takes a number from 1 to 100000";
-                return false;
-            }
-        } else if (name == "size") {
-            if (!value(text)) return false;
-            std::size_t x = lower(text).find('x');
-            if (x == std::string::npos || !parseInt(text.substr(0, x), 16, 8192, options.width) ||
-                !parseInt(text.substr(x + 1), 16, 8192, options.height)) {
-                error = "--size takes WIDTHxHEIGHT, each from 16 to 8192";
-                return false;
-            }
-        } else if (name == "mode") {
-            if (!value(text)) return false;
-            if (!parseInt(text, 0, 2, options.mode)) {
-                error = "--mode takes 0, 1 or 2";
-                return false;
-            }
-        } else if (name == "feeds") {
-            if (!value(options.feedList)) return false;
-            if (options.feedList.empty()) {
-                error = "--feeds takes a file name";
-                return false;
-            }
-        } else if (name == "check-feeds") {
-            if (!setAction(SaverAction::CheckFeeds)) return false;
-        } else if (name == "fps") {
-            options.showFps = true;
-        } else if (name == "help" || name == "h" || name == "?") {
-            if (!setAction(SaverAction::Help)) return false;
-        } else if (name == "version") {
-            if (!setAction(SaverAction::Version)) return false;
-        } else {
-            error = "unknown option '" + arg + "'";
-            return false;
+            value = args[++i];
         }
+        if (option->apply && !option->apply(value, options, error)) return false;
     }
     return true;
 }

@@ -28,4 +28,5 @@ struct SaverOptions {
 bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& options, std::string& error);
 // A window id in decimal or 0x-hex; false for anything else.
 bool parseWindowId(const std::string& text, unsigned long& id);
-extern const char* const usageText;
+// What --help prints: every option beside what it does, the keys, the files.
+const char* usageText();

@@ -42,7 +42,7 @@ int configure() {
 }
 
 void printHelp() {
-    std::fputs(usageText, stdout);
+    std::fputs(usageText(), stdout);
     const std::string path = feedListPath();
     std::printf("\nfeed list in use: %s\n", path.empty() ? "none (the built-in feeds and tags)" : path.c_str());
 }
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
         // An option we do not know gets the usage; a known one with a bad value, one line.
         const bool unknown = error.rfind("unknown option", 0) == 0;
-        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText : "");
+        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
         return 2;
     }
     theLayer().setModeFactory(makeDisplayMode);
