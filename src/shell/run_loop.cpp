@@ -39,56 +39,65 @@ unsigned long foreignWindowId(const SaverOptions& options, bool& ok) {
     ok = parseWindowId(named, id);
     return id;
 }
-}  // namespace
 
-int runSaver(const SaverOptions& options) {
-    platform::WindowRequest request;
-    SaverKind kind = SaverKind::Windowed;
+// One run of the saver in one window. Whichever way the run ends, the one way
+// out is the same: the saver's Destroy (when it was created), then the window closes.
+class SaverRun {
+public:
+    SaverRun() = default;
+    SaverRun(const SaverRun&) = delete;
+    SaverRun& operator=(const SaverRun&) = delete;
+    ~SaverRun() { end(); }
+
+    // Opens the window and readies the saver's window record; false with the reason.
+    bool open(const platform::WindowRequest& request, SaverKind kind, std::string& why) {
+        if (!platform::openWindow(request, why)) return false;
+        windowOpen = true;
+        resetSaverWindow(kind, false);
+        return true;
+    }
+    // The saver's Create (context, layer, first mode); false when there is no OpenGL context.
+    bool create() {
+        created = true;
+        ScreenSaverProc(SaverMessage::Create);
+        return saverWindow.timerRunning;
+    }
+    void end() {
+        if (created) ScreenSaverProc(SaverMessage::Destroy);
+        if (windowOpen) platform::closeWindow();
+        created = windowOpen = false;
+    }
+
+private:
+    bool windowOpen = false, created = false;
+};
+
+// The window to ask for; false (with the exit status) when it cannot be named.
+bool windowFor(const SaverOptions& options, platform::WindowRequest& request, SaverKind& kind, int& status) {
     switch (options.action) {
     case SaverAction::Fullscreen:
         request.kind = platform::WindowKind::Fullscreen;
         kind = SaverKind::Fullscreen;
-        break;
+        return true;
     case SaverAction::Foreign: {
         bool ok = true;
         request.kind = platform::WindowKind::Foreign;
         request.foreignWindow = foreignWindowId(options, ok);
         kind = SaverKind::Foreign;
-        if (!ok) {
-            std::fprintf(stderr, "tarvo: XSCREENSAVER_WINDOW is not a window id\n");
-            return 2;
-        }
-        break;
+        if (!ok) std::fprintf(stderr, "tarvo: XSCREENSAVER_WINDOW is not a window id\n");
+        status = 2;
+        return ok;
     }
-    default: request.kind = platform::WindowKind::Windowed; break;
+    default:
+        request.kind = platform::WindowKind::Windowed;
+        kind = SaverKind::Windowed;
+        return true;
     }
-    std::string why;
-    if (!platform::openWindow(request, why)) {
-        bool noSuchWindow = kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0;
-        if (kind == SaverKind::Foreign && !noSuchWindow) std::fprintf(stderr, "tarvo: no OpenGL on this window (%s)\n", why.c_str());
-        else std::fprintf(stderr, "tarvo: %s\n", why.c_str());
-        return noSuchWindow ? 2 : 1;
-    }
-    resetSaverWindow(kind, false);
-    saverWindow.showFps = options.showFps;
-    // What the user chose (XScreenSaver's settings): the mode constructed
-    // first saves it as the remembered one, as its key would.
-    if (options.mode >= 0) theLayer().modeOverride = options.mode;
-    ScreenSaverProc(SaverMessage::Create);
-    if (!saverWindow.timerRunning) {
-        std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
-        if (kind != SaverKind::Fullscreen) {
-            ScreenSaverProc(SaverMessage::Destroy);
-            platform::closeWindow();
-            return 1;
-        }
-        // A screen saver still blanks the screen: black, until the input that closes it.
-        platform::fillBlack();
-    }
-    int width = 0, height = 0;
-    platform::drawableSize(width, height);
-    ScreenSaverProc(SaverMessage::Size, width, height);
+}
 
+// The timer on the one thread until the saver closes: events as they come, a
+// tick one timer period after the last one began.
+void runTicks(int width, int height) {
     std::int64_t lastTick = platform::monotonicMs();
     while (!saverWindow.closing) {
         int wait = 100;
@@ -101,21 +110,48 @@ int runSaver(const SaverOptions& options) {
             dispatch(event);
             continue;
         }
-        if (saverWindow.timerRunning && platform::monotonicMs() - lastTick >= saverWindow.timerPeriodMs) {
-            lastTick = platform::monotonicMs();
-            // A window that XScreenSaver owns can be resized without telling us.
-            int nowWidth = 0, nowHeight = 0;
-            platform::drawableSize(nowWidth, nowHeight);
-            if (nowWidth != width || nowHeight != height) {
-                width = nowWidth;
-                height = nowHeight;
-                ScreenSaverProc(SaverMessage::Size, width, height);
-            }
-            ScreenSaverProc(SaverMessage::Timer);
+        if (!saverWindow.timerRunning || platform::monotonicMs() - lastTick < saverWindow.timerPeriodMs) continue;
+        lastTick = platform::monotonicMs();
+        // A window that XScreenSaver owns can be resized without telling us.
+        int nowWidth = 0, nowHeight = 0;
+        platform::drawableSize(nowWidth, nowHeight);
+        if (nowWidth != width || nowHeight != height) {
+            width = nowWidth;
+            height = nowHeight;
+            ScreenSaverProc(SaverMessage::Size, width, height);
         }
+        ScreenSaverProc(SaverMessage::Timer);
     }
-    ScreenSaverProc(SaverMessage::Destroy);
-    platform::closeWindow();
+}
+}  // namespace
+
+int runSaver(const SaverOptions& options) {
+    platform::WindowRequest request;
+    SaverKind kind = SaverKind::Windowed;
+    int status = 0;
+    if (!windowFor(options, request, kind, status)) return status;
+    SaverRun run;
+    std::string why;
+    if (!run.open(request, kind, why)) {
+        bool noSuchWindow = kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0;
+        if (kind == SaverKind::Foreign && !noSuchWindow) std::fprintf(stderr, "tarvo: no OpenGL on this window (%s)\n", why.c_str());
+        else std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return noSuchWindow ? 2 : 1;
+    }
+    saverWindow.showFps = options.showFps;
+    // What the user chose (XScreenSaver's settings): the mode constructed
+    // first saves it as the remembered one, as its key would.
+    if (options.mode >= 0) theLayer().modeOverride = options.mode;
+    if (!run.create()) {
+        std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
+        if (kind != SaverKind::Fullscreen) return 1;
+        // A screen saver still blanks the screen: black, until the input that closes it.
+        platform::fillBlack();
+    }
+    int width = 0, height = 0;
+    platform::drawableSize(width, height);
+    ScreenSaverProc(SaverMessage::Size, width, height);
+    runTicks(width, height);
     return 0;
 }
 
@@ -126,33 +162,31 @@ int runSnapshot(const SaverOptions& options) {
     request.kind = platform::WindowKind::Offscreen;
     request.width = options.width;
     request.height = options.height;
-    std::string why;
-    if (!platform::openWindow(request, why)) {
-        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
-        return 1;
-    }
-    resetSaverWindow(SaverKind::Offscreen, false);
-    ScreenSaverProc(SaverMessage::Create);
-    if (!saverWindow.timerRunning) {
-        std::fprintf(stderr, "tarvo: cannot create an OpenGL context\n");
-        platform::closeWindow();
-        return 1;
-    }
-    ScreenSaverProc(SaverMessage::Size, options.width, options.height);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
-    // Frames as the timer would draw them, two a tick with the keys after the second, without waiting.
-    for (int frame = 1; frame <= options.frames; ++frame) {
-        theLayer().render();
-        if (frame == options.frames) {
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    {
+        SaverRun run;
+        std::string why;
+        if (!run.open(request, SaverKind::Offscreen, why)) {
+            std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+            return 1;
         }
-        // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
-        glFinish();
-        if (frame % 2 == 0) theLayer().handleKeys();
+        if (!run.create()) {
+            std::fprintf(stderr, "tarvo: cannot create an OpenGL context\n");
+            return 1;
+        }
+        ScreenSaverProc(SaverMessage::Size, options.width, options.height);
+        // Frames as the timer would draw them, two a tick with the keys after the second, without waiting.
+        for (int frame = 1; frame <= options.frames; ++frame) {
+            theLayer().render();
+            if (frame == options.frames) {
+                glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            }
+            // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
+            glFinish();
+            if (frame % 2 == 0) theLayer().handleKeys();
+        }
     }
-    ScreenSaverProc(SaverMessage::Destroy);
-    platform::closeWindow();
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen has no transparency
     if (!platform::writePng(options.snapshotPath, options.width, options.height, pixels)) {
         std::fprintf(stderr, "tarvo: cannot write %s\n", options.snapshotPath.c_str());
