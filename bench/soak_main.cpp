@@ -11,12 +11,12 @@
 // Exits 1 when resident memory grew by more than 5 %, descriptors or
 // textures at all, or display lists by more than the few texts a screen's
 // contents make them vary by.
-#include "gl_layer.h"
-#include "key_table.h"
-#include "mode_factory.h"
-#include "platform.h"
-#include "saver_proc.h"
-#include "settings_store.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/mode_factory.h"
+#include "platform/platform.h"
+#include "shell/saver_proc.h"
 
 #include <httplib.h>
 

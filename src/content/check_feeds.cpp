@@ -1,9 +1,9 @@
-#include "check_feeds.h"
+#include "content/check_feeds.h"
 
-#include "feed_batch.h"
-#include "feed_content.h"
-#include "feed_list.h"
-#include "feed_store.h"
+#include "content/feed_batch.h"
+#include "content/feed_content.h"
+#include "content/feed_list.h"
+#include "content/feed_store.h"
 
 #include <chrono>
 #include <ctime>

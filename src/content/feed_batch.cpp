@@ -1,4 +1,4 @@
-#include "feed_batch.h"
+#include "content/feed_batch.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 // transfer still running, and no answer of it is ever seen.
 #pragma once
 
-#include "feed_fetch.h"
-#include "loader.h"
+#include "content/feed_fetch.h"
+#include "platform/loader.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 // Loading: libcurl through the disk cache for http and https, a plain read
 // for the user's local files; libxml2's reader over memory with the network
 // and external entities shut off.
-#include "feed_document.h"
+#include "content/feed_document.h"
 
-#include "http.h"
-#include "platform.h"
+#include "platform/http.h"
+#include "platform/platform.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>

@@ -3,7 +3,7 @@
 // by libxml2. Private to the content folder; runs on loader threads.
 #pragma once
 
-#include "web_cache.h"
+#include "platform/web_cache.h"
 
 #include <libxml/xmlreader.h>
 

@@ -1,14 +1,14 @@
 // The item walk: every "item" element in document order, its child elements'
 // names lower-cased and matched by what they contain, the first child's text
 // taken when it is text (a CDATA section counts; white space alone does not).
-#include "feed_fetch.h"
+#include "content/feed_fetch.h"
 
-#include "cancel_token.h"
-#include "feed_document.h"
-#include "feed_store.h"
-#include "markup_cleaning.h"
-#include "utf8.h"
-#include "platform.h"
+#include "content/feed_document.h"
+#include "content/feed_store.h"
+#include "content/markup_cleaning.h"
+#include "platform/cancel_token.h"
+#include "platform/platform.h"
+#include "text/utf8.h"
 
 #include <libxml/HTMLparser.h>
 

@@ -10,8 +10,8 @@
 // in one call, for tests and tools that may wait.
 #pragma once
 
-#include "feed_store.h"
-#include "web_cache.h"
+#include "content/feed_store.h"
+#include "platform/web_cache.h"
 
 #include <cstdint>
 #include <string>

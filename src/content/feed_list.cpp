@@ -1,6 +1,6 @@
-#include "feed_list.h"
+#include "content/feed_list.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "feed_store.h"
+#include "content/feed_store.h"
 
 FeedStore& theFeedStore() {
     static FeedStore store;

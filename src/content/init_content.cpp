@@ -1,6 +1,6 @@
-#include "feed_content.h"
-#include "feed_fetch.h"
-#include "markup_cleaning.h"
+#include "content/feed_content.h"
+#include "content/feed_fetch.h"
+#include "content/markup_cleaning.h"
 
 bool InitContent() {
     compileMarkupPattern();

@@ -6,9 +6,9 @@
 // openings (and Boost gives up with an exception on the worst). Every other
 // opening ends at its first ">", so the search is linear. Text with a dead
 // opening is cleaned by an equivalent linear scan.
-#include "markup_cleaning.h"
+#include "content/markup_cleaning.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <libxml/HTMLparser.h>
 

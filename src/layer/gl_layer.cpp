@@ -1,10 +1,10 @@
-#include "gl_layer.h"
+#include "layer/gl_layer.h"
 
-#include "key_table.h"
-#include "outline_font.h"
-#include "platform.h"
-#include "setting_names.h"
-#include "settings_store.h"
+#include "core/key_table.h"
+#include "core/setting_names.h"
+#include "core/settings_store.h"
+#include "platform/platform.h"
+#include "text/outline_font.h"
 
 namespace {
 constexpr BackgroundPalette kPalette = {{{0.0f, 0.4784f, 0.7804f},

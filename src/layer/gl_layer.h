@@ -6,8 +6,8 @@
 // the modes share: the text scale, the background palette, the picture loader.
 #pragma once
 
-#include "nimbra_mode.h"
-#include "picture_loader.h"
+#include "layer/nimbra_mode.h"
+#include "pictures/picture_loader.h"
 
 #include <GL/gl.h>
 

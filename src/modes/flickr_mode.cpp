@@ -1,18 +1,18 @@
 // The photo mode's tags and slideshow steps, slide loading, keys, status
 // line, hint, help and notice. The slide view is flickr_slide_view.cpp.
-#include "flickr_mode.h"
+#include "modes/flickr_mode.h"
 
-#include "clock_text.h"
-#include "feed_fetch.h"
-#include "feed_list.h"
-#include "gl_layer.h"
-#include "home_page.h"
-#include "key_table.h"
-#include "mode_drawing.h"
-#include "outline_font.h"
-#include "platform.h"
-#include "setting_names.h"
-#include "settings_store.h"
+#include "content/feed_fetch.h"
+#include "content/feed_list.h"
+#include "core/key_table.h"
+#include "core/setting_names.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/home_page.h"
+#include "modes/mode_drawing.h"
+#include "platform/platform.h"
+#include "text/clock_text.h"
+#include "text/outline_font.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }

@@ -6,13 +6,13 @@
 // that cannot be loaded halts the show on its tag.
 #pragma once
 
-#include "feed_batch.h"
-#include "feed_store.h"
-#include "loader.h"
-#include "nimbra_mode.h"
-#include "picture_loader.h"
-#include "still_frame.h"
-#include "texture_upload.h"
+#include "content/feed_batch.h"
+#include "content/feed_store.h"
+#include "layer/nimbra_mode.h"
+#include "modes/still_frame.h"
+#include "pictures/picture_loader.h"
+#include "pictures/texture_upload.h"
+#include "platform/loader.h"
 
 #include <array>
 #include <string>

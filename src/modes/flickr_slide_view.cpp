@@ -3,14 +3,14 @@
 // photo is asked for, longer if it is not in by then, fade out) in its frame
 // with its texts and arrow marks, and the tag bar. The fades and the card's
 // motion scale with the refresh rate.
-#include "flickr_mode.h"
+#include "modes/flickr_mode.h"
 
-#include "clock_text.h"
-#include "display_info.h"
-#include "gl_layer.h"
-#include "outline_font.h"
-#include "text_lines.h"
-#include "view_motion.h"
+#include "core/display_info.h"
+#include "layer/gl_layer.h"
+#include "modes/text_lines.h"
+#include "modes/view_motion.h"
+#include "text/clock_text.h"
+#include "text/outline_font.h"
 
 #include <algorithm>
 

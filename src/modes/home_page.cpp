@@ -1,4 +1,4 @@
-#include "home_page.h"
+#include "modes/home_page.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

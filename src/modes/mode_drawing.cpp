@@ -1,8 +1,8 @@
-#include "mode_drawing.h"
+#include "modes/mode_drawing.h"
 
-#include "gl_layer.h"
-#include "outline_font.h"
-#include "settings_store.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "text/outline_font.h"
 
 void enableModeState() {
     glEnable(GL_POLYGON_SMOOTH);

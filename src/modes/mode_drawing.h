@@ -3,7 +3,7 @@
 // "nothing found" notice.
 #pragma once
 
-#include "picture_loader.h"
+#include "pictures/picture_loader.h"
 
 #include <GL/gl.h>
 

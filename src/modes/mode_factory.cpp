@@ -1,8 +1,8 @@
-#include "mode_factory.h"
+#include "modes/mode_factory.h"
 
-#include "flickr_mode.h"
-#include "null_mode.h"
-#include "rss_mode.h"
+#include "modes/flickr_mode.h"
+#include "modes/null_mode.h"
+#include "modes/rss_mode.h"
 
 std::unique_ptr<Nimbra_Mode> makeDisplayMode(ModeType type) {
     if (type == kRssModeType) return std::make_unique<RSS_Mode>();

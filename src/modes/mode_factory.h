@@ -1,7 +1,7 @@
 // mode_factory.h: the display mode of each type, as the layer asks for it.
 #pragma once
 
-#include "nimbra_mode.h"
+#include "layer/nimbra_mode.h"
 
 #include <memory>
 

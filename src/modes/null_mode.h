@@ -4,8 +4,8 @@
 // Needs no network.
 #pragma once
 
-#include "nimbra_mode.h"
-#include "picture_loader.h"
+#include "layer/nimbra_mode.h"
+#include "pictures/picture_loader.h"
 
 #include <array>
 #include <string>

@@ -2,13 +2,13 @@
 // lines turning away, the article turning in to be read and spinning off, and
 // the faint background panel. Every motion is per frame, scaled by 100 / the
 // display's refresh rate, so the timing on screen holds at any rate.
-#include "rss_mode.h"
-#include "text_lines.h"
-#include "view_motion.h"
+#include "modes/rss_mode.h"
+#include "modes/text_lines.h"
+#include "modes/view_motion.h"
 
-#include "clock_text.h"
-#include "gl_layer.h"
-#include "outline_font.h"
+#include "layer/gl_layer.h"
+#include "text/clock_text.h"
+#include "text/outline_font.h"
 
 #include <cmath>
 

@@ -1,18 +1,18 @@
 // The RSS mode's sources and navigation, keys, status line, hint, help and
 // the notice shown when nothing loaded. The article view is rss_article_view.cpp.
-#include "rss_mode.h"
+#include "modes/rss_mode.h"
 
-#include "clock_text.h"
-#include "feed_fetch.h"
-#include "gl_layer.h"
-#include "home_page.h"
-#include "key_table.h"
-#include "mode_drawing.h"
-#include "outline_font.h"
-#include "platform.h"
-#include "setting_names.h"
-#include "settings_store.h"
-#include "text_lines.h"
+#include "content/feed_fetch.h"
+#include "core/key_table.h"
+#include "core/setting_names.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/home_page.h"
+#include "modes/mode_drawing.h"
+#include "modes/text_lines.h"
+#include "platform/platform.h"
+#include "text/clock_text.h"
+#include "text/outline_font.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }

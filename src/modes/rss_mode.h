@@ -9,11 +9,11 @@
 // current article away first.
 #pragma once
 
-#include "feed_batch.h"
-#include "feed_list.h"
-#include "feed_store.h"
-#include "nimbra_mode.h"
-#include "picture_loader.h"
+#include "content/feed_batch.h"
+#include "content/feed_list.h"
+#include "content/feed_store.h"
+#include "layer/nimbra_mode.h"
+#include "pictures/picture_loader.h"
 
 #include <array>
 #include <string>

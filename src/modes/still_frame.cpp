@@ -1,4 +1,4 @@
-#include "still_frame.h"
+#include "modes/still_frame.h"
 
 namespace {
 struct Viewport {

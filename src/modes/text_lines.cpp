@@ -1,7 +1,7 @@
-#include "text_lines.h"
+#include "modes/text_lines.h"
 
-#include "line_breaks.h"
-#include "utf8.h"
+#include "text/line_breaks.h"
+#include "text/utf8.h"
 
 std::string capLine(const std::string& line, std::size_t limit, std::size_t keep) {
     if (utf8Columns(line) <= limit) return line;

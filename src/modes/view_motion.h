@@ -4,7 +4,7 @@
 // tag's) approach the viewer the same way in both views.
 #pragma once
 
-#include "display_info.h"
+#include "core/display_info.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "picture_loader.h"
+#include "pictures/picture_loader.h"
 
-#include "http.h"
-#include "platform.h"
-#include "web_cache.h"
-#include "image_decode.h"
-#include "resources.h"
-#include "stretch.h"
-#include "tga_reader.h"
+#include "pictures/resources.h"
+#include "pictures/stretch.h"
+#include "pictures/tga_reader.h"
+#include "platform/http.h"
+#include "platform/image_decode.h"
+#include "platform/platform.h"
+#include "platform/web_cache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "pictures/resources.h"
 
 #include <cstddef>
 

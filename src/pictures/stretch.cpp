@@ -1,4 +1,4 @@
-#include "stretch.h"
+#include "pictures/stretch.h"
 
 #include <algorithm>
 

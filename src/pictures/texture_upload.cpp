@@ -1,6 +1,6 @@
-#include "texture_upload.h"
+#include "pictures/texture_upload.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // picture's size is filled again instead. Window thread only.
 #pragma once
 
-#include "picture_loader.h"
+#include "pictures/picture_loader.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "tga_reader.h"
+#include "pictures/tga_reader.h"
 
 #include <cstring>
 

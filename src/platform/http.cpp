@@ -1,10 +1,10 @@
 // The HTTP client on libcurl. Each transfer runs on its own multi handle so
 // that its wait can be woken by a CancelToken (curl_multi_wakeup); otherwise
 // it is the blocking easy transfer.
-#include "http.h"
+#include "platform/http.h"
 
-#include "cancel_token.h"
-#include "platform.h"
+#include "platform/cancel_token.h"
+#include "platform/platform.h"
 
 #include <curl/curl.h>
 

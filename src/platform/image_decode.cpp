@@ -1,5 +1,5 @@
 // JPEG through TurboJPEG, PNG through libpng's simplified API.
-#include "image_decode.h"
+#include "platform/image_decode.h"
 
 #include <png.h>
 #include <turbojpeg.h>

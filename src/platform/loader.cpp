@@ -1,5 +1,5 @@
 // The loader's thread pool and the groups' hand-over queues.
-#include "loader.h"
+#include "platform/loader.h"
 
 #include <condition_variable>
 #include <deque>

@@ -18,7 +18,7 @@
 // waits while four others to the same host run.
 #pragma once
 
-#include "cancel_token.h"
+#include "platform/cancel_token.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // Clock, names, configuration folder and the open-URL request, each with the
 // test override that platform.h promises.
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 #include <malloc.h>

@@ -13,10 +13,10 @@
 //
 // The address, the length and the checksum must all match, so a foreign,
 // truncated or damaged file reads as no entry.
-#include "web_cache.h"
+#include "platform/web_cache.h"
 
-#include "cancel_token.h"
-#include "platform.h"
+#include "platform/cancel_token.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -17,7 +17,7 @@
 // Runs on loader threads; never on the window thread.
 #pragma once
 
-#include "http.h"
+#include "platform/http.h"
 
 #include <cstdint>
 #include <optional>

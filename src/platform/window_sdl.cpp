@@ -3,8 +3,8 @@
 // One window and one context per process, both owned here. A foreign window
 // (XScreenSaver's) is checked through Xlib before SDL adopts it, because SDL
 // would abort on an X error if the id named no window.
-#include "platform.h"
-#include "x11_window.h"
+#include "platform/platform.h"
+#include "platform/x11_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

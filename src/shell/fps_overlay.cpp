@@ -1,7 +1,7 @@
-#include "fps_overlay.h"
+#include "shell/fps_overlay.h"
 
-#include "outline_font.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "text/outline_font.h"
 
 #include <GL/gl.h>
 

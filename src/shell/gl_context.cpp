@@ -1,8 +1,8 @@
-#include "gl_context.h"
+#include "shell/gl_context.h"
 
-#include "gl_layer.h"
-#include "outline_font.h"
-#include "platform.h"
+#include "layer/gl_layer.h"
+#include "platform/platform.h"
+#include "text/outline_font.h"
 
 #include <GL/glu.h>
 

@@ -1,13 +1,13 @@
 // tarvo: an OpenGL screen saver. Entry point: reads the command line and runs
 // the saver the way it was asked.
-#include "check_feeds.h"
-#include "command_line.h"
-#include "gl_layer.h"
-#include "mode_factory.h"
-#include "platform.h"
-#include "run_loop.h"
+#include "content/check_feeds.h"
+#include "layer/gl_layer.h"
+#include "modes/mode_factory.h"
+#include "platform/platform.h"
+#include "shell/command_line.h"
+#include "shell/run_loop.h"
 
-#include "feed_list.h"
+#include "content/feed_list.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // The message loop: SDL events become the saver's messages, and a tick is due
 // one timer period after the last one began.
-#include "run_loop.h"
+#include "shell/run_loop.h"
 
-#include "gl_layer.h"
-#include "key_table.h"
-#include "platform.h"
-#include "png_write.h"
-#include "saver_proc.h"
-#include "settings_store.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "platform/platform.h"
+#include "platform/png_write.h"
+#include "shell/saver_proc.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // window, or offscreen for a snapshot.
 #pragma once
 
-#include "command_line.h"
+#include "shell/command_line.h"
 
 // Opens the window, runs the frame timer on the one thread until the saver
 // closes, tears down. Returns the process exit status.

@@ -1,12 +1,12 @@
-#include "saver_proc.h"
+#include "shell/saver_proc.h"
 
-#include "display_info.h"
-#include "feed_content.h"
-#include "fps_overlay.h"
-#include "gl_context.h"
-#include "gl_layer.h"
-#include "key_table.h"
-#include "platform.h"
+#include "content/feed_content.h"
+#include "core/display_info.h"
+#include "core/key_table.h"
+#include "layer/gl_layer.h"
+#include "platform/platform.h"
+#include "shell/fps_overlay.h"
+#include "shell/gl_context.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "clock_text.h"
+#include "text/clock_text.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 const std::array<std::string, 13> monthNames = {"",     "January", "February",  "March",   "April",
                                                 "May",  "June",    "July",      "August",  "September",

@@ -1,4 +1,4 @@
-#include "font_faces.h"
+#include "text/font_faces.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb-ft.h>

@@ -1,4 +1,4 @@
-#include "font_file.h"
+#include "text/font_file.h"
 
 #include <fontconfig/fontconfig.h>
 

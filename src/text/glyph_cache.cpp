@@ -1,7 +1,7 @@
 // Glyph outlines from FreeType, unscaled, flattened and tessellated.
-#include "glyph_cache.h"
+#include "text/glyph_cache.h"
 
-#include "glyph_tessellator.h"
+#include "text/glyph_tessellator.h"
 
 #include FT_OUTLINE_H
 

@@ -7,7 +7,7 @@
 // characters costs a rebuild now and then, never unbounded memory.
 #pragma once
 
-#include "font_faces.h"
+#include "text/font_faces.h"
 
 #include <cstdint>
 #include <list>

@@ -1,6 +1,6 @@
-#include "line_breaks.h"
+#include "text/line_breaks.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <linebreak.h>
 

@@ -1,11 +1,11 @@
 // Texts as display lists, kept per string and least recently used first out.
-#include "outline_font.h"
+#include "text/outline_font.h"
 
-#include "font_faces.h"
-#include "font_file.h"
-#include "glyph_cache.h"
-#include "platform.h"
-#include "text_shaper.h"
+#include "platform/platform.h"
+#include "text/font_faces.h"
+#include "text/font_file.h"
+#include "text/glyph_cache.h"
+#include "text/text_shaper.h"
 
 #include <algorithm>
 #include <list>

@@ -1,7 +1,7 @@
-#include "text_shaper.h"
+#include "text/text_shaper.h"
 
-#include "glyph_cache.h"
-#include "utf8.h"
+#include "text/glyph_cache.h"
+#include "text/utf8.h"
 
 #include <fribidi.h>
 

@@ -9,7 +9,7 @@
 // off the screen long before.
 #pragma once
 
-#include "font_faces.h"
+#include "text/font_faces.h"
 
 #include <string_view>
 #include <vector>

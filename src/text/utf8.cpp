@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "text/utf8.h"
 
 namespace {
 // The length of the well-formed sequence at `i` and its character, or 0.

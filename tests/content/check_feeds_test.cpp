@@ -1,5 +1,5 @@
 // `tarvo --check-feeds`: one line per feed and tag, and the exit status.
-#include "check_feeds.h"
+#include "content/check_feeds.h"
 #include "temp_dir.h"
 #include "test_server.h"
 

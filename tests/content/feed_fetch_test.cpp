@@ -1,12 +1,12 @@
 // Feeds over a loopback server into the store: RSS and photo feeds shaped like
 // the real ones, the 900-second cache, and documents that must add nothing.
-#include "feed_document.h"
-#include "feed_content.h"
-#include "feed_fetch.h"
-#include "feed_list.h"
-#include "feed_store.h"
-#include "http.h"
-#include "platform.h"
+#include "content/feed_content.h"
+#include "content/feed_document.h"
+#include "content/feed_fetch.h"
+#include "content/feed_list.h"
+#include "content/feed_store.h"
+#include "platform/http.h"
+#include "platform/platform.h"
 #include "temp_dir.h"
 #include "test_server.h"
 

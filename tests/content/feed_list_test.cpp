@@ -1,5 +1,5 @@
 // The feed list file, read from a temporary current folder.
-#include "feed_list.h"
+#include "content/feed_list.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

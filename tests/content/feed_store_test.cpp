@@ -1,5 +1,5 @@
 // The feed store's cursors and restarts, and what readers get when there is nothing.
-#include "feed_store.h"
+#include "content/feed_store.h"
 
 #include <gtest/gtest.h>
 

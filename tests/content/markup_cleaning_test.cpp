@@ -1,5 +1,5 @@
 // Markup cleaning: tags deleted, references and named entities decoded in one pass.
-#include "markup_cleaning.h"
+#include "content/markup_cleaning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A disk cache entry as another process, a crash or a full disk may have left it.
 #include "fuzz_files.h"
-#include "web_cache.h"
+#include "platform/web_cache.h"
 
 #include <cstdint>
 

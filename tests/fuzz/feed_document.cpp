@@ -1,8 +1,8 @@
 // A feed document through the real parser (with its retries as Windows-1252
 // and in recovery mode): RSS or photo feed by the first byte.
-#include "feed_fetch.h"
+#include "content/feed_fetch.h"
 #include "fuzz_files.h"
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The feed list file as a user may have written it.
-#include "feed_list.h"
+#include "content/feed_list.h"
 #include "fuzz_files.h"
 
 #include <cstdint>

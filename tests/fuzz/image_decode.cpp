@@ -1,6 +1,6 @@
 // JPEG and PNG decoding on any bytes, at full size and scaled to cover a
 // texture given by the first two bytes.
-#include "image_decode.h"
+#include "platform/image_decode.h"
 
 #include <cstdint>
 

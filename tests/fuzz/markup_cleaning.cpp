@@ -1,7 +1,7 @@
 // Markup cleaning on any text: never throws, keeps at most 16 KiB, and what
 // it keeps is UTF-8 whenever what it was given was.
-#include "markup_cleaning.h"
-#include "utf8.h"
+#include "content/markup_cleaning.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The settings file as another program (or a crash) may have left it: reading
 // never fails on it, and a value written is read back.
+#include "core/settings_store.h"
 #include "fuzz_files.h"
-#include "settings_store.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // Any bytes as a title or a description: shaped with the installed fonts,
 // measured, cut into lines.
-#include "font_faces.h"
-#include "font_file.h"
-#include "text_lines.h"
-#include "text_shaper.h"
-#include "utf8.h"
+#include "modes/text_lines.h"
+#include "text/font_faces.h"
+#include "text/font_file.h"
+#include "text/text_shaper.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The bilinear stretch at any sizes up to 64 each way, over any pixels.
-#include "stretch.h"
+#include "pictures/stretch.h"
 
 #include <cstdint>
 #include <vector>

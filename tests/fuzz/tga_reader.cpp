@@ -1,5 +1,5 @@
 // The background picture reader on any bytes.
-#include "tga_reader.h"
+#include "pictures/tga_reader.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // UTF-8 reading, cutting and line breaking agree with each other on any bytes.
-#include "line_breaks.h"
-#include "utf8.h"
+#include "text/line_breaks.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

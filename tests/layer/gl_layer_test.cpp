@@ -1,10 +1,10 @@
 // The layer with counting modes: start-up settings, the fade of a switch frame
 // by frame, the common keys, and which mode is alive when.
+#include "core/key_table.h"
+#include "core/settings_store.h"
 #include "counting_mode.h"
-#include "gl_context.h"
 #include "gl_test.h"
-#include "key_table.h"
-#include "settings_store.h"
+#include "shell/gl_context.h"
 
 namespace {
 class LayerTest : public GlTest {

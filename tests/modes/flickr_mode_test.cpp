@@ -1,11 +1,11 @@
 // The photo mode driven frame by frame against a loopback photo feed host
 // serving feeds shaped like the real one and small JPEGs.
-#include "display_info.h"
-#include "flickr_mode.h"
-#include "gl_layer.h"
+#include "core/display_info.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
 #include "gl_test.h"
-#include "key_table.h"
-#include "settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/flickr_mode.h"
 #include "start_saver.h"
 #include "test_server.h"
 

@@ -1,15 +1,15 @@
 // The default mode drawn for real: its spin timing, digit texts, keys, the
 // frame-rate counter, and what it draws when names or the picture are missing.
-#include "display_info.h"
-#include "gl_context.h"
-#include "gl_layer.h"
+#include "core/display_info.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
 #include "gl_test.h"
-#include "key_table.h"
-#include "legacy_random.h"
-#include "mode_factory.h"
-#include "null_mode.h"
-#include "platform.h"
-#include "settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/legacy_random.h"
+#include "modes/mode_factory.h"
+#include "modes/null_mode.h"
+#include "platform/platform.h"
+#include "shell/gl_context.h"
 
 #include <cstdlib>
 

@@ -1,17 +1,17 @@
 // The RSS mode driven frame by frame over feeds in local files: the notice,
 // the order of sources and articles, the keys, and the timing of the phases.
-#include "display_info.h"
-#include "feed_content.h"
-#include "gl_layer.h"
+#include "content/feed_content.h"
+#include "core/display_info.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
 #include "gl_test.h"
-#include "key_table.h"
-#include "outline_font.h"
-#include "png_write.h"
-#include "platform.h"
-#include "rss_mode.h"
-#include "settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/rss_mode.h"
+#include "platform/platform.h"
+#include "platform/png_write.h"
 #include "start_saver.h"
 #include "test_server.h"
+#include "text/outline_font.h"
 
 #include <atomic>
 #include <chrono>

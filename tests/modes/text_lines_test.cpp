@@ -1,7 +1,7 @@
 // How the feed views cut descriptions into lines, without OpenGL.
-#include "text_lines.h"
+#include "modes/text_lines.h"
 
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

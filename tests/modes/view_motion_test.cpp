@@ -1,4 +1,4 @@
-#include "view_motion.h"
+#include "modes/view_motion.h"
 
 #include <gtest/gtest.h>
 

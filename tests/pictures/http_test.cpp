@@ -1,6 +1,6 @@
 // The HTTP client's limits against a loopback server: status, redirects,
 // schemes, the size cap, timeouts, compression.
-#include "http.h"
+#include "platform/http.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // reduced scale into a texture of at most 2048 on a side, with its memory
 // measured in a child process; a PNG too large to decode is refused.
 #include "gl_test.h"
-#include "image_decode.h"
-#include "picture_loader.h"
+#include "pictures/picture_loader.h"
+#include "platform/image_decode.h"
 
 #include <png.h>
 #include <sys/resource.h>

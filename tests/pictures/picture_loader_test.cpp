@@ -1,9 +1,9 @@
 // Pictures into textures for real: the built-in background, files, pictures
 // served over loopback HTTP, and everything that must fail without a texture.
 #include "gl_test.h"
-#include "image_decode.h"
-#include "picture_loader.h"
-#include "stretch.h"
+#include "pictures/picture_loader.h"
+#include "pictures/stretch.h"
+#include "platform/image_decode.h"
 #include "test_server.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The bilinear stretch: flat stays flat, edges keep their colours, rows flip.
-#include "stretch.h"
+#include "pictures/stretch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The TGA reader on bytes made by the test: the kinds it takes, the ones it
 // refuses, run-length packets, and files that lie about their size.
-#include "tga_reader.h"
+#include "pictures/tga_reader.h"
 
 #include <gtest/gtest.h>
 

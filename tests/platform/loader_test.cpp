@@ -1,7 +1,7 @@
 // The loader: results handed back on the polling thread, abandoned work never
 // applied, transfers stopped at once, and the limits on transfers at a time.
-#include "http.h"
-#include "loader.h"
+#include "platform/http.h"
+#include "platform/loader.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The one rule for web addresses, and what reaches the browser.
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // conditional requests after 900 seconds, the last good copy when the network
 // fails, damaged entries, an unusable folder, the pictures' budget, and two
 // processes writing at once.
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/web_cache.h"
 #include "temp_dir.h"
 #include "test_server.h"
-#include "web_cache.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

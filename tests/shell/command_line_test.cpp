@@ -1,5 +1,5 @@
 // The command line: screen-saver switches in every spelling, our own options, bad input.
-#include "command_line.h"
+#include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The saver window's messages: keys, ticks, closing rules, preview, creation failure.
+#include "core/display_info.h"
+#include "core/key_table.h"
 #include "counting_mode.h"
-#include "display_info.h"
 #include "gl_test.h"
-#include "key_table.h"
-#include "platform.h"
-#include "saver_proc.h"
-#include "gl_context.h"
+#include "platform/platform.h"
+#include "shell/gl_context.h"
+#include "shell/saver_proc.h"
 
 #include <cmath>
 

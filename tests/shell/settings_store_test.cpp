@@ -1,5 +1,5 @@
 // The settings file: first read, values by name, bad lines, atomic writes.
-#include "settings_store.h"
+#include "core/settings_store.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // makes them, so tests see constructions, starts, stops and destructions.
 #pragma once
 
-#include "gl_layer.h"
-#include "nimbra_mode.h"
-#include "settings_store.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "layer/nimbra_mode.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "gl_test.h"
 
-#include "gl_context.h"
-#include "outline_font.h"
-#include "platform.h"
-#include "settings_store.h"
-#include "http.h"
+#include "core/settings_store.h"
+#include "platform/http.h"
+#include "platform/platform.h"
+#include "shell/gl_context.h"
 #include "test_server.h"
+#include "text/outline_font.h"
 
 #include <chrono>
 #include <thread>

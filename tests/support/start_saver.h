@@ -3,11 +3,11 @@
 // and the first size message; then waits for the mode's feeds.
 #pragma once
 
-#include "feed_content.h"
-#include "gl_context.h"
-#include "gl_layer.h"
-#include "mode_factory.h"
-#include "settings_store.h"
+#include "content/feed_content.h"
+#include "core/settings_store.h"
+#include "layer/gl_layer.h"
+#include "modes/mode_factory.h"
+#include "shell/gl_context.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

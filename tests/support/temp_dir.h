@@ -1,7 +1,7 @@
 // A fresh temporary folder for one test, removed with everything in it.
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <filesystem>
 #include <string>

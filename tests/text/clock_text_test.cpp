@@ -1,6 +1,6 @@
 // The time and date lines from a clock set by the test.
-#include "clock_text.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "text/clock_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The outline font drawn for real: measuring, centring, the matrix left at
 // the text's end, holes, texts kept as lists, and no font at all.
-#include "font_file.h"
 #include "gl_test.h"
-#include "glyph_tessellator.h"
-#include "outline_font.h"
+#include "text/font_file.h"
+#include "text/glyph_tessellator.h"
+#include "text/outline_font.h"
 
 #include <GL/glu.h>
 

@@ -1,11 +1,11 @@
 // Shaping with the fonts the set-up installs: Arabic joined, Hebrew right to
 // left inside a left-to-right line, Japanese from a fallback face, the box for
 // what no font has, and hostile strings in bounded time.
-#include "font_faces.h"
-#include "font_file.h"
-#include "glyph_cache.h"
-#include "text_shaper.h"
-#include "utf8.h"
+#include "text/font_faces.h"
+#include "text/font_file.h"
+#include "text/glyph_cache.h"
+#include "text/text_shaper.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

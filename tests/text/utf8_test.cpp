@@ -1,6 +1,6 @@
 // UTF-8 as the saver reads it: bad bytes become U+FFFD one for one, lengths
 // and cuts count characters and never split one.
-#include "utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

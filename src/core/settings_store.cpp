@@ -1,7 +1,7 @@
 // The settings file: parsing, the first-read rule and the atomic rewrite.
-#include "settings_store.h"
+#include "core/settings_store.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <dirent.h>
 #include <fcntl.h>
