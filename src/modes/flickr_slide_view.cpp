@@ -29,6 +29,48 @@ FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight
 }
 
 namespace {
+void drawPhoto(GLuint texture, const FLICKR_Mode::Extent& e, float shown, bool covers) {
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTranslatef(0, 0, -30);
+    glColor4f(1, 1, 1, shown);
+    if (covers) glDisable(GL_BLEND);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(e.left, e.bottom, 1);
+    glTexCoord2f(1, 0);
+    glVertex3f(e.right, e.bottom, 1);
+    glTexCoord2f(1, 1);
+    glVertex3f(e.right, e.top, 1);
+    glTexCoord2f(0, 1);
+    glVertex3f(e.left, e.top, 1);
+    glEnd();
+    glEnable(GL_BLEND);
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Dots growing towards the screen's edge on `side` (1 right, -1 left).
+void drawArrow(float side, float alpha) {
+    static constexpr struct {
+        float size, x, y;
+    } kPoints[] = {{2, 15.7f, 0.75f}, {2, 15.7f, -0.75f}, {2.5f, 15.8f, 0.5f}, {2.5f, 15.8f, -0.5f},
+                   {3, 15.9f, 0.25f}, {3, 15.9f, -0.25f}, {3.5f, 16, 0}};
+    glPushMatrix();
+    glColor4f(0.8f, 0.8f, 0.8f, alpha);
+    for (const auto& p : kPoints) {
+        glPointSize(p.size);
+        glBegin(GL_POINTS);
+        glVertex3f(side * p.x, p.y, -30);
+        glEnd();
+    }
+    glPopMatrix();
+    glPointSize(1);
+}
+
 // A rectangle at z 1 of the current matrix, less `hole` (inside it) when given:
 // four strips whose shared edges meet exactly, so each pixel is drawn once.
 void drawRectangle(const FLICKR_Mode::Extent& r, const FLICKR_Mode::Extent* hole) {
@@ -209,48 +251,12 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     }
     if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
 
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
-    glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);
-    glTranslatef(0, 0, -30);
-    glColor4f(1, 1, 1, shown);
-    if (covers) glDisable(GL_BLEND);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(e.left, e.bottom, 1);
-    glTexCoord2f(1, 0);
-    glVertex3f(e.right, e.bottom, 1);
-    glTexCoord2f(1, 1);
-    glVertex3f(e.right, e.top, 1);
-    glTexCoord2f(0, 1);
-    glVertex3f(e.left, e.top, 1);
-    glEnd();
-    glEnable(GL_BLEND);
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
-
+    drawPhoto(slide.picture.textureId, e, shown, covers);
     // Arrow marks: more photos of this tag after this one (right), before it (left).
-    auto arrow = [&](float side) {
-        static constexpr struct {
-            float size, x, y;
-        } kPoints[] = {{2, 15.7f, 0.75f}, {2, 15.7f, -0.75f}, {2.5f, 15.8f, 0.5f}, {2.5f, 15.8f, -0.5f},
-                       {3, 15.9f, 0.25f}, {3, 15.9f, -0.25f}, {3.5f, 16, 0}};
-        glPushMatrix();
-        glColor4f(0.8f, 0.8f, 0.8f, textAlpha);
-        for (const auto& p : kPoints) {
-            glPointSize(p.size);
-            glBegin(GL_POINTS);
-            glVertex3f(side * p.x, p.y, -30);
-            glEnd();
-        }
-        glPopMatrix();
-        glPointSize(1);
-    };
-    if (pictureNumber < pictureCount) arrow(1);
-    if (pictureNumber > 1) arrow(-1);
+    if (pictureNumber < pictureCount) drawArrow(1, textAlpha);
+    if (pictureNumber > 1) drawArrow(-1, textAlpha);
 }
+
 
 // Four lines at most, and the fourth always ends with " ...".
 std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, bool& more) {

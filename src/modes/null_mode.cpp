@@ -142,31 +142,35 @@ bool NULL_Mode::draw() {
     drawText(calendarText, true);
     glPopMatrix();
 
-    if (drawbg) {
-        static constexpr float kRingY[5] = {0, 1, -2, 3, -4};
-        static constexpr float kColumnY[5] = {20, 21, 18, 23, 16};
-        glScalef(s, s, s);
-        for (int i = 0; i < 5; ++i) {
-            glPushMatrix();
-            glRotatef(ringAngles[i], 0, 1, 0);
-            glTranslatef(0, kRingY[i], -70);
-            drawTextLeft(digitTexts[i]);
-            glPopMatrix();
-        }
-        for (int i = 0; i < 5; ++i) {
-            glPushMatrix();
-            glRotatef(-270, 0, 0, 1);
-            glRotatef(ringAngles[i] + 180, 0, 1, 0);
-            glTranslatef(0, kColumnY[i], -70);
-            drawTextLeft(digitTexts[i]);
-            glPopMatrix();
-        }
-    }
+    if (drawbg) drawRings(s);
 
     const float d = frameStep();
     for (auto& angle : spinAngles) angle += d;
     for (auto& angle : ringAngles) angle += d * 0.25f;
     return true;
+}
+
+// Five digit texts turning around the viewer, and the same five turned on
+// their side into columns, at the text scale `s`.
+void NULL_Mode::drawRings(float s) const {
+    static constexpr float kRingY[5] = {0, 1, -2, 3, -4};
+    static constexpr float kColumnY[5] = {20, 21, 18, 23, 16};
+    glScalef(s, s, s);
+    for (int i = 0; i < 5; ++i) {
+        glPushMatrix();
+        glRotatef(ringAngles[i], 0, 1, 0);
+        glTranslatef(0, kRingY[i], -70);
+        drawTextLeft(digitTexts[i]);
+        glPopMatrix();
+    }
+    for (int i = 0; i < 5; ++i) {
+        glPushMatrix();
+        glRotatef(-270, 0, 0, 1);
+        glRotatef(ringAngles[i] + 180, 0, 1, 0);
+        glTranslatef(0, kColumnY[i], -70);
+        drawTextLeft(digitTexts[i]);
+        glPopMatrix();
+    }
 }
 
 bool NULL_Mode::drawStatus() {

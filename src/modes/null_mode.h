@@ -46,4 +46,5 @@ public:
 
 private:
     void spin(float& value, float reset);
+    void drawRings(float s) const;
 };
