@@ -21,6 +21,8 @@ bool StillFrame::holds(const std::string& key) const {
 void StillFrame::keep(const std::string& key) {
     const Viewport v = currentViewport();
     if (v.width <= 0 || v.height <= 0) return;
+    // The texture bound for the modes' drawing stays bound.
+    glPushAttrib(GL_TEXTURE_BIT);
     if (texture == 0 || v.width != width || v.height != height) {
         if (texture == 0) glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -34,6 +36,7 @@ void StillFrame::keep(const std::string& key) {
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
+    glPopAttrib();
     if (glGetError() != GL_NO_ERROR) {
         keptKey.clear();  // a driver without texture sides of any size: frames are drawn as ever
         return;
