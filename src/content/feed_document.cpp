@@ -9,7 +9,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include <fstream>
+#include <cctype>
+#include <optional>
 #include <mutex>
 
 namespace {
@@ -45,20 +46,19 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 // A local path or a file:// address: only what the user wrote in the feed list.
 bool readLocal(const std::string& url, std::string& bytes, std::string& error) {
     std::string path = startsWith(url, "file://") ? url.substr(7) : url;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // file:///C:/feeds/news.xml names C:/feeds/news.xml.
+    if (path.size() >= 3 && path[0] == '/' && std::isalpha(static_cast<unsigned char>(path[1])) && path[2] == ':') path.erase(0, 1);
+    bool cut = false;
+    std::optional<std::string> read = platform::readFile(path, kMaxDocumentBytes, &cut);
+    if (!read) {
         error = "cannot read " + path;
         return false;
     }
-    // In pieces: a small file costs its size, not the limit.
-    bytes.clear();
-    char piece[64 * 1024];
-    while (bytes.size() <= kMaxDocumentBytes && file.read(piece, sizeof piece).gcount() > 0)
-        bytes.append(piece, static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > kMaxDocumentBytes) {
+    if (cut) {
         error = "file larger than 8 MiB";
         return false;
     }
+    bytes = std::move(*read);
     return true;
 }
 }  // namespace

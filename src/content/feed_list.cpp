@@ -2,9 +2,6 @@
 
 #include "platform/platform.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -24,12 +21,9 @@ const char* const exampleFeedList =
 
 namespace {
 std::optional<std::string> givenFeedList;
-constexpr std::streamsize kMaxFeedListBytes = 1 << 20;
+constexpr std::size_t kMaxFeedListBytes = 1 << 20;
 
-bool isFile(const std::string& path) {
-    struct stat info{};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool isFile(const std::string& path) { return platform::isRegularFile(path); }
 }  // namespace
 
 void setFeedListPath(std::optional<std::string> path) { givenFeedList = std::move(path); }
@@ -65,14 +59,7 @@ void forEachSectionLine(const char* header, bool endsAtHeader, const std::functi
     const std::string path = feedListPath();
     if (path.empty() || !isFile(path)) return;  // a folder or a device reads as nothing
     // At most the first MiB: a huge file (or one without line breaks) costs no more.
-    std::string head;
-    {
-        std::ifstream in(path, std::ios::binary);
-        char piece[64 * 1024];
-        while (head.size() < static_cast<std::size_t>(kMaxFeedListBytes) && in.read(piece, sizeof piece).gcount() > 0)
-            head.append(piece, static_cast<std::size_t>(in.gcount()));
-        if (head.size() > static_cast<std::size_t>(kMaxFeedListBytes)) head.resize(static_cast<std::size_t>(kMaxFeedListBytes));
-    }
+    std::string head = platform::readFile(path, kMaxFeedListBytes).value_or(std::string());
     // A byte order mark is no part of the first line (editors on some systems write one).
     if (head.rfind("\xEF\xBB\xBF", 0) == 0) head.erase(0, 3);
     std::istringstream file(head);

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// $TARVO_HOME_PAGE_URL when set, otherwise the saver's own documentation.
+// $TARVO_HOME_PAGE_URL when set, otherwise the saver's own documentation;
+// empty when there is none.
 std::string homePageUrl();

@@ -10,21 +10,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace {
 constexpr std::size_t kMaxPictureBytes = 32u << 20;
 
 bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxPictureBytes) return false;
-    file.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    return static_cast<bool>(file.read(bytes.data(), size));
+    bool cut = false;
+    std::optional<std::string> read = platform::readFile(path, kMaxPictureBytes, &cut);
+    if (!read || cut) return false;
+    bytes = std::move(*read);
+    return true;
 }
 
 // Always relative to the current directory; a backslash separates folders.

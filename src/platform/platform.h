@@ -1,10 +1,15 @@
 // platform.h: the only door between the saver and the operating system.
 //
 // Window and OpenGL context, input events, buffer swap, display facts, clock,
-// user and host names, opening a URL with the user's default application and
-// the per-user configuration folder. Everything else in the program talks to
-// this header and never to SDL or X11 directly. The HTTP client and the picture
-// decoders are their own small headers beside this one.
+// user and host names, opening a URL with the user's default application, the
+// per-user folders, files, locks, the system's own settings store and font
+// lookup. Everything else in the program talks to this header and never to
+// SDL, X11, POSIX, fontconfig or Win32 directly. The HTTP client, the loader,
+// the disk cache and the picture decoders are portable headers beside this one.
+//
+// Each system has its own room below this folder, chosen by CMake: sdl/ and
+// x11/ (the window on Linux), posix/ (clock, files, fontconfig) and win32/
+// (everything on Windows).
 //
 // The clock, the names and the open-URL call can be replaced by a test through
 // the `testing` overrides at the bottom; nothing else is meant to be faked.
@@ -14,13 +19,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
 enum class WindowKind {
     Fullscreen,  // borderless desktop-sized window on the primary display, pointer hidden
     Windowed,    // an ordinary resizable window
-    Foreign,     // an existing X window (XScreenSaver's), never mapped by us
+    Foreign,     // an existing window: XScreenSaver's on X11, the preview's parent on Windows
     Offscreen,   // no display at all: SDL's offscreen driver, real Mesa OpenGL
 };
 
@@ -28,7 +35,9 @@ struct WindowRequest {
     WindowKind kind = WindowKind::Windowed;
     int width = 1024;   // Windowed and Offscreen only
     int height = 768;
-    unsigned long foreignWindow = 0;  // Foreign only: the X window id, 0 for the root window
+    // Foreign only: the X window id (0 for the root window); on Windows the
+    // parent window, which gets a child window filling it.
+    std::uintptr_t foreignWindow = 0;
 };
 
 // Opens the video system and the window (with OpenGL attributes set: RGBA,
@@ -102,10 +111,106 @@ std::string encodeUrl(const std::string& address);
 // user's default application. Anything else is refused. Never runs a shell.
 bool openUrl(const std::string& urlOrPath);
 
-// $XDG_CONFIG_HOME/tarvo, or ~/.config/tarvo; not created here.
+// $XDG_CONFIG_HOME/tarvo, or ~/.config/tarvo (%APPDATA%\Tarvo on Windows); not created here.
 std::string configDir();
-// $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo; not created here.
+// $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo (%LOCALAPPDATA%\Tarvo\cache on Windows); not created here.
 std::string cacheDir();
+// The documentation installed with the program, where the system keeps it
+// (the README beside the program on Windows); nothing when it is not there.
+std::optional<std::string> installedReadme();
+
+// Files and folders. Paths are UTF-8 on every system (Windows gets them
+// through its wide-character calls); "/" separates folders everywhere.
+struct FileStatus {
+    bool exists = false;
+    bool regular = false;
+    bool folder = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;  // since 1970
+};
+FileStatus fileStatus(const std::string& path);  // links followed
+bool isRegularFile(const std::string& path);
+// Makes the folder and the missing ones above it, private to the user.
+bool makeDirectories(const std::string& path);
+// At most `maxBytes` of a regular file; nothing when it cannot be read. `cut`
+// (when given) says whether the file held more. Readers never stop another
+// process from replacing the file.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, bool* cut = nullptr);
+// Replaces the file atomically: a temporary file in the same folder (named
+// `<file>.<unique>.tmp`), then a rename over it, so a reader sees the old file
+// or the new one. `durable` also flushes the file and the rename to the disk
+// before returning (settings); without it a crash may lose the new file but
+// never leaves half of one (cached copies that can be fetched again).
+bool replaceFile(const std::string& path, std::string_view contents, bool durable);
+bool removeFile(const std::string& path);
+// Sets the file's modified time to now (the disk cache's "last used").
+void markUsed(const std::string& path);
+struct FolderEntry {
+    std::string name;
+    FileStatus status;
+};
+// The entries of a folder, "." and ".." left out; empty when it cannot be read.
+std::vector<FolderEntry> listFolder(const std::string& path);
+
+// An exclusive lock on a lock file (made when missing) that every process of
+// the user respects, held for the object's life. Waits for another holder.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return handle != kNone; }
+
+private:
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t handle = kNone;
+};
+
+// A whole file mapped read-only into memory (fonts: FreeType reads them from
+// memory, which also spares it the system's path encodings).
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool ok() const { return bytes != nullptr; }
+    const unsigned char* data() const { return bytes; }
+    std::size_t size() const { return length; }
+
+private:
+    const unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    std::intptr_t handle = -1;
+};
+
+// The system's own store of the user's settings (the registry on Windows):
+// named signed 32-bit values. Where the system has none (Linux), `available`
+// says so and the settings file serves.
+namespace system_store {
+bool available();
+enum class Read {
+    Found,        // `value` holds the stored number
+    Missing,      // the store exists but holds no such value (or one of another type or size)
+    Created,      // the store did not exist: it was made now, holding 0 under `name`
+    Unavailable,  // the store cannot be opened
+};
+Read read(const std::string& name, std::int32_t& value);
+bool write(const std::string& name, std::int32_t value);
+}  // namespace system_store
+
+// Font lookup. A face is a file and its number inside it (collections hold several).
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+// The installed face of this family (exactly that family); nothing when absent.
+std::optional<FontFile> findFontFamily(const std::string& family);
+// The system's general sans-serif face.
+std::optional<FontFile> defaultSansFont();
+// Outline faces that have character `c`, the best first, at most `limit`.
+std::vector<FontFile> fontsWithCharacter(char32_t c, std::size_t limit);
 
 // Two allocator arenas for the whole process instead of one a thread: the
 // loader's eight threads each kept an arena of their own, fragmented by

@@ -1,5 +1,7 @@
 #include "platform/png_write.h"
 
+#include "platform/platform.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -15,6 +17,12 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     image.format = PNG_FORMAT_RGBA;
     // A negative row stride writes the bottom-up rows top row first.
     auto stride = -static_cast<png_int_32>(width * 4);
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), stride, nullptr) != 0;
+    // Encoded in memory and written through the platform: paths are UTF-8 on every system.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), stride, nullptr)) return false;
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), stride, nullptr)) return false;
+    bytes.resize(size);
+    return replaceFile(path, bytes, false);
 }
 }  // namespace platform

@@ -18,26 +18,16 @@
 #include "platform/cancel_token.h"
 #include "platform/platform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <vector>
 
 namespace platform {
 namespace {
-namespace fs = std::filesystem;
-
 struct Entry {
     std::string url, etag, lastModified, body;
     std::int64_t fetched = 0;
@@ -72,17 +62,32 @@ std::string oneLine(const std::string& value) {
     return out;
 }
 
+// Enough for the header lines of any entry this cache writes.
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
 std::optional<Entry> readEntry(const std::string& path, const std::string& url, std::size_t maxBody) {
-    std::ifstream file(path, std::ios::binary);
+    std::optional<std::string> file = readFile(path, maxBody + kMaxHeaderBytes);
     if (!file) return std::nullopt;
+    std::size_t at = 0;
+    // The next line without its line feed; false at the end of the file.
+    auto nextLine = [&](std::string& line) {
+        std::size_t end = file->find('\n', at);
+        if (end == std::string::npos) return false;
+        line.assign(*file, at, end - at);
+        at = end + 1;
+        return true;
+    };
     std::string line;
-    if (!std::getline(file, line) || line != "tarvo-cache 1") return std::nullopt;
+    if (!nextLine(line) || line != "tarvo-cache 1") return std::nullopt;
     Entry entry;
     std::size_t length = 0;
     std::string checksum;
-    bool haveLength = false, haveFetched = false;
-    for (int lines = 0; std::getline(file, line); ++lines) {
-        if (line.empty()) break;
+    bool haveLength = false, haveFetched = false, headerEnded = false;
+    for (int lines = 0; nextLine(line); ++lines) {
+        if (line.empty()) {
+            headerEnded = true;
+            break;
+        }
         if (lines > 16) return std::nullopt;
         std::size_t space = line.find(' ');
         std::string key = line.substr(0, space);
@@ -98,81 +103,51 @@ std::optional<Entry> readEntry(const std::string& path, const std::string& url, 
             return std::nullopt;
         }
     }
-    if (!file || entry.url != url || !haveLength || !haveFetched || length > maxBody) return std::nullopt;
-    entry.body.resize(length);
-    file.read(entry.body.data(), static_cast<std::streamsize>(length));
-    if (static_cast<std::size_t>(file.gcount()) != length || file.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    if (!headerEnded || entry.url != url || !haveLength || !haveFetched || length > maxBody) return std::nullopt;
+    if (file->size() - at != length) return std::nullopt;
+    entry.body.assign(*file, at, length);
     if (hex(fnv1a(entry.body)) != checksum) return std::nullopt;
     return entry;
 }
 
-bool makeFolder(const std::string& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) return false;
-    ::chmod(cacheDir().c_str(), 0700);
-    return fs::is_directory(folder, error);
-}
-
-// Temporary file in the entry's folder, then rename over the entry.
 bool writeEntry(const std::string& path, const Entry& entry) {
-    std::string folder = path.substr(0, path.rfind('/'));
-    if (!makeFolder(folder)) return false;
-    static std::atomic<unsigned> counter{0};
-    std::string temporary = path + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-    std::string header = "tarvo-cache 1\nurl " + oneLine(entry.url) + "\netag " + oneLine(entry.etag) +
-                         "\nlast-modified " + oneLine(entry.lastModified) + "\nfetched " +
-                         std::to_string(entry.fetched) + "\nlength " + std::to_string(entry.body.size()) +
-                         "\nchecksum " + hex(fnv1a(entry.body)) + "\n\n";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    auto writeAll = [fd](const std::string& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    };
-    bool ok = writeAll(header) && writeAll(entry.body);
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!makeDirectories(path.substr(0, path.rfind('/')))) return false;
+    std::string bytes = "tarvo-cache 1\nurl " + oneLine(entry.url) + "\netag " + oneLine(entry.etag) +
+                        "\nlast-modified " + oneLine(entry.lastModified) + "\nfetched " +
+                        std::to_string(entry.fetched) + "\nlength " + std::to_string(entry.body.size()) +
+                        "\nchecksum " + hex(fnv1a(entry.body)) + "\n\n";
+    bytes += entry.body;
+    // A copy that can be fetched again needs no flush to the disk.
+    return replaceFile(path, bytes, false);
 }
 
 // Pictures over the budget go, least recently used first; temporary files
 // that a crashed process left behind go too.
 void trimPictures() {
-    std::error_code error;
     struct File {
-        fs::path path;
-        fs::file_time_type used;
-        std::uintmax_t size;
+        std::string path;
+        std::int64_t used;
+        std::uint64_t size;
     };
     std::vector<File> files;
     std::uint64_t total = 0;
-    const auto now = fs::file_time_type::clock::now();
-    for (const auto& item : fs::directory_iterator(folderOf(CacheKind::Picture), error)) {
-        std::error_code e;
-        if (!item.is_regular_file(e)) continue;
-        auto used = item.last_write_time(e);
-        auto size = item.file_size(e);
-        if (e) continue;
-        if (item.path().extension() == ".tmp") {
-            if (now - used > std::chrono::minutes(10)) fs::remove(item.path(), e);
+    const std::string folder = folderOf(CacheKind::Picture);
+    const std::int64_t tenMinutesAgo = (wallClockSeconds() - 600) * 1000000000;
+    for (const FolderEntry& item : listFolder(folder)) {
+        if (!item.status.regular) continue;
+        const std::string path = folder + "/" + item.name;
+        if (item.name.size() > 4 && item.name.compare(item.name.size() - 4, 4, ".tmp") == 0) {
+            if (item.status.modifiedNs < tenMinutesAgo) removeFile(path);
             continue;
         }
-        files.push_back({item.path(), used, size});
-        total += size;
+        files.push_back({path, item.status.modifiedNs, item.status.size});
+        total += item.status.size;
     }
     if (total <= pictureBudget) return;
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
     for (const File& f : files) {
         if (total <= pictureBudget) break;
-        std::error_code e;
-        if (fs::remove(f.path, e)) total -= f.size;
+        if (removeFile(f.path)) total -= f.size;
     }
 }
 
@@ -210,7 +185,7 @@ CachedFetch fetchThroughCache(const std::string& url, CacheKind kind, const Http
     std::optional<Entry> saved = savedEntry(kind, url, limits.maxBytes);
     if (saved && kind == CacheKind::Picture) {
         // Mark it used, so the budget drops the pictures not shown for longest.
-        ::utimensat(AT_FDCWD, pathOf(kind, url).c_str(), nullptr, 0);
+        markUsed(pathOf(kind, url));
         return fromSaved(std::move(*saved), Origin::SavedFresh);
     }
     // A copy from the future (a clock set back) is not fresh.

@@ -18,7 +18,7 @@ bool parseInt(const std::string& text, int low, int high, int& value) {
 }
 }  // namespace
 
-bool parseWindowId(const std::string& text, unsigned long& id) {
+bool parseWindowId(const std::string& text, std::uint64_t& id) {
     if (text.empty()) return false;
     const char* begin = text.data();
     int base = 10;

@@ -7,6 +7,7 @@
 // --check-feeds, -fps, --help, --version. No arguments runs in a window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ enum class SaverAction { Window, Fullscreen, Foreign, Preview, Configure, Passwo
 
 struct SaverOptions {
     SaverAction action = SaverAction::Window;
-    unsigned long windowId = 0;  // Foreign (0: XSCREENSAVER_WINDOW or the root window), Preview
+    std::uint64_t windowId = 0;  // Foreign (0: XSCREENSAVER_WINDOW or the root window), Preview
     std::string snapshotPath;
     int frames = 60;
     int width = 1024;
@@ -27,6 +28,6 @@ struct SaverOptions {
 // False with a one-line reason for anything it does not understand.
 bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& options, std::string& error);
 // A window id in decimal or 0x-hex; false for anything else.
-bool parseWindowId(const std::string& text, unsigned long& id);
+bool parseWindowId(const std::string& text, std::uint64_t& id);
 // What --help prints: every option beside what it does, the keys, the files.
 const char* usageText();

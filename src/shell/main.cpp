@@ -10,8 +10,6 @@
 #include "content/feed_list.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #ifndef TARVO_VERSION
 #define TARVO_VERSION "0"
@@ -24,11 +22,7 @@ int configure() {
     std::string path = feedListPath();
     if (path.empty()) {
         path = configFeedListPath();
-        std::error_code ignored;
-        std::filesystem::create_directories(platform::configDir(), ignored);
-        std::ofstream out(path, std::ios::binary);
-        out << exampleFeedList;
-        if (!out.flush()) {
+        if (!platform::makeDirectories(platform::configDir()) || !platform::replaceFile(path, exampleFeedList, true)) {
             std::fprintf(stderr, "tarvo: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -30,12 +30,12 @@ void dispatch(const platform::Event& event) {
     }
 }
 
-unsigned long foreignWindowId(const SaverOptions& options, bool& ok) {
+std::uint64_t foreignWindowId(const SaverOptions& options, bool& ok) {
     ok = true;
     if (options.windowId != 0) return options.windowId;
     const char* named = std::getenv("XSCREENSAVER_WINDOW");
     if (!named || !*named) return 0;  // the root window
-    unsigned long id = 0;
+    std::uint64_t id = 0;
     ok = parseWindowId(named, id);
     return id;
 }
@@ -82,7 +82,7 @@ bool windowFor(const SaverOptions& options, platform::WindowRequest& request, Sa
     case SaverAction::Foreign: {
         bool ok = true;
         request.kind = platform::WindowKind::Foreign;
-        request.foreignWindow = foreignWindowId(options, ok);
+        request.foreignWindow = static_cast<std::uintptr_t>(foreignWindowId(options, ok));
         kind = SaverKind::Foreign;
         if (!ok) std::fprintf(stderr, "tarvo: XSCREENSAVER_WINDOW is not a window id\n");
         status = 2;

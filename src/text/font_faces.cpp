@@ -1,6 +1,5 @@
 #include "text/font_faces.h"
 
-#include <fontconfig/fontconfig.h>
 #include <hb-ft.h>
 
 namespace {
@@ -17,8 +16,10 @@ int FontFaces::openFace(const std::string& file, int index) {
         library = nullptr;
         return kNone;
     }
+    auto bytes = std::make_shared<platform::MappedFile>(file);
+    if (!bytes->ok()) return kNone;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0) return kNone;
+    if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), index, &face) != 0) return kNone;
     if (face->units_per_EM == 0 || !FT_IS_SCALABLE(face) || FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
         FT_Done_Face(face);
         return kNone;
@@ -27,7 +28,7 @@ int FontFaces::openFace(const std::string& file, int index) {
     hb_font_t* font = hb_font_create(hbFace);
     hb_face_destroy(hbFace);
     hb_font_set_scale(font, face->units_per_EM, face->units_per_EM);
-    faces.push_back({face, font, 1.0 / face->units_per_EM, file, index});
+    faces.push_back({face, font, 1.0 / face->units_per_EM, file, index, std::move(bytes)});
     return static_cast<int>(faces.size() - 1);
 }
 
@@ -43,9 +44,6 @@ void FontFaces::close() {
     }
     faces.clear();
     fallbacks.clear();
-    if (sorted) FcFontSetDestroy(static_cast<FcFontSet*>(sorted));
-    sorted = nullptr;
-    sortTried = false;
     if (library) FT_Done_FreeType(library);
     library = nullptr;
 }
@@ -63,35 +61,14 @@ int FontFaces::faceFor(char32_t c, int preferred) {
 
 int FontFaces::fallbackFor(char32_t c) {
     if (auto known = fallbacks.find(c); known != fallbacks.end()) return known->second;
-    if (!sortTried) {
-        sortTried = true;
-        if (FcInit()) {
-            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-            if (pattern) {
-                FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-                FcDefaultSubstitute(pattern);
-                FcResult result = FcResultNoMatch;
-                sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-                FcPatternDestroy(pattern);
-            }
-        }
-    }
     int found = kNone;
-    if (auto* set = static_cast<FcFontSet*>(sorted)) {
-        for (int i = 0; i < set->nfont && found == kNone; ++i) {
-            FcPattern* font = set->fonts[i];
-            FcCharSet* charset = nullptr;
-            FcBool outline = FcFalse;
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, c)) continue;
-            if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
-            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-            FcPatternGetInteger(font, FC_INDEX, 0, &index);
-            int face = openFace(reinterpret_cast<const char*>(file), index);
-            if (has(face, c)) found = face;
-            if (faces.size() >= kMaxFaces) break;
+    for (const platform::FontFile& candidate : platform::fontsWithCharacter(c, kMaxFaces)) {
+        int face = openFace(candidate.path, candidate.index);
+        if (has(face, c)) {
+            found = face;
+            break;
         }
+        if (faces.size() >= kMaxFaces) break;
     }
     if (fallbacks.size() >= kMaxRemembered) fallbacks.clear();
     fallbacks.emplace(c, found);

@@ -1,16 +1,18 @@
 // font_faces.h: the faces text is drawn from: the main face, then any
 // installed outline font that has a character the main face lacks.
 //
-// Fallback faces come from fontconfig's list of fonts sorted for
-// "sans-serif", opened on first need and kept (at most kMaxFaces in all).
-// Bitmap-only fonts (colour emoji) are passed over: the outline font can
-// only draw outlines.
+// Fallback faces are the system's outline fonts that have the character, the
+// best first, opened on first need and kept (at most kMaxFaces in all).
+// Faces are read from a mapping of their file.
 #pragma once
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include "platform/platform.h"
+
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,7 @@ struct FontFace {
     double scale = 0;           // 1 / units per em
     std::string file;
     int index = 0;  // the face's number in its file (font collections hold several)
+    std::shared_ptr<platform::MappedFile> bytes;  // what FreeType reads the face from
 };
 
 class FontFaces {
@@ -53,6 +56,4 @@ private:
     FT_Library library = nullptr;
     std::vector<FontFace> faces;
     std::unordered_map<char32_t, int> fallbacks;  // answers of fallbackFor
-    void* sorted = nullptr;                       // FcFontSet*, made on first need
-    bool sortTried = false;
 };

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-// Asks fontconfig for each face in turn, taking a face only when the match is
-// that family, then for the best sans-serif match. Nothing when there is no font.
+// Asks the system for each face in turn, taking a face only when it is that
+// family, then for its sans-serif face. Nothing when there is no font.
 std::optional<std::string> findFontFile();
 
-// Tests: make the lookup give this path (or nothing) instead of asking fontconfig.
+// Tests: make the lookup give this path (or nothing) instead of asking the system.
 void overrideFontFile(std::optional<std::optional<std::string>> path);

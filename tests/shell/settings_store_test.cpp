@@ -181,8 +181,12 @@ TEST_F(SettingsTest, TemporaryFilesOfACrashedWriterAreRemoved) {
     std::ofstream(fresh) << "a writer at work";
     struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
     utimensat(AT_FDCWD, stale.c_str(), old, 0);
+    const std::string staleNow = dir.file("tarvo/settings.4242-7.tmp");
+    std::ofstream(staleNow) << "half a file";
+    utimensat(AT_FDCWD, staleNow.c_str(), old, 0);
     EXPECT_TRUE(writeSetting("GLLayer_curFontScale", 95));
     EXPECT_NE(access(stale.c_str(), F_OK), 0) << "an hour old: removed";
+    EXPECT_NE(access(staleNow.c_str(), F_OK), 0) << "an hour old: removed";
     EXPECT_EQ(access(fresh.c_str(), F_OK), 0) << "a live writer's file stays";
 }
 

@@ -4,7 +4,7 @@
 // (XScreenSaver's) is checked through Xlib before SDL adopts it, because SDL
 // would abort on an X error if the id named no window.
 #include "platform/platform.h"
-#include "platform/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

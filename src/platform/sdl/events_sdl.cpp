@@ -1,6 +1,6 @@
 // SDL events turned into the saver's events, keys into Windows virtual-key numbers.
 #include "platform/platform.h"
-#include "platform/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // Xlib checks for XScreenSaver's window. Errors are caught by a local handler
 // so that a wrong id gives a message instead of Xlib's default exit.
-#include "platform/x11_window.h"
+#include "platform/x11/x11_window.h"
 
 #include <X11/Xlib.h>
 
