@@ -212,6 +212,22 @@ std::optional<FontFile> defaultSansFont();
 // Outline faces that have character `c`, the best first, at most `limit`.
 std::vector<FontFile> fontsWithCharacter(char32_t c, std::size_t limit);
 
+// How this system starts a screen saver. Windows passes an empty command line
+// or a switch the saver does not know when it means "configure", and the
+// preview lives in a child window until its parent goes away. Linux runs a
+// window without arguments, refuses what it does not know and has no preview.
+struct LaunchConventions {
+    bool emptyConfigures = false;
+    bool unknownConfigures = false;
+    bool previewWindow = false;
+};
+LaunchConventions launchConventions();
+// The program's arguments in UTF-8 (Windows reads its wide command line).
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+// Makes standard output and error reach the console the program was started
+// from: a Windows GUI program has none of its own. Nothing elsewhere.
+void attachConsole();
+
 // Two allocator arenas for the whole process instead of one a thread: the
 // loader's eight threads each kept an arena of their own, fragmented by
 // pictures, feeds and transfers, and the resident size crept up hour after
@@ -231,6 +247,8 @@ void setTickCount(std::optional<std::uint32_t> ms);
 void setWallClock(std::optional<std::int64_t> seconds);
 // Where the disk cache lives, instead of $XDG_CACHE_HOME/tarvo.
 void setCacheDir(std::optional<std::string> folder);
+// Where the configuration folder is, instead of $XDG_CONFIG_HOME/tarvo.
+void setConfigDir(std::optional<std::string> folder);
 void setLocalTime(std::optional<LocalTime> time);
 void setUserName(std::optional<std::optional<std::string>> name);
 void setComputerName(std::optional<std::optional<std::string>> name);

@@ -20,6 +20,7 @@ std::optional<std::optional<std::string>> fakeHost;
 std::function<bool(const std::string&)> urlOpener;
 std::mutex cacheDirMutex;  // loader threads ask while a test may set it
 std::optional<std::string> fakeCacheDir;
+std::optional<std::string> fakeConfigDir;
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     for (std::size_t i = 0; prefix[i]; ++i)
@@ -81,7 +82,7 @@ bool openUrl(const std::string& urlOrPath) {
     return system_calls::open(target);
 }
 
-std::string configDir() { return system_calls::configDir(); }
+std::string configDir() { return fakeConfigDir ? *fakeConfigDir : system_calls::configDir(); }
 
 std::string cacheDir() {
     {
@@ -100,6 +101,7 @@ void setCacheDir(std::optional<std::string> folder) {
     std::lock_guard<std::mutex> lock(cacheDirMutex);
     fakeCacheDir = std::move(folder);
 }
+void setConfigDir(std::optional<std::string> folder) { fakeConfigDir = std::move(folder); }
 void setWallClock(std::optional<std::int64_t> seconds) { fakeWallClock = seconds.value_or(INT64_MIN); }
 void setUserName(std::optional<std::optional<std::string>> name) { fakeUser = std::move(name); }
 void setComputerName(std::optional<std::optional<std::string>> name) { fakeHost = std::move(name); }

@@ -44,21 +44,41 @@ void printHelp() {
 
 int main(int argc, char** argv) {
     platform::limitAllocatorArenas();
+    const platform::LaunchConventions conventions = platform::launchConventions();
+    const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
     SaverOptions options;
     std::string error;
-    if (!parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        // An option we do not know gets the usage; a known one with a bad value, one line.
+    if (arguments.empty() && conventions.emptyConfigures) {
+        options.action = SaverAction::Configure;
+    } else if (!parseCommandLine(arguments, options, error)) {
+        // An option we do not know gets the usage (or, where the system means
+        // "configure" by it, the configure action); a known one with a bad value, one line.
         const bool unknown = error.rfind("unknown option", 0) == 0;
-        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
-        return 2;
+        if (unknown && conventions.unknownConfigures) {
+            options = SaverOptions{};
+            options.action = SaverAction::Configure;
+        } else {
+            platform::attachConsole();
+            std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
+            return 2;
+        }
     }
     theLayer().setModeFactory(makeDisplayMode);
     if (!options.feedList.empty()) setFeedListPath(options.feedList);
     switch (options.action) {
+    case SaverAction::Fullscreen:
+    case SaverAction::Window:
+    case SaverAction::Foreign:
+    case SaverAction::Preview: break;
+    default: platform::attachConsole(); break;  // what prints goes to the console it was started from
+    }
+    switch (options.action) {
     case SaverAction::Help: printHelp(); return 0;
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;
     case SaverAction::Password: return 0;
-    case SaverAction::Preview: return 0;  // the preview shows nothing but its black background
+    case SaverAction::Preview:
+        // Where the system keeps a preview window, it shows the window's black background until its parent goes away.
+        return conventions.previewWindow ? runPreview(options) : 0;
     case SaverAction::Configure: return configure();
     case SaverAction::Snapshot: return runSnapshot(options);
     case SaverAction::CheckFeeds: return checkFeeds(stdout);

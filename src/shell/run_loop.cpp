@@ -50,10 +50,10 @@ public:
     ~SaverRun() { end(); }
 
     // Opens the window and readies the saver's window record; false with the reason.
-    bool open(const platform::WindowRequest& request, SaverKind kind, std::string& why) {
+    bool open(const platform::WindowRequest& request, SaverKind kind, std::string& why, bool preview = false) {
         if (!platform::openWindow(request, why)) return false;
         windowOpen = true;
-        resetSaverWindow(kind, false);
+        resetSaverWindow(kind, preview);
         return true;
     }
     // The saver's Create (context, layer, first mode); false when there is no OpenGL context.
@@ -152,6 +152,21 @@ int runSaver(const SaverOptions& options) {
     platform::drawableSize(width, height);
     ScreenSaverProc(SaverMessage::Size, width, height);
     runTicks(width, height);
+    return 0;
+}
+
+int runPreview(const SaverOptions& options) {
+    platform::WindowRequest request;
+    request.kind = platform::WindowKind::Foreign;
+    request.foreignWindow = static_cast<std::uintptr_t>(options.windowId);
+    SaverRun run;
+    std::string why;
+    if (!run.open(request, SaverKind::Foreign, why, true)) {
+        std::fprintf(stderr, "tarvo: %s\n", why.c_str());
+        return 2;
+    }
+    run.create();  // a preview sets nothing up
+    runTicks(0, 0);
     return 0;
 }
 

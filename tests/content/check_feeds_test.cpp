@@ -25,14 +25,14 @@ TEST(CheckFeeds, ReportsEachSourceAndSucceedsWhenOneLoads) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     server.serve("/services/feeds/photos_public.gne", fixture("feeds/photos_sky.xml"));
     server.server.Get("/gone.xml", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     TempDir dir;
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\nGone;"
                                      << server.url("/gone.xml") << "\n[FLICKR_RSS:populartags]\nsky\n";
     int status = -1;
     std::string text = run(status);
-    unsetenv("TARVO_PHOTO_FEED_HOST");
+    setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_NE(text.find("feed News <" + server.url("/news.xml") + ">: OK, 3 items, first: \"Caf\xC3\xA9 opens on the corner\""),
               std::string::npos)
@@ -81,10 +81,10 @@ TEST(CheckFeeds, WithoutANetworkEveryLineSaysWhyAndTheStatusIsOne) {
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nA;http://127.0.0.1:1/a.xml\nB;http://127.0.0.1:1/b.xml\n"
                                      << "[FLICKR_RSS:populartags]\nsky;food\n";
-    setenv("TARVO_PHOTO_FEED_HOST", "http://127.0.0.1:1", 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", "http://127.0.0.1:1");
     int status = -1;
     std::string text = run(status);
-    unsetenv("TARVO_PHOTO_FEED_HOST");
+    setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
     EXPECT_EQ(status, 1);
     int lines = 0;
     for (std::size_t at = 0; (at = text.find("failed (connection refused)", at)) != std::string::npos; ++at) ++lines;

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <tuple>
@@ -37,7 +39,7 @@ protected:
     void TearDown() override {
         platform::testing::setWallClock(std::nullopt);
         setDocumentHttpLimits(platform::HttpLimits{8u << 20});
-        unsetenv("TARVO_PHOTO_FEED_HOST");
+        setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
     }
     FeedStore& store() { return theFeedStore(); }
     std::vector<FeedItem> items() { return store().CurrentSource(kKey).items; }
@@ -69,10 +71,10 @@ TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
 TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     std::string feed = fixture("feeds/photos_sky.xml");
     server.serve("/services/feeds/photos_public.gne", feed, "application/rss+xml");
-    setenv("TARVO_PHOTO_FEED_HOST", "photos.example", 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", "photos.example");
     EXPECT_EQ(photoFeedUrl("sky"), "https://photos.example/services/feeds/photos_public.gne?tags=sky&format=rss_200")
         << "the service over https";
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     EXPECT_EQ(photoFeedUrl("sky"), server.url("/services/feeds/photos_public.gne?tags=sky&format=rss_200"));
     ASSERT_TRUE(FetchPhotoFeed("sky", 3));
     auto all = theFeedStore().CurrentSource(3).items;
@@ -95,7 +97,7 @@ TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
         r.set_content(fixture("feeds/photos_sky.xml"), "text/xml");
     });
     server.serve("/news feed.xml", fixture("feeds/news.xml"));
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     TempDir dir;
     CurrentDir here(dir.path());
     std::ofstream("tarvo_feeds.txt") << "[RSS:feeds]\nSpaced ;  " << server.url("/news feed.xml") << " \n"
@@ -123,7 +125,7 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
                           "&quot; /&gt;</description></item></channel></rss>",
                       "text/xml");
     });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ASSERT_TRUE(FetchPhotoFeed(std::to_string(i), 3)) << cases[i].first;
         theFeedStore().NextItem(3);
@@ -278,6 +280,9 @@ TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
 // peak memory shows that no more than 64 MiB is ever held for it.
 TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "measures a child process made by fork(), which Windows lacks";
+#else
     TempDir dir;
     std::string feed = "<rss><channel>";
     while (feed.size() < (8u << 20) - 64) feed += "<item/>";
@@ -305,6 +310,7 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
     EXPECT_EQ(result[0], 1000) << "the first thousand items kept";
     EXPECT_LE(result[1], 64 * 1024) << "peak growth in KiB";
     std::printf("8 MiB of empty items: peak growth %ld KiB\n", result[1]);
+#endif
 }
 
 TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {

@@ -14,20 +14,17 @@ class FeedListTest : public ::testing::Test {
 protected:
     // A configuration folder of the test's own: the user's feed list is never read.
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) previousConfig = old;
-        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        platform::testing::setConfigDir(config.path() + "/tarvo");
     }
     void TearDown() override {
         setFeedListPath(std::nullopt);
-        if (previousConfig) setenv("XDG_CONFIG_HOME", previousConfig->c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        platform::testing::setConfigDir(std::nullopt);
     }
     void writeConfigList(const std::string& text) {
         std::filesystem::create_directories(config.path() + "/tarvo");
         std::ofstream(config.path() + "/tarvo/tarvo_feeds.txt", std::ios::binary) << text;
     }
     TempDir config;
-    std::optional<std::string> previousConfig;
     void write(const std::string& text) { std::ofstream(dir.file("tarvo_feeds.txt"), std::ios::binary) << text; }
     std::vector<std::pair<std::string, std::string>> entries() {
         std::vector<std::pair<std::string, std::string>> out;

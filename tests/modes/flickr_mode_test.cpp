@@ -1,5 +1,6 @@
 // The photo mode driven frame by frame against a loopback photo feed host
 // serving feeds shaped like the real one and small JPEGs.
+#include "temp_dir.h"
 #include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
@@ -37,11 +38,11 @@ protected:
         server.serve("/a.jpg", fixture("pictures/photo_240x180.jpg"), "image/jpeg");
         server.serve("/b.png", fixture("pictures/top_red_bottom_green.png"), "image/png");
         server.serve("/page.jpg", "<html>not a picture</html>", "text/html");
-        setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
+        setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     }
     void TearDown() override {
         theLayer().shutDown();
-        unsetenv("TARVO_PHOTO_FEED_HOST");
+        setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
         GlTest::TearDown();
     }
     // A feed shaped like the service's: the picture in the second paragraph of escaped HTML.

@@ -1,5 +1,6 @@
 // The default mode drawn for real: its spin timing, digit texts, keys, the
 // frame-rate counter, and what it draws when names or the picture are missing.
+#include "temp_dir.h"
 #include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
@@ -153,10 +154,10 @@ TEST_F(NullModeTest, F4OpensTheHomePage) {
         opened.push_back(url);
         return true;
     });
-    setenv("TARVO_HOME_PAGE_URL", "https://home.example/tarvo", 1);
+    setEnvironment("TARVO_HOME_PAGE_URL", "https://home.example/tarvo");
     keyTable.press(VK_F4_KEY);
     theLayer().handleKeys();
-    unsetenv("TARVO_HOME_PAGE_URL");
+    setEnvironment("TARVO_HOME_PAGE_URL", nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://home.example/tarvo"}));
 }
 

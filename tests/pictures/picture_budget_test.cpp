@@ -6,10 +6,12 @@
 #include "platform/image_decode.h"
 
 #include <png.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <turbojpeg.h>
 #include <unistd.h>
+#endif
+#include <turbojpeg.h>
 
 #include <fstream>
 
@@ -27,13 +29,18 @@ std::string jpegOf(int width, int height) {
     return bytes;
 }
 
+#ifndef _WIN32
 long peakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+#endif
 
 TEST(PictureBudget, AnEightThousandSquareJpegCostsAtMost64MiB) {
+#ifdef _WIN32
+    GTEST_SKIP() << "measures a child process made by fork(), which Windows lacks";
+#else
     TempDir dir;
     CurrentDir here(dir.path());  // picture files are named relative to the current folder
     const std::string path = "huge.jpg";
@@ -61,6 +68,7 @@ TEST(PictureBudget, AnEightThousandSquareJpegCostsAtMost64MiB) {
     EXPECT_EQ(result[3], 2048);
     EXPECT_LE(result[1], 64 * 1024) << "peak growth in KiB";
     std::printf("an 8000x8000 JPEG: peak growth %ld KiB\n", result[1]);
+#endif
 }
 
 TEST(PictureBudget, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {

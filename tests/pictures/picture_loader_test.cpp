@@ -260,6 +260,7 @@ TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
     EXPECT_FALSE(loader.loadPicture(server.url("/pic.tga"), tga)) << "the TGA reader reads local files only";
     EXPECT_EQ(tga.textureId, 0u);
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
     TempDir keys;
     TlsTestServer secure(keys.path());
     ASSERT_TRUE(secure.ok()) << "no TLS server";
@@ -269,6 +270,7 @@ TEST_F(PictureLoaderTest, PicturesComeOverHttpAndHttps) {
     ASSERT_TRUE(loader.loadPicture(secure.url("/secure.jpg"), overTls));
     EXPECT_EQ(overTls.pictureWidth, 240);
     EXPECT_NE(overTls.textureId, 0u);
+#endif  // Windows' own TLS under Wine accepts any certificate: nothing to learn there
 }
 
 // A feed's address in capitals is still a web address: it goes to the

@@ -8,9 +8,11 @@
 #include "test_server.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,9 @@ TEST_F(WebCacheTest, DamagedOrForeignEntriesAreIgnoredAndReplaced) {
 }
 
 TEST_F(WebCacheTest, AnUnwritableFolderMeansNoDiskCacheAndNoFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << "folder modes are POSIX's";
+#else
     if (geteuid() == 0) {
         // Root writes anywhere: make the folder a file instead.
         std::ofstream(cache.folder()) << "not a folder";
@@ -168,6 +173,7 @@ TEST_F(WebCacheTest, AnUnwritableFolderMeansNoDiskCacheAndNoFailure) {
     EXPECT_TRUE(get("/photo.jpg", CacheKind::Picture).ok);
     EXPECT_TRUE(get("/photo.jpg", CacheKind::Picture).ok);
     chmod(cache.folder().c_str(), 0700);
+#endif
 }
 
 TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
@@ -191,6 +197,9 @@ TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
 }
 
 TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a child process made by fork(), which Windows lacks";
+#else
     for (int i = 0; i < 8; ++i) server.serve("/doc" + std::to_string(i), "<rss>" + std::string(20000, char('a' + i)) + "</rss>");
     auto worker = [&](int seed) {
         for (int round = 0; round < 40; ++round) {
@@ -221,5 +230,6 @@ TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
         EXPECT_EQ(got.bytes, "<rss>" + std::string(20000, char('a' + i)) + "</rss>") << i;
     }
     for (const auto& file : entries("documents")) EXPECT_NE(file.extension(), ".tmp") << "no temporary file left";
+#endif
 }
 }  // namespace

@@ -3,12 +3,16 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
+#endif
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -20,7 +24,7 @@ protected:
     void TearDown() override { setSettingsDirectory(""); }
     std::string path() const { return dir.file("tarvo/settings"); }
     void writeFile(const std::string& text) {
-        mkdir(dir.file("tarvo").c_str(), 0700);
+        std::filesystem::create_directory(dir.file("tarvo"));
         std::ofstream(path(), std::ios::binary) << text;
     }
     std::string fileText() const {
@@ -80,24 +84,26 @@ TEST_F(SettingsTest, BadLinesCountAsMissingAndTheGoodOnesStay) {
 }
 
 TEST_F(SettingsTest, AFolderInPlaceOfTheFileGivesDefaultsAndIsLeftAlone) {
-    mkdir(dir.file("tarvo").c_str(), 0700);
-    mkdir(path().c_str(), 0700);
+    std::filesystem::create_directory(dir.file("tarvo"));
+    std::filesystem::create_directory(path());
     std::int32_t value = 3;
     EXPECT_FALSE(readSetting("GLLayer_curModeType", value));
     EXPECT_EQ(value, -1);
     EXPECT_FALSE(writeSetting("GLLayer_curModeType", 1));
-    struct stat info{};
-    ASSERT_EQ(stat(path().c_str(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(path()));
 }
 
 TEST_F(SettingsTest, UnwritableFolderReadsMissingAndWritesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "folder modes are POSIX's";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     mkdir(dir.file("tarvo").c_str(), 0500);
     std::int32_t value = 3;
     EXPECT_FALSE(readSetting("GLLayer_curModeType", value));
     EXPECT_EQ(value, -1);
     EXPECT_FALSE(writeSetting("GLLayer_curModeType", 1));
+#endif
 }
 
 TEST_F(SettingsTest, ASettingsPathUnderAFileGivesDefaults) {
@@ -121,6 +127,9 @@ TEST_F(SettingsTest, HugeFileIsReadAsFarAsItMakesSense) {
 }
 
 TEST_F(SettingsTest, AKilledWriterNeverLeavesABrokenFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a child process made by fork(), which Windows lacks";
+#else
     writeSetting("GLLayer_curFontScale", 100);
     writeSetting("RSS_Mode_rgbidx", 3);
     for (int round = 0; round < 20; ++round) {
@@ -138,11 +147,15 @@ TEST_F(SettingsTest, AKilledWriterNeverLeavesABrokenFile) {
         EXPECT_LT(scale, 150);
         EXPECT_EQ(read("RSS_Mode_rgbidx", 0), 3) << "the other values survive every write";
     }
+#endif
 }
 
 // XScreenSaver runs one saver a monitor: two processes changing their own
 // settings at once lose none of each other's.
 TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a child process made by fork(), which Windows lacks";
+#else
     writeSetting("GLLayer_curFontScale", 100);
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
@@ -158,6 +171,7 @@ TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(read("NULL_Mode_drawbg", -5), 300);
     EXPECT_EQ(read("RSS_Mode_rgbidx", -5), 300);
     EXPECT_EQ(read("GLLayer_curFontScale", -5), 100);
+#endif
 }
 
 TEST_F(SettingsTest, ALineCutByTheReadLimitCountsAsMissingAndIsNotWrittenBackCut) {
@@ -179,15 +193,15 @@ TEST_F(SettingsTest, TemporaryFilesOfACrashedWriterAreRemoved) {
     std::ofstream(stale) << "half a file";
     const std::string fresh = dir.file("tarvo/.settings.XyZ789");
     std::ofstream(fresh) << "a writer at work";
-    struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    utimensat(AT_FDCWD, stale.c_str(), old, 0);
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(stale, anHourAgo);
     const std::string staleNow = dir.file("tarvo/settings.4242-7.tmp");
     std::ofstream(staleNow) << "half a file";
-    utimensat(AT_FDCWD, staleNow.c_str(), old, 0);
+    std::filesystem::last_write_time(staleNow, anHourAgo);
     EXPECT_TRUE(writeSetting("GLLayer_curFontScale", 95));
-    EXPECT_NE(access(stale.c_str(), F_OK), 0) << "an hour old: removed";
-    EXPECT_NE(access(staleNow.c_str(), F_OK), 0) << "an hour old: removed";
-    EXPECT_EQ(access(fresh.c_str(), F_OK), 0) << "a live writer's file stays";
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "an hour old: removed";
+    EXPECT_FALSE(std::filesystem::exists(staleNow)) << "an hour old: removed";
+    EXPECT_TRUE(std::filesystem::exists(fresh)) << "a live writer's file stays";
 }
 
 TEST_F(SettingsTest, ReadOnlyRunsNeverWrite) {
@@ -196,7 +210,6 @@ TEST_F(SettingsTest, ReadOnlyRunsNeverWrite) {
     readSetting("GLLayer_curModeType", value);
     EXPECT_FALSE(writeSetting("GLLayer_curModeType", 2));
     setSettingsReadOnly(false);
-    struct stat info{};
-    EXPECT_NE(stat(path().c_str(), &info), 0) << "not even the first-read file";
+    EXPECT_FALSE(std::filesystem::exists(path())) << "not even the first-read file";
 }
 }  // namespace

@@ -100,6 +100,7 @@ std::string fixture(const std::string& name) {
     return bytes.str();
 }
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 TlsTestServer::TlsTestServer(const std::string& folder) {
     const std::string key = folder + "/key.pem", cert = folder + "/cert.pem";
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
@@ -119,3 +120,4 @@ TlsTestServer::~TlsTestServer() {
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();
 }
+#endif

@@ -3,14 +3,26 @@
 
 #include "platform/platform.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp: a random name, made only if nobody has it.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            auto candidate = std::filesystem::temp_directory_path() / ("tarvo-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.generic_string();
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+#endif
     }
     ~TempDir() {
         std::error_code ignored;
@@ -25,6 +37,16 @@ public:
 private:
     std::string path_;
 };
+
+// Sets or removes an environment variable, on every system.
+inline void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+#endif
+}
 
 // Runs the test body with the current directory moved into a folder.
 class CurrentDir {

@@ -42,6 +42,7 @@ private:
 // The bytes of tests/fixtures/<name>.
 std::string fixture(const std::string& name);
 
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
 // An HTTPS server on 127.0.0.1 with a throwaway certificate for 127.0.0.1,
 // made by the openssl tool in `folder`; the HTTP client is told to trust it
 // for the server's lifetime.
@@ -58,3 +59,4 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+#endif

@@ -110,6 +110,10 @@ std::optional<std::string> installedReadme() {
     return std::nullopt;
 }
 
+LaunchConventions launchConventions() { return {}; }
+std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+void attachConsole() {}
+
 // Linux keeps the settings in the settings file.
 namespace system_store {
 bool available() { return false; }

@@ -1,0 +1,189 @@
+// Files, folders, locks and mappings on Windows, through the wide calls.
+//
+// Every file is opened with FILE_SHARE_DELETE as well as read and write
+// sharing: a reader never stops another process from replacing the file.
+#include "platform/platform.h"
+#include "platform/win32/wide.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+namespace {
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// 100-ns ticks since 1601 to nanoseconds since 1970.
+std::int64_t toUnixNs(FILETIME time) {
+    ULARGE_INTEGER t;
+    t.LowPart = time.dwLowDateTime;
+    t.HighPart = time.dwHighDateTime;
+    return (static_cast<std::int64_t>(t.QuadPart) - 116444736000000000LL) * 100;
+}
+
+FileStatus statusOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, FILETIME written) {
+    FileStatus status;
+    status.exists = true;
+    status.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.regular = !status.folder && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+    status.size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
+    status.modifiedNs = toUnixNs(written);
+    return status;
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD put = 0;
+        if (!WriteFile(file, bytes.data() + done, piece, &put, nullptr) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+}  // namespace
+
+FileStatus fileStatus(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(win32::widePath(path).c_str(), GetFileExInfoStandard, &data)) return {};
+    return statusOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+}
+
+bool makeDirectories(const std::string& path) {
+    std::wstring wide = win32::widePath(path);
+    // Each folder from the first below the root ("C:\", "\\server\share\").
+    std::size_t start = 0;
+    if (wide.rfind(L"\\\\?\\", 0) == 0) start = 4;
+    if (wide.size() >= start + 2 && wide[start + 1] == L':') start += 2;
+    else if (wide.rfind(L"\\\\", 0) == 0) {
+        std::size_t server = wide.find(L'\\', 2);
+        start = server == std::wstring::npos ? wide.size() : wide.find(L'\\', server + 1);
+        if (start == std::wstring::npos) start = wide.size();
+    }
+    for (std::size_t i = start + 1; i <= wide.size(); ++i) {
+        if (i != wide.size() && wide[i] != L'\\') continue;
+        std::wstring part = wide.substr(0, i);
+        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return fileStatus(path).folder;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, bool* cut) {
+    if (cut) *cut = false;
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        text.append(buffer, got);
+        if (text.size() > maxBytes) {
+            text.resize(maxBytes);
+            if (cut) *cut = true;
+            break;
+        }
+    }
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+bool replaceFile(const std::string& path, std::string_view contents, bool durable) {
+    static std::atomic<unsigned> counter{0};
+    std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+    std::wstring wideTemporary = win32::widePath(temporary);
+    HANDLE file = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = writeAll(file, contents);
+    if (durable) ok = ok && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    ok = ok && MoveFileExW(wideTemporary.c_str(), win32::widePath(path).c_str(), flags);
+    if (!ok) DeleteFileW(wideTemporary.c_str());
+    return ok;
+}
+
+bool removeFile(const std::string& path) { return DeleteFileW(win32::widePath(path).c_str()) != 0; }
+
+void markUsed(const std::string& path) {
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+}
+
+std::vector<FolderEntry> listFolder(const std::string& path) {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW((win32::widePath(path) + L"\\*").c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries.push_back({win32::narrow(name), statusOf(found.dwFileAttributes, found.nFileSizeHigh,
+                                                         found.nFileSizeLow, found.ftLastWriteTime)});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+FileLock::FileLock(const std::string& path) {
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        CloseHandle(file);
+        return;
+    }
+    handle = reinterpret_cast<std::intptr_t>(file);
+}
+
+FileLock::~FileLock() {
+    if (handle == kNone) return;
+    HANDLE file = reinterpret_cast<HANDLE>(handle);
+    OVERLAPPED whole{};
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(file);
+}
+
+MappedFile::MappedFile(const std::string& path) {
+    HANDLE file = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping) {
+            if (void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+                bytes = static_cast<const unsigned char*>(view);
+                length = static_cast<std::size_t>(size.QuadPart);
+            }
+            CloseHandle(mapping);  // the view keeps the mapping alive
+        }
+    }
+    CloseHandle(file);
+}
+
+MappedFile::~MappedFile() {
+    if (bytes) UnmapViewOfFile(bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,311 @@
+// The saver's window, its WGL context and its messages on Win32.
+//
+// What the system's screen-saver library would do is done here: the full-screen
+// window is a top-most pop-up over the whole virtual screen whose class has its
+// own device context, a black brush and no cursor; the preview is a child
+// window filling the parent it was given; the system's "start a screen saver"
+// and "power the monitor down" commands are swallowed while it runs. Messages
+// become the saver's events in a queue that waitEvent hands out; deciding what
+// closes the saver is the shell's.
+#include "platform/platform.h"
+#include "platform/win32/wide.h"
+
+#include <windows.h>
+#include <windowsx.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+
+#include <deque>
+
+namespace platform {
+namespace {
+constexpr const wchar_t* kClassName = L"TarvoSaverWindow";
+
+// Everything this room knows about the one window, made by openWindow and
+// gone with closeWindow.
+struct Win32Window {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    HWND parent = nullptr;  // Foreign: the window the preview lives in
+    WindowKind kind = WindowKind::Windowed;
+    bool cursorHidden = false;
+    bool timerRaised = false;
+    bool destroyedUnderUs = false;
+    std::deque<Event> events;
+};
+Win32Window state;
+bool failContextOnce = false;
+std::uint64_t presented = 0;
+
+void push(EventType type, int key = 0, int x = 0, int y = 0) {
+    Event event;
+    event.type = type;
+    event.key = key;
+    event.x = x;
+    event.y = y;
+    state.events.push_back(event);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != state.window) return DefWindowProcW(window, message, wParam, lParam);
+    const bool fullscreen = state.kind == WindowKind::Fullscreen;
+    switch (message) {
+    case WM_KEYDOWN:
+        push(EventType::KeyDown, static_cast<int>(wParam & 0xFF));
+        return 0;
+    case WM_KEYUP:
+        push(EventType::KeyUp, static_cast<int>(wParam & 0xFF));
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt chords and F10. A window still closes on Alt+F4 the usual way.
+        push(EventType::SystemKey);
+        return fullscreen ? 0 : DefWindowProcW(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        push(EventType::PointerMove, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+        push(EventType::PointerButton);
+        return 0;
+    case WM_ACTIVATEAPP:
+        push(wParam ? EventType::FocusGained : EventType::FocusLost);
+        return 0;
+    case WM_SIZE:
+        push(EventType::Resized, 0, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_CLOSE:
+        push(EventType::CloseRequested);  // closeWindow destroys it
+        return 0;
+    case WM_DESTROY:
+        // Destroyed by someone else: the preview's parent went away.
+        state.destroyedUnderUs = true;
+        push(EventType::CloseRequested);
+        return 0;
+    case WM_SETCURSOR:
+        if (fullscreen) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+        return TRUE;
+    case WM_SYSCOMMAND:
+        // No other screen saver starts over this one, and the monitor stays on.
+        if (fullscreen && ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) return 0;
+        break;
+    case WM_ERASEBKGND:
+        if (state.context) return 1;  // OpenGL paints every pixel
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool registerClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(109));
+        windowClass.hCursor = nullptr;
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    return registered;
+}
+
+std::string lastError(const char* what) { return std::string(what) + " (error " + std::to_string(GetLastError()) + ")"; }
+}  // namespace
+
+bool openWindow(const WindowRequest& request, std::string& why) {
+    closeWindow();
+    if (!registerClass()) {
+        why = lastError("cannot register the window class");
+        return false;
+    }
+    state.kind = request.kind;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND window = nullptr;
+    switch (request.kind) {
+    case WindowKind::Fullscreen: {
+        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+        window = CreateWindowExW(WS_EX_TOPMOST, kClassName, L"Tarvo", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr,
+                                 nullptr, instance, nullptr);
+        if (window) {
+            ShowCursor(FALSE);
+            state.cursorHidden = true;
+        }
+        break;
+    }
+    case WindowKind::Windowed: {
+        RECT frame{0, 0, request.width, request.height};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        window = CreateWindowExW(0, kClassName, L"Tarvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                 instance, nullptr);
+        break;
+    }
+    case WindowKind::Foreign: {
+        HWND parent = reinterpret_cast<HWND>(request.foreignWindow);
+        if (!parent || !IsWindow(parent)) {
+            why = "no window with handle " + std::to_string(request.foreignWindow);
+            return false;
+        }
+        RECT area{};
+        GetClientRect(parent, &area);
+        window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                                 area.right, area.bottom, parent, nullptr, instance, nullptr);
+        state.parent = parent;
+        break;
+    }
+    case WindowKind::Offscreen:
+        // A window that is never activated and stays out of the task bar: the
+        // driver needs a drawable, and nothing is ever presented to it.
+        window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"Tarvo", WS_POPUP, 0, 0,
+                                 request.width, request.height, nullptr, nullptr, instance, nullptr);
+        if (window) ShowWindow(window, SW_SHOWNOACTIVATE);
+        break;
+    }
+    if (!window) {
+        why = lastError("cannot create the window");
+        closeWindow();
+        return false;
+    }
+    state.window = window;
+    state.dc = GetDC(window);
+    if (request.kind != WindowKind::Offscreen) {
+        // The frame pace needs waits finer than the default 15.6 ms timer.
+        state.timerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+        SetForegroundWindow(window);
+    }
+    return true;
+}
+
+bool createContext() {
+    if (!state.dc || state.context) return state.context != nullptr;
+    if (failContextOnce) {
+        failContextOnce = false;
+        return false;
+    }
+    PIXELFORMATDESCRIPTOR wanted{};
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = static_cast<BYTE>(GetDeviceCaps(state.dc, BITSPIXEL));
+    wanted.cDepthBits = 32;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    int format = ChoosePixelFormat(state.dc, &wanted);
+    if (format == 0 || !SetPixelFormat(state.dc, format, &wanted)) return false;
+    state.context = wglCreateContext(state.dc);
+    if (!state.context) return false;
+    if (!wglMakeCurrent(state.dc, state.context)) {
+        destroyContext();
+        return false;
+    }
+    // One presented frame a tick: vsync against tearing costs at most a refresh a tick.
+    using SwapInterval = BOOL(WINAPI*)(int);
+    // Through a plain pointer: PROC's own type is not the function's.
+    void* address = reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"));
+    if (auto swapInterval = reinterpret_cast<SwapInterval>(address))
+        swapInterval(state.kind == WindowKind::Offscreen ? 0 : 1);
+    return true;
+}
+
+void destroyContext() {
+    if (!state.context) return;
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(state.context);
+    state.context = nullptr;
+}
+
+void closeWindow() {
+    destroyContext();
+    if (state.window) {
+        HWND window = state.window;
+        if (state.dc) ReleaseDC(window, state.dc);
+        if (!state.destroyedUnderUs && IsWindow(window)) {
+            state.window = nullptr;  // its last messages are not the saver's any more
+            DestroyWindow(window);
+        }
+    }
+    if (state.cursorHidden) ShowCursor(TRUE);
+    if (state.timerRaised) timeEndPeriod(1);
+    state = Win32Window{};
+}
+
+void swapBuffers() {
+    if (!state.dc || !state.context) return;
+    SwapBuffers(state.dc);
+    ++presented;
+}
+
+std::uint64_t presentedFrames() { return presented; }
+
+void fillBlack() {
+    if (!state.window || !state.dc) return;
+    RECT area{};
+    GetClientRect(state.window, &area);
+    FillRect(state.dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void drawableSize(int& width, int& height) {
+    width = height = 0;
+    RECT area{};
+    if (state.window && GetClientRect(state.window, &area)) {
+        width = area.right - area.left;
+        height = area.bottom - area.top;
+    }
+}
+
+ScreenInfo screenInfo() {
+    ScreenInfo info;
+    info.width = GetSystemMetrics(SM_CXSCREEN);
+    info.height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    if (screen) {
+        // 0 and 1 both mean "the hardware's default": the caller counts that as 60 Hz.
+        int rate = GetDeviceCaps(screen, VREFRESH);
+        info.refreshRate = rate > 1 ? rate : 0;
+        info.colorBits = GetDeviceCaps(screen, BITSPIXEL);
+        ReleaseDC(nullptr, screen);
+    }
+    return info;
+}
+
+bool waitEvent(Event& event, int timeoutMs) {
+    const std::int64_t start = monotonicMs();
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) push(EventType::CloseRequested);
+            DispatchMessageW(&message);
+        }
+        // The preview ends with the dialog that holds it.
+        if (state.parent && !IsWindow(state.parent) && state.events.empty()) push(EventType::CloseRequested);
+        if (!state.events.empty()) {
+            event = state.events.front();
+            state.events.pop_front();
+            return true;
+        }
+        std::int64_t left = timeoutMs - (monotonicMs() - start);
+        if (left <= 0) return false;
+        // The preview's parent dies without telling us: look again at least every 100 ms.
+        DWORD wait = static_cast<DWORD>(state.parent ? std::min<std::int64_t>(left, 100) : left);
+        MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+namespace testing {
+void failNextContext() { failContextOnce = true; }
+}  // namespace testing
+
+}  // namespace platform
