@@ -34,11 +34,27 @@
 #include <sstream>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
+// A path in the system's folder for temporary files.
+std::string scratch(const char* name) { return (std::filesystem::temp_directory_path() / name).generic_string(); }
+
+void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+#endif
+}
 constexpr int kWidth = 1024, kHeight = 768;
 
 void finish() {
@@ -139,7 +155,7 @@ void BM_DefaultModeFrame(benchmark::State& state) {
 BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // Parsing a feed of about 1 MB from a local file into the store.
 void BM_ParseFeed1MB(benchmark::State& state) {
-    std::string path = "/tmp/tarvo-bench-feed.xml";
+    std::string path = scratch("tarvo-bench-feed.xml");
     {
         std::ofstream feed(path);
         feed << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>Bench</title>";
@@ -220,7 +236,7 @@ struct BenchCache {
         platform::testing::setCacheDir(root + "/tarvo");
     }
     std::string previous;
-    std::string root = "/tmp/tarvo-bench-cache";
+    std::string root = scratch("tarvo-bench-cache");
 };
 
 // Frames (drawn) until the current mode is done loading; false after `limitMs`.
@@ -247,7 +263,7 @@ void BM_RssStartSlowFeeds(benchmark::State& state) {
         servers.push_back(std::make_unique<BenchServer>(300));
         servers.back()->server.Get("/feed.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
     }
-    std::string dir = "/tmp/tarvo-bench-rss";
+    std::string dir = scratch("tarvo-bench-rss");
     std::filesystem::create_directories(dir);
     {
         std::ofstream list(dir + "/tarvo_feeds.txt");
@@ -278,7 +294,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     BenchCache cache;
     std::string feed = fixtureText("feeds/news.xml");
     server.server.Get("/news.xml", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
-    std::string dir = "/tmp/tarvo-bench-start";
+    std::string dir = scratch("tarvo-bench-start");
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\n";
     auto previous = std::filesystem::current_path();
@@ -378,10 +394,16 @@ BENCHMARK(BM_BuildGlyphOnFirstUse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 // 20 000 distinct characters drawn as texts of 20, as a long run of Chinese
 // and Japanese feeds would: what the glyph outlines and text lists hold after.
 long residentKiB() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return static_cast<long>(counters.WorkingSetSize / 1024);
+#else
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 void BM_GlyphCacheAfter20000Characters(benchmark::State& state) {
@@ -425,8 +447,8 @@ void BM_SlideshowFrames(benchmark::State& state) {
     // Only the two items with pictures, so the show never halts.
     feed.erase(feed.find("<item>\n\t\t\t<title>Text only"), feed.find("</channel>") - feed.find("<item>\n\t\t\t<title>Text only"));
     server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
-    setenv("TARVO_PHOTO_FEED_HOST", server.url("").c_str(), 1);
-    std::string dir = "/tmp/tarvo-bench-photo";
+    setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
+    std::string dir = scratch("tarvo-bench-photo");
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\nsky\n";
     auto previous = std::filesystem::current_path();
@@ -457,9 +479,10 @@ void BM_SlideshowFrames(benchmark::State& state) {
     state.counters["third_longest_ms"] = frames[frames.size() - 3];
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
-    unsetenv("TARVO_PHOTO_FEED_HOST");
+    setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
 }
 BENCHMARK(BM_SlideshowFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+#ifndef _WIN32
 // Peak resident memory of the real program in each mode: a child process
 // renders 900 frames offscreen (the photo mode over loopback) and the kernel
 // reports its high-water mark.
@@ -471,7 +494,7 @@ void reportPeakMemory() {
     for (std::size_t at; (at = feed.find("PICTURE_BASE")) != std::string::npos;) feed.replace(at, 12, server.url(""));
     for (std::size_t at; (at = feed.find("two_m.jpg")) != std::string::npos;) feed.replace(at, 9, "one_m.jpg");
     server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request&, httplib::Response& r) { r.set_content(feed, "text/xml"); });
-    std::string dir = "/tmp/tarvo-bench-memory";
+    std::string dir = scratch("tarvo-bench-memory");
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/news.xml") << fixtureText("feeds/news.xml");
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;news.xml\n[FLICKR_RSS:populartags]\nsky\n";
@@ -495,6 +518,7 @@ void reportPeakMemory() {
     }
     std::filesystem::remove_all(dir);
 }
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -513,7 +537,9 @@ int main(int argc, char** argv) {
     createOutlineFont();
     theLayer().createContextObjects();
     benchmark::Initialize(&argc, argv);
+#ifndef _WIN32
     if (std::getenv("TARVO_BENCH_MEMORY")) reportPeakMemory();
+#endif
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     platform::closeWindow();

@@ -1,6 +1,8 @@
 // settings_store.h: the few named numbers the saver remembers between runs.
 //
-// One file, `settings` in the per-user configuration folder, one `name=value`
+// Where the system has a store of its own (the registry on Windows), the
+// values live there under the same names, with the same first-read rule.
+// Elsewhere, one file, `settings` in the per-user configuration folder, one `name=value`
 // a line with signed 32-bit values. No cache: every call reads the file, every
 // write replaces it atomically (temporary file in the same folder, flushed,
 // renamed), so a crash leaves the old file or the new one. A line that does

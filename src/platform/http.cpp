@@ -188,6 +188,11 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
         if (trustedCertificates) trusted = *trustedCertificates;
     }
     if (!trusted.empty()) option(CURLOPT_CAINFO, trusted.c_str());
+#ifdef _WIN32
+    // Windows' own TLS and certificate store; a revocation server that cannot
+    // be reached (a captive or offline network) does not stop every https feed.
+    option(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
+#endif
     // Not a limit: a cancelled name lookup is left to finish on its own
     // instead of being waited for. Older libcurl lacks it, and that is fine.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);

@@ -131,9 +131,15 @@ const char* usageText() {
             if (option.usage) usage += option.usage;
         return usage +
                "keys: F1 help, R RSS mode, F photo mode, N default mode, Page Up/Down text size, Esc quit\n"
+#ifdef _WIN32
+               "files: the feed list: --feeds FILE, else tarvo_feeds.txt in the current folder,\n"
+               "       else %APPDATA%\\Tarvo\\tarvo_feeds.txt, else the built-in feeds and tags;\n"
+               "       what the saver remembers: the registry, HKEY_CURRENT_USER\\Software\\pelk\\tarvo\n"
+#else
                "files: the feed list: --feeds FILE, else tarvo_feeds.txt in the current folder,\n"
                "       else $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt, else the built-in feeds and tags;\n"
                "       $XDG_CONFIG_HOME/tarvo/settings (what the saver remembers)\n"
+#endif
                "environment: TARVO_PHOTO_FEED_HOST (photo feed host), TARVO_HOME_PAGE_URL (what F4 opens)\n";
     }();
     return text.c_str();
