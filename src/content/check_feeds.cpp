@@ -4,20 +4,19 @@
 #include "content/feed_content.h"
 #include "content/feed_list.h"
 #include "content/feed_store.h"
+#include "platform/platform.h"
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 namespace {
 // "saved copy of 2026-12-15 09:12", in local time.
 std::string savedCopy(std::int64_t when) {
-    std::time_t t = static_cast<std::time_t>(when);
-    std::tm parts{};
-    localtime_r(&t, &parts);
+    const platform::LocalTime t = platform::localTimeAt(when);
     char text[64];
-    std::strftime(text, sizeof text, "saved copy of %Y-%m-%d %H:%M", &parts);
+    std::snprintf(text, sizeof text, "saved copy of %04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     return text;
 }
 

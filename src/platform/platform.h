@@ -94,6 +94,8 @@ struct LocalTime {
     int hour = 0, minute = 0, second = 0;
 };
 LocalTime localTime();
+// The local time of a moment on the wall clock (seconds since 1970).
+LocalTime localTimeAt(std::int64_t secondsSince1970);
 
 // The login name and the host name; nothing when the system cannot say.
 std::optional<std::string> userName();

@@ -29,7 +29,11 @@ void onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
 }
 void onError(GLenum, void* data) { static_cast<Collector*>(data)->failed = true; }
 
+#ifdef _WIN32
+using Callback = void(CALLBACK*)();  // what the Windows GLU header takes
+#else
 using Callback = _GLUfuncptr;
+#endif
 }  // namespace
 
 bool tessellateGlyph(const std::vector<GlyphContour>& contours, bool evenOdd, std::vector<GlyphPoint>& triangles) {

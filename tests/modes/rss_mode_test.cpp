@@ -135,12 +135,18 @@ TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn
     TestServer server;
     std::string list;
     for (int i = 0; i < 4; ++i) {
-        std::string name = "s" + std::to_string(i);
+        // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "literal" + std::string here.
+        std::string name = "s";
+        name += std::to_string(i);
         server.server.Get("/" + name, [i, name](const httplib::Request&, httplib::Response& r) {
             std::this_thread::sleep_for(std::chrono::milliseconds(80 * (4 - i)));
             r.set_content("<rss><item><title>" + name + "</title><description>x</description></item></rss>", "text/xml");
         });
-        list += "S" + std::to_string(i) + ";" + server.url("/" + name) + "\n";
+        list += "S";
+        list += std::to_string(i);
+        list += ";";
+        list += server.url("/" + name);
+        list += "\n";
     }
     feedList(list);
     RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);

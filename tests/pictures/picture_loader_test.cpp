@@ -150,14 +150,14 @@ TEST_F(PictureLoaderTest, TheSmallerTextureDrawsTheSamePicture) {
         auto larger = draw(twice(image.width), twice(image.height));
         auto smaller = draw(textureSide(image.width, 2048), textureSide(image.height, 2048));
         double total = 0;
-        int far = 0;
+        int distant = 0;
         for (std::size_t i = 0; i < larger.size(); ++i) {
             int d = std::abs(int(larger[i]) - int(smaller[i]));
             total += d;
-            far += d > 24;
+            distant += d > 24;
         }
         EXPECT_LT(total / larger.size(), 2.0) << name << ": mean difference in levels";
-        EXPECT_LT(far, int(larger.size() / 200)) << name << ": channels more than 24 levels apart";
+        EXPECT_LT(distant, int(larger.size() / 200)) << name << ": channels more than 24 levels apart";
     }
 }
 

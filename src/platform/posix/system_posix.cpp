@@ -44,8 +44,11 @@ std::uint32_t tickCount() { return static_cast<std::uint32_t>(monotonicNowMs());
 std::int64_t monotonicMs() { return static_cast<std::int64_t>(monotonicNowMs()); }
 std::int64_t wallClockSeconds() { return static_cast<std::int64_t>(time(nullptr)); }
 
-LocalTime localTime() {
-    time_t now = time(nullptr);
+LocalTime localTime() { return localTimeAt(time(nullptr)); }
+}  // namespace system_calls
+
+LocalTime localTimeAt(std::int64_t secondsSince1970) {
+    time_t now = static_cast<time_t>(secondsSince1970);
     tm parts{};
     localtime_r(&now, &parts);
     LocalTime t;
@@ -58,6 +61,7 @@ LocalTime localTime() {
     return t;
 }
 
+namespace system_calls {
 std::optional<std::string> userName() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);

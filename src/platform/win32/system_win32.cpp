@@ -72,6 +72,27 @@ LocalTime localTime() {
     return t;
 }
 
+}  // namespace system_calls
+
+LocalTime localTimeAt(std::int64_t secondsSince1970) {
+    // 100-ns ticks since 1601, then the system's own time-zone rules.
+    ULARGE_INTEGER ticks;
+    ticks.QuadPart = static_cast<ULONGLONG>((secondsSince1970 + 11644473600LL) * 10000000LL);
+    FILETIME utc{ticks.LowPart, ticks.HighPart};
+    SYSTEMTIME universal{}, local{};
+    LocalTime t;
+    if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+        return t;
+    t.year = local.wYear;
+    t.month = local.wMonth;
+    t.day = local.wDay;
+    t.hour = local.wHour;
+    t.minute = local.wMinute;
+    t.second = local.wSecond;
+    return t;
+}
+
+namespace system_calls {
 std::optional<std::string> userName() {
     wchar_t name[257];
     DWORD size = 257;
