@@ -7,6 +7,7 @@
 
 #include "core/display_info.h"
 #include "layer/gl_layer.h"
+#include "modes/mode_drawing.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
 #include "text/clock_text.h"
@@ -144,10 +145,8 @@ bool FLICKR_Mode::draw() {
 
 void FLICKR_Mode::drawBackground() {
     glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, background.textureId);
-    glCallList(backgroundList);
-    glPopMatrix();
+    drawBackgroundList(backgroundList);
     glDisable(GL_TEXTURE_2D);
 }
 

@@ -3,6 +3,7 @@
 // the faint background panel. Every motion is per frame, scaled by 100 / the
 // display's refresh rate, so the timing on screen holds at any rate.
 #include "modes/rss_mode.h"
+#include "modes/mode_drawing.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
 
@@ -63,9 +64,7 @@ bool RSS_Mode::draw() {
         drawNotice();
         return true;
     }
-    glPushMatrix();
-    glCallList(backgroundList);
-    glPopMatrix();
+    drawBackgroundList(backgroundList);
 
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
     float step = frameStep();
