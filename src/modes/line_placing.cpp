@@ -25,7 +25,10 @@ float lineAnchor(LineAlign align, float size) {
 FitLine measureLine(const std::string& text, LineAlign align, float size, bool alone) {
     const TextExtent extent = measureText(text);
     const float start = penStart(text, align);
-    return {size * (start + extent.inkLeft), size * (start + extent.inkRight), lineAnchor(align, size), alone};
+    // Letters of any script reach a little below the baseline and about an em above it.
+    constexpr float kBelow = 0.35f, kAbove = 1.1f;
+    return {size * (start + extent.inkLeft), size * (start + extent.inkRight), lineAnchor(align, size), alone, 0,
+            size * kBelow, size * kAbove};
 }
 
 void drawLine(const std::string& text, LineAlign align, float size, float depthScale, float fit) {

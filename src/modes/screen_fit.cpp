@@ -21,7 +21,8 @@ struct Shifts {
 class Solver {
 public:
     explicit Solver(const FitView& view)
-        : limit_(std::max(0.0, double(view.tanHalfWidth) * (1 - kScreenMargin))), distance_(view.distance),
+        : limit_(std::max(0.0, double(view.tanHalfWidth) * (1 - kScreenMargin))),
+          rowLimit_(std::max(0.0, double(view.tanHalfHeight) * (1 - kScreenMargin))), distance_(view.distance),
           mayShift_(view.mayShift) {
         const double from = std::min(view.fromDegrees, view.toDegrees) * kRadians;
         const double to = std::max(view.fromDegrees, view.toDegrees) * kRadians;
@@ -33,11 +34,12 @@ public:
     }
 
     // A point x along the group: on the screen while
-    // |shift + x cos a| <= limit * (distance - x sin a) at every turn a.
-    void keep(double x, Shifts& shifts) const {
+    // |shift + x cos a| <= limit * (distance - x sin a) at every turn a, and
+    // no nearer than `nearest`.
+    void keep(double x, double nearest, Shifts& shifts) const {
         for (const auto& [sine, cosine] : turns_) {
             const double depth = distance_ - x * sine;
-            if (depth < kNearest) shifts.inFront = false;
+            if (depth < nearest) shifts.inFront = false;
             shifts.hi = std::min(shifts.hi, limit_ * depth - x * cosine);
             shifts.lo = std::max(shifts.lo, -limit_ * depth - x * cosine);
         }
@@ -47,10 +49,20 @@ public:
         Shifts shifts;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const FitLine& line = lines[i];
-            keep(line.anchor + scales[i] * (line.left - line.anchor), shifts);
-            keep(line.anchor + scales[i] * (line.right - line.anchor), shifts);
+            const double nearest = nearestFor(line, scales[i]);
+            keep(line.anchor + scales[i] * (line.left - line.anchor), nearest, shifts);
+            keep(line.anchor + scales[i] * (line.right - line.anchor), nearest, shifts);
         }
         return shifts;
+    }
+
+    // How near a line's points may come before its letters leave the screen
+    // at the top or bottom. A line already off the screen there where it
+    // turns is not made smaller for it: that would not bring it back.
+    double nearestFor(const FitLine& line, double scale) const {
+        const double reach = std::max(std::abs(line.y + scale * line.above), std::abs(line.y - scale * line.below));
+        const double depth = rowLimit_ > 0 ? reach / rowLimit_ : 0;
+        return depth < distance_ ? std::max(kNearest, depth) : kNearest;
     }
 
     bool fits(const Shifts& s) const {
@@ -65,7 +77,7 @@ public:
     }
 
 private:
-    double limit_, distance_;
+    double limit_, rowLimit_, distance_;
     bool mayShift_;
     std::vector<std::pair<double, double>> turns_;
 };

@@ -23,6 +23,10 @@ struct FitLine {
     // A line that may be made smaller than the others on its own: a title,
     // which may be one long word, should not shrink the lines under it.
     bool alone = false;
+    // Its height above the eye and how far its letters reach below and above
+    // that: a turning line's near end must not come so close that it leaves
+    // the screen at the top or bottom.
+    float y = 0, below = 0, above = 0;
 };
 
 // Where the group is seen from: the distance from the eye to the point it
@@ -34,6 +38,7 @@ struct FitView {
     float distance = 25;
     float fromDegrees = 0, toDegrees = 0;
     bool mayShift = true;
+    float tanHalfHeight = 0.41421356f;  // the projection's 45 degrees
 };
 
 struct Fit {

@@ -104,6 +104,22 @@ TEST(ScreenFit, ShrinkingKeepsTheAnchorWhereItIs) {
     EXPECT_FLOAT_EQ(lines[0].anchor + fit.scales[0] * (lines[0].left - lines[0].anchor), -0.25f);
 }
 
+// A long line high above the eye, turning its right end towards the viewer:
+// that end must not come so near that its letters leave the top of the screen.
+TEST(ScreenFit, ATurningLineKeepsItsLettersBelowTheTop) {
+    FitLine line{-0.25f, 30, -0.25f, false, 3, 0.35f, 1.1f};
+    const FitView view{2.0f, 25, -10, 45, true};  // wide enough that only the rows limit it
+    const Fit fit = fitLines({line}, view);
+    ASSERT_LT(fit.scales[0], 1);
+    const double s = fit.scales[0];
+    const double nearest = 25 - (line.anchor + s * (line.right - line.anchor)) * std::sin(45 * kPi / 180);
+    const double top = (line.y + s * line.above) / nearest / (view.tanHalfHeight * (1 - kScreenMargin));
+    EXPECT_LE(top, 1.0001);
+    EXPECT_GT(top, 0.999) << "just enough";
+    line.y = -20;  // already below the screen where it turns: shrinking would not help
+    EXPECT_EQ(fitLines({line}, view).scales[0], 1);
+}
+
 TEST(ScreenFit, HopelessViewsGiveFiniteAnswers) {
     struct Case {
         const char* name;
