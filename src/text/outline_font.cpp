@@ -45,8 +45,8 @@ FontState& state() {
     return s;
 }
 
-std::function<void(const testing::DrawnText&)>& drawnTextWatcher() {
-    static std::function<void(const testing::DrawnText&)> watcher;
+std::function<void(const text_testing::DrawnText&)>& drawnTextWatcher() {
+    static std::function<void(const text_testing::DrawnText&)> watcher;
     return watcher;
 }
 
@@ -114,10 +114,10 @@ bool outsideView(const ClipCorners& corners) {
 }
 
 // The text's bounds in window pixels, for a test that watches what is drawn.
-testing::DrawnText windowBox(const TextList& entry, const ClipCorners& corners) {
+text_testing::DrawnText windowBox(const TextList& entry, const ClipCorners& corners) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    testing::DrawnText drawn;
+    text_testing::DrawnText drawn;
     drawn.text = entry.text;
     bool first = true;
     for (const auto& clip : corners.at) {
@@ -226,6 +226,6 @@ OutlineFontStats outlineFontStats() {
             s.culled};
 }
 
-namespace testing {
+namespace text_testing {
 void watchDrawnTexts(std::function<void(const DrawnText&)> watcher) { drawnTextWatcher() = std::move(watcher); }
-}  // namespace testing
+}  // namespace text_testing

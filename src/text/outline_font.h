@@ -48,7 +48,7 @@ struct OutlineFontStats {
 };
 OutlineFontStats outlineFontStats();
 
-namespace testing {
+namespace text_testing {
 // A drawn text as it lands on the screen: the box, in window pixels, of its
 // outlines' bounds as the matrices and the viewport in use place them,
 // unclipped; `inFront` is false when a corner lies behind the eye.
@@ -60,4 +60,4 @@ struct DrawnText {
 // Receives every text drawn from now on (also one wholly outside the view);
 // nullptr stops it.
 void watchDrawnTexts(std::function<void(const DrawnText&)> watcher);
-}  // namespace testing
+}  // namespace text_testing
