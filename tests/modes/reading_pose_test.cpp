@@ -16,6 +16,7 @@
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -144,5 +145,30 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
             theLayer().shutDown();
         }
     }
+}
+// The window changes while an article is read, down to a hundred pixels wide
+// or two high, and the text grows to its largest: the next frame's lines are
+// on the new screen (across; a window two pixels high shows no whole row).
+TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
+    startSaverIn<RSS_Mode>(here, kRssModeType, 1920, 1080);
+    for (int f = 0; f < 5000 && !(reading() && mode().articlePose.angle > 370); ++f) frame();
+    ASSERT_TRUE(reading());
+    const Size sizes[] = {{800, 600}, {100, 768}, {1024, 2}, {100, 2}, {1280, 720}};
+    for (Size size : sizes) {
+        resizeView(size.width, size.height);
+        const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const auto drawn = frame();
+        ASSERT_FALSE(drawn.empty()) << where;
+        for (const auto& t : drawn)
+            ASSERT_TRUE(std::isfinite(t.left) && std::isfinite(t.right) && std::isfinite(t.top)) << where;
+        expectInside(drawn, size, size.height >= 100, where);
+    }
+    for (int press = 0; press < 25; ++press) {
+        keyTable.press(VK_PRIOR_KEY);
+        theLayer().handleKeys();
+    }
+    EXPECT_GT(theLayer().curFontScale, 2.0f);
+    ASSERT_TRUE(reading());
+    expectInside(frame(), {1280, 720}, true, "the largest text size");
 }
 }  // namespace
