@@ -61,11 +61,13 @@ public:
     void recordBackground();
     void changeBackgroundColor();
 
-    // The photo's place on screen, in scene units at depth 30, for a picture of this size.
+    // The photo's place on screen, in scene units at depth 30, for a picture
+    // of this size: about a unit to each 1/24 of the screen's height, alike
+    // across and down, so that it keeps its shape on a screen of any shape.
     struct Extent {
         float left, right, bottom, top;
     };
-    static Extent photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight);
+    static Extent photoExtent(int pictureWidth, int pictureHeight, int screenHeight);
     // The part of a rectangle `distance` from the eye and moved by `offset`
     // (in x and y) that the photo hides.
     static Extent coveredPart(const Extent& photo, float offset, float distance);

@@ -7,16 +7,21 @@
 
 #include "core/display_info.h"
 #include "layer/gl_layer.h"
+#include "modes/line_placing.h"
+#include "modes/mode_drawing.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
+#include "modes/view_width.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 
 #include <algorithm>
 
-FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenWidth, int screenHeight) {
-    float h = static_cast<float>(pictureHeight) * 24 / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
-    float w = static_cast<float>(pictureWidth) * 32 / static_cast<float>(screenWidth > 0 ? screenWidth : 1);
+FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenHeight) {
+    // The height of the screen is 24 units at the photo whatever its shape.
+    const float perPixel = 24 / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+    float h = static_cast<float>(pictureHeight) * perPixel;
+    float w = static_cast<float>(pictureWidth) * perPixel;
     if (pictureWidth > pictureHeight && w > 28) {
         h = 28 / w * h;
         w = 28;
@@ -29,6 +34,24 @@ FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight
 }
 
 namespace {
+// The card is nearest, and largest, as it fades out.
+constexpr float kCardNearest = 29.5f;
+// The slide's texts stand 30 units away.
+constexpr float kSlideDistance = 30;
+// The card's logo: two texts each centred where the one before ended.
+const char* const kLogo[2] = {"flick ", " r  "};
+// What follows a description cut short.
+const char* const kMore = " ...";
+
+// The logo as one line, centred 0.2 units left of the card's middle.
+FitLine logoLine(float size) {
+    const TextExtent first = measureText(kLogo[0]), second = measureText(kLogo[1]);
+    const float start1 = -first.measured / 2, start2 = start1 + first.advance - second.measured / 2;
+    const float left = std::min(start1 + first.inkLeft, start2 + second.inkLeft);
+    const float right = std::max(start1 + first.inkRight, start2 + second.inkRight);
+    return {-0.2f + size * left, -0.2f + size * right, -0.2f, true};
+}
+
 void drawPhoto(GLuint texture, const FLICKR_Mode::Extent& e, float shown, bool covers) {
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
@@ -144,10 +167,8 @@ bool FLICKR_Mode::draw() {
 
 void FLICKR_Mode::drawBackground() {
     glEnable(GL_TEXTURE_2D);
-    glPushMatrix();
     glBindTexture(GL_TEXTURE_2D, background.textureId);
-    glCallList(backgroundList);
-    glPopMatrix();
+    drawBackgroundList(backgroundList);
     glDisable(GL_TEXTURE_2D);
 }
 
@@ -170,25 +191,28 @@ void FLICKR_Mode::drawTitleCard(float& step, float baseAlpha, float textScale) {
         showPicture = true;
         titleActive = false;
     }
+    const float s = theLayer().curFontScale * 1.5f;
+    const std::string date = dateText();
+    const Fit fit = fitLines({logoLine(textScale), measureLine(tagName, LineAlign::Centre, s, true),
+                              measureLine(date, LineAlign::Centre, 1, true)},
+                             {viewTanHalfWidth(), kCardNearest, 0, 0, false});
     glPushMatrix();
     glTranslatef(0, 0, titleZ);
     glPushMatrix();
     glTranslatef(-0.2f, 1, 0);
-    glScalef(textScale, textScale, 1);
+    glScalef(textScale * fit.scales[0], textScale * fit.scales[0], 1);
     glColor4f(0, 0.3882f, 0.8627f, titleAlpha);
-    drawText("flick ", true);
+    drawText(kLogo[0], true);
     glColor4f(1, 0, 0.5176f, titleAlpha);
-    drawText(" r  ", true);
+    drawText(kLogo[1], true);
     glPopMatrix();
     glColor4f(1, 1, 1, titleAlpha);
-    const float s = theLayer().curFontScale * 1.5f;
     glPushMatrix();
-    glScalef(s, s, 1);
-    drawText(tagName, true);
+    drawLine(tagName, LineAlign::Centre, s, 1, fit.scales[1]);
     glPopMatrix();
     glPushMatrix();
     glTranslatef(0, -1, 0);
-    drawText(dateText(), true);
+    drawLine(date, LineAlign::Centre, 1, 1, fit.scales[2]);
     glPopMatrix();
     glPopMatrix();
 }
@@ -217,8 +241,7 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
 void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     const float textAlpha = shown - 0.1f;
     const float s = theLayer().curFontScale;
-    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenWidth,
-                                 displayInfo.screenHeight);
+    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenHeight);
     // Once the photo is fully shown it is opaque (its pixels' alpha is made
     // 255 when it is decoded) and hides what lies under it: the shadows and the
     // frame are drawn around it only, and the photo itself without blending.
@@ -242,11 +265,12 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glPopMatrix();
 
     if (!slide.title.empty()) {
+        const Fit fit = fitLines({measureLine(slide.title, LineAlign::Centre, s, true)},
+                                 {viewTanHalfWidth(), kSlideDistance, 0, 0, false});
         glPushMatrix();
         glTranslatef(0, e.top + 0.75f, -30);
-        glScalef(s, s, s);
         glColor4f(1, 1, 1, textAlpha);
-        drawText(slide.title, true);
+        drawLine(slide.title, LineAlign::Centre, s, s, fit.scales[0]);
         glPopMatrix();
     }
     if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
@@ -266,19 +290,28 @@ std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, 
 void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
     const float s = theLayer().curFontScale;
     bool more = false;
+    const std::vector<std::string> lines = descriptionLines(text, more);
+    // The lines shrink together when the widest is wider than the screen.
+    std::vector<FitLine> measured;
+    for (const std::string& line : lines) measured.push_back(measureLine(line, LineAlign::Centre, s));
+    if (more && !measured.empty()) {
+        // The marks continue the fourth line where it ended, smaller.
+        const TextExtent line = measureText(lines.back()), marks = measureText(kMore);
+        const float end = -line.measured / 2 + line.advance;
+        measured.back().right = std::max(measured.back().right, s * (end + 0.8f * (-0.25f + marks.inkRight)));
+    }
+    const Fit fit = fitLines(measured, {viewTanHalfWidth(), kSlideDistance, 0, 0, false});
     float lineY = -1.25f;
-    for (const std::string& line : descriptionLines(text, more)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         glLoadIdentity();
         glTranslatef(0, lineY + bottom, -30);
-        glScalef(s, s, s);
         glColor4f(1, 1, 1, alpha);
-        drawText(line, true);
+        drawLine(lines[i], LineAlign::Centre, s, s, fit.scales[i]);
         lineY -= 0.75f;
     }
     if (more) {
-        // Continues the fourth line where it ended, smaller.
         glScalef(0.8f, 0.8f, 1);
-        drawTextLeft(" ...");
+        drawTextLeft(kMore);
     }
 }
 

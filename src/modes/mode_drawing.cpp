@@ -2,7 +2,15 @@
 
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
+#include "modes/view_width.h"
 #include "text/outline_font.h"
+
+#include <algorithm>
+
+namespace {
+// The background quad: 90 by 70 units, 79 units from the eye.
+constexpr float kBackgroundHalfWidth = 45, kBackgroundDistance = 79;
+}  // namespace
 
 void enableModeState() {
     glEnable(GL_POLYGON_SMOOTH);
@@ -42,6 +50,14 @@ void createBackground(PictureTexture& texture, GLuint& list, const std::array<fl
     theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", texture);
     list = glGenLists(1);
     recordBackgroundQuad(list, texture.textureId, colour);
+}
+
+void drawBackgroundList(GLuint list) {
+    glPushMatrix();
+    const float cover = kBackgroundDistance * viewTanHalfWidth() / kBackgroundHalfWidth;
+    if (cover > 1) glScalef(cover, cover, 1);
+    glCallList(list);
+    glPopMatrix();
 }
 
 void deleteBackground(PictureTexture& texture, GLuint& list) {

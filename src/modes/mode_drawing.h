@@ -21,6 +21,10 @@ void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3
 
 // Loads the built-in background picture into `texture` and records a new `list` for it.
 void createBackground(PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour);
+// Calls the background list, enlarged alike in both directions where the
+// view is wider than the picture: it covers the screen unstretched, and a
+// 4:3 view draws it exactly as recorded.
+void drawBackgroundList(GLuint list);
 // Frees both. The lists would go with the context, but a mode switched to and
 // from many times should not pile them up meanwhile.
 void deleteBackground(PictureTexture& texture, GLuint& list);

@@ -97,9 +97,7 @@ void NULL_Mode::spin(float& value, float reset) {
 bool NULL_Mode::draw() {
     const float s = theLayer().curFontScale;
     glLoadIdentity();
-    glPushMatrix();
-    glCallList(backgroundList);
-    glPopMatrix();
+    drawBackgroundList(backgroundList);
     // Texturing stays on for the texts: their glyphs carry no texture
     // coordinate, so each samples the background picture at the quad's last
     // one, and that texel tints the text. It is part of the look; turning

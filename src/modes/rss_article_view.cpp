@@ -3,8 +3,11 @@
 // the faint background panel. Every motion is per frame, scaled by 100 / the
 // display's refresh rate, so the timing on screen holds at any rate.
 #include "modes/rss_mode.h"
+#include "modes/line_placing.h"
+#include "modes/mode_drawing.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
+#include "modes/view_width.h"
 
 #include "layer/gl_layer.h"
 #include "text/clock_text.h"
@@ -16,6 +19,18 @@ namespace {
 const TextPose kIntroStart{0, 0, -35, 0, 0};
 const TextPose kArticleStart{0, 0, -25, 295, -1};
 const TextPose kBlockStart{0, 2, -15, 295, 0};
+
+// The article is read while it turns slowest, at most 1/12 degree a step:
+// from 350 to 405 degrees, 10 degrees before facing the viewer to 45 after.
+constexpr float kReadFrom = 350 - 360, kReadTo = 405 - 360;
+// The name and date are nearest, and largest, as they fade out.
+constexpr float kIntroNearest = 29.5f;
+
+const char* const kPrompt = "To view the full article, press Enter";
+// What follows a description cut short, after its last line; before it (at
+// its left end) when the paragraph reads right to left.
+const char* const kMoreAfter = " ...";
+const char* const kMoreBefore = "... ";
 
 // How far an angle is from the facing-away 295 degrees, in whole degrees.
 float turnDistance(float angle) {
@@ -63,9 +78,7 @@ bool RSS_Mode::draw() {
         drawNotice();
         return true;
     }
-    glPushMatrix();
-    glCallList(backgroundList);
-    glPopMatrix();
+    drawBackgroundList(backgroundList);
 
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
     float step = frameStep();
@@ -111,25 +124,28 @@ void RSS_Mode::drawIntro(float& step, float fullAlpha) {
     const CardFrame card = approachCard(introPose.z, step, fullAlpha);
     if (card.done) introDone = true;
     const float s = theLayer().curFontScale;
+    const std::string date = dateText();
+    const Fit fit = fitLines({measureLine(sourceName, LineAlign::Centre, s * 1.5f, true),
+                              measureLine(date, LineAlign::Centre, s, true)},
+                             {viewTanHalfWidth(), kIntroNearest, 0, 0, false});
     glTranslatef(introPose.x, introPose.y, introPose.z);
     glColor4f(1, 1, 1, card.alpha);
     glPushMatrix();
     glTranslatef(0, 1, 0);
-    glScalef(s * 1.5f, s * 1.5f, 1);
-    drawText(sourceName, true);
+    drawLine(sourceName, LineAlign::Centre, s * 1.5f, 1, fit.scales[0]);
     glPopMatrix();
     glPushMatrix();
-    glScalef(s, s, s);
-    drawText(dateText(), true);
+    drawLine(date, LineAlign::Centre, s, s, fit.scales[1]);
     glPopMatrix();
 }
 
 void RSS_Mode::drawLines() const {
     const auto n = static_cast<int>(backgroundLines.size());
+    const LineAlign align = startOf(descriptionRightToLeft);
     for (int i = 0; i < n; ++i) {
         glPushMatrix();
         glTranslatef(0, static_cast<float>(n - 2 * i), 0);
-        drawTextLeft(backgroundLines[static_cast<std::size_t>(i)]);
+        drawLine(backgroundLines[static_cast<std::size_t>(i)], align, 1, 1, 1);
         glPopMatrix();
     }
 }
@@ -205,43 +221,81 @@ void RSS_Mode::drawArticle(float step, float fullAlpha) {
     drawArticleText(articlePose.angle, alpha);
 }
 
+namespace {
+// A line of the article: its text, height, size (scene units to the em, and
+// along z) and how it stands at the article's point.
+struct ArticleLine {
+    std::string text;
+    float y, size, depthScale;
+    LineAlign align;
+    bool more = false;  // the description goes on: kMoreAfter (or kMoreBefore) follows, smaller
+};
+
+// The scale of the marks that say the description goes on, within the line's.
+float moreScale(float s) { return s * 0.8f; }
+
+// The measure of a line and, for the last one cut short, of its marks.
+FitLine measureArticleLine(const ArticleLine& line, float s) {
+    FitLine fit = measureLine(line.text, line.align, line.size);
+    fit.y = line.y;
+    if (!line.more) return fit;
+    const float start = penStart(line.text, line.align), t = moreScale(s);
+    const bool after = line.align != LineAlign::Mirrored;
+    const std::string marks = after ? kMoreAfter : kMoreBefore;
+    const TextExtent e = measureText(marks);
+    // In the line's em units: after its end, or ending a quarter em of the marks before its start.
+    const float origin = after ? start + measureText(line.text).advance - 0.25f * t : start + t * (0.25f - e.advance);
+    fit.left = std::min(fit.left, line.size * (origin + t * e.inkLeft));
+    fit.right = std::max(fit.right, line.size * (origin + t * e.inkRight));
+    return fit;
+}
+}  // namespace
+
 // As in the default mode, texturing stays on: the text takes its tint from
 // the background picture's texel at the quad's last texture coordinate.
 void RSS_Mode::drawArticleText(float angle, float alpha) const {
     const float s = theLayer().curFontScale;
     const float x = articlePose.x, z = articlePose.z;
-    auto place = [&](float y, float sx, float sy, float sz) {
-        glLoadIdentity();
-        glTranslatef(x, y, z);
-        glRotatef(-angle, 0, 1, 0);
-        glColor4f(1, 1, 1, alpha);
-        glScalef(sx, sy, sz);
-    };
     const std::string& title = item.count(ItemField::Title) ? item.at(ItemField::Title) : std::string();
-    if (!title.empty()) {
-        glTranslatef(x, articlePose.y + 1, z);
-        glRotatef(-angle, 0, 1, 0);
-        glScalef(s, s, s);
-        glColor4f(1, 1, 1, alpha);
-        glPushMatrix();
-        drawTextLeft(title);
-        glPopMatrix();
-    }
     const std::string& text = item.count(ItemField::Description) ? item.at(ItemField::Description) : std::string();
-    if (text.empty()) return;
 
+    std::vector<ArticleLine> lines;
+    if (!title.empty()) lines.push_back({title, articlePose.y + 1, s, s, startOf(titleRightToLeft)});
     float lineY = articlePose.y;
-    bool more = false;
-    for (const std::string& line : articleLines(text, articlePose.y, more)) {
-        place(lineY, s * 0.8f, s * 0.8f, 1);
-        drawTextLeft(line);
-        lineY -= 1;
+    if (!text.empty()) {
+        bool more = false;
+        for (const std::string& line : articleLines(text, articlePose.y, more)) {
+            lines.push_back({line, lineY, s * 0.8f, 1, startOf(descriptionRightToLeft)});
+            lineY -= 1;
+        }
+        if (more) lines.back().more = true;
+        lines.push_back({kPrompt, lineY - 1, s, s, LineAlign::Start});
     }
-    if (more) {
-        // Continues the last line where it ended, smaller.
-        glScalef(s * 0.8f, s * 0.8f, 1);
-        drawTextLeft(" ...");
+    if (lines.empty()) return;
+
+    // Placed for the whole turn as it must stand while it is read.
+    std::vector<FitLine> measured;
+    for (const ArticleLine& line : lines) measured.push_back(measureArticleLine(line, s));
+    if (!title.empty()) measured.front().alone = true;
+    const Fit fit = fitLines(measured, {viewTanHalfWidth(), -z, kReadFrom, kReadTo, true});
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ArticleLine& line = lines[i];
+        glLoadIdentity();
+        glTranslatef(x + fit.shift, line.y, z);
+        glRotatef(-angle, 0, 1, 0);
+        glColor4f(1, 1, 1, alpha);
+        drawLine(line.text, line.align, line.size, line.depthScale, fit.scales[i]);
+        if (!line.more) continue;
+        // Continues the last line where it ended (began, right to left), smaller.
+        if (line.align == LineAlign::Mirrored) {
+            glTranslatef(-measureText(line.text).advance, 0, 0);
+            glScalef(moreScale(s), moreScale(s), 1);
+            glTranslatef(0.5f - measureText(kMoreBefore).advance, 0, 0);
+            drawTextLeft(kMoreBefore);
+        } else {
+            glScalef(moreScale(s), moreScale(s), 1);
+            drawTextLeft(kMoreAfter);
+        }
     }
-    place(lineY - 1, s, s, s);
-    drawTextLeft("To view the full article, press Enter");
 }

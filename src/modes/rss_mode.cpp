@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
+#include "text/text_direction.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
@@ -77,6 +78,8 @@ void RSS_Mode::selectItem(bool forward) {
     articleAvailable = true;
 
     backgroundLines = ::backgroundLines(item[ItemField::Description]);
+    titleRightToLeft = readsRightToLeft(item[ItemField::Title]);
+    descriptionRightToLeft = readsRightToLeft(item[ItemField::Description]);
 }
 
 void RSS_Mode::applyCommand() {

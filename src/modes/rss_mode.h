@@ -13,6 +13,7 @@
 #include "content/feed_list.h"
 #include "content/feed_store.h"
 #include "layer/nimbra_mode.h"
+#include "modes/screen_fit.h"
 #include "pictures/picture_loader.h"
 
 #include <array>
@@ -89,6 +90,9 @@ public:
     // Never the background picture, which is always drawn.
     bool drawbg = false;
     std::vector<std::string> backgroundLines;
+    // The shown item's paragraphs read right to left: their lines are placed
+    // as the mirror image of left-to-right ones (the block's and the panel's too).
+    bool titleRightToLeft = false, descriptionRightToLeft = false;
     std::string statusText;
     std::int32_t articleNumber = 0;
     std::int32_t articleCount = 0;

@@ -21,11 +21,13 @@ bool setupContext() {
 }
 
 void resizeView(int width, int height) {
-    if (height == 0) height = 1;
+    if (width <= 0) width = 1;
+    if (height <= 0) height = 1;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, 4.0 / 3.0, 0.01, 200.0);
+    // At 4:3 the quotient is exactly the 4.0 / 3.0 the scene was made for.
+    gluPerspective(45.0, static_cast<double>(width) / height, 0.01, 200.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -45,6 +45,11 @@ FontState& state() {
     return s;
 }
 
+std::function<void(const text_testing::DrawnText&)>& drawnTextWatcher() {
+    static std::function<void(const text_testing::DrawnText&)> watcher;
+    return watcher;
+}
+
 void dropOldest(FontState& s, bool deleteLists) {
     TextList& oldest = s.order.back();
     if (deleteLists && oldest.list != 0) glDeleteLists(oldest.list, 1);
@@ -74,27 +79,61 @@ TextExtent extentOf(FontState& s, const ShapedText& shaped, std::size_t& vertice
     return extent;
 }
 
-// Whether the text's bounds, where the current matrices put them, lie wholly
-// beyond one side of the view: nothing of it would be drawn. The digit rings
-// spend most of their turn behind the viewer; their triangles need not be
-// sent to be clipped.
-bool outsideView(const TextList& entry) {
+// The corners of the text's bounds in clip coordinates, where the current
+// matrices put them.
+struct ClipCorners {
+    float at[4][4];
+};
+ClipCorners clipCorners(const TextList& entry) {
     float m[16], p[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     const float corners[4][2] = {{entry.left, entry.bottom}, {entry.right, entry.bottom}, {entry.right, entry.top},
                                  {entry.left, entry.top}};
-    unsigned outside = 0x3f;  // one bit a side of the view: left, right, bottom, top, near, far
-    for (const auto& c : corners) {
-        float eye[4], clip[4];
-        for (int row = 0; row < 4; ++row) eye[row] = m[row] * c[0] + m[4 + row] * c[1] + m[12 + row];
+    ClipCorners out;
+    for (int i = 0; i < 4; ++i) {
+        float eye[4];
+        for (int row = 0; row < 4; ++row) eye[row] = m[row] * corners[i][0] + m[4 + row] * corners[i][1] + m[12 + row];
         for (int row = 0; row < 4; ++row)
-            clip[row] = p[row] * eye[0] + p[4 + row] * eye[1] + p[8 + row] * eye[2] + p[12 + row] * eye[3];
+            out.at[i][row] = p[row] * eye[0] + p[4 + row] * eye[1] + p[8 + row] * eye[2] + p[12 + row] * eye[3];
+    }
+    return out;
+}
+
+// Whether the text's bounds lie wholly beyond one side of the view: nothing
+// of it would be drawn. The digit rings spend most of their turn behind the
+// viewer; their triangles need not be sent to be clipped.
+bool outsideView(const ClipCorners& corners) {
+    unsigned outside = 0x3f;  // one bit a side of the view: left, right, bottom, top, near, far
+    for (const auto& clip : corners.at) {
         const float w = clip[3];
         outside &= (clip[0] < -w ? 1u : 0u) | (clip[0] > w ? 2u : 0u) | (clip[1] < -w ? 4u : 0u) |
                    (clip[1] > w ? 8u : 0u) | (clip[2] < -w ? 16u : 0u) | (clip[2] > w ? 32u : 0u);
     }
     return outside != 0;
+}
+
+// The text's bounds in window pixels, for a test that watches what is drawn.
+text_testing::DrawnText windowBox(const TextList& entry, const ClipCorners& corners) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    text_testing::DrawnText drawn;
+    drawn.text = entry.text;
+    bool first = true;
+    for (const auto& clip : corners.at) {
+        if (clip[3] <= 0) {
+            drawn.inFront = false;
+            continue;
+        }
+        const float x = static_cast<float>(viewport[0]) + (clip[0] / clip[3] + 1) * 0.5f * static_cast<float>(viewport[2]);
+        const float y = static_cast<float>(viewport[1]) + (clip[1] / clip[3] + 1) * 0.5f * static_cast<float>(viewport[3]);
+        drawn.left = first ? x : std::min(drawn.left, x);
+        drawn.right = first ? x : std::max(drawn.right, x);
+        drawn.bottom = first ? y : std::min(drawn.bottom, y);
+        drawn.top = first ? y : std::max(drawn.top, y);
+        first = false;
+    }
+    return drawn;
 }
 
 TextList& textList(const std::string& text) {
@@ -162,7 +201,9 @@ void drawText(const std::string& text, bool centred) {
     const TextList& entry = textList(text);
     glTranslatef(centred ? -entry.extent.measured / 2 : -0.25f, 0, 0);
     if (entry.list != 0) {
-        if (!outsideView(entry)) glCallList(entry.list);
+        const ClipCorners corners = clipCorners(entry);
+        if (drawnTextWatcher()) drawnTextWatcher()(windowBox(entry, corners));
+        if (!outsideView(corners)) glCallList(entry.list);
         else ++state().culled;
     }
     glTranslatef(entry.extent.advance, 0, 0);
@@ -184,3 +225,7 @@ OutlineFontStats outlineFontStats() {
     return {s.faces.size(), s.glyphs.size(), s.glyphs.bytes(), s.glyphs.builds(), s.boxes, s.order.size(), s.textBytes,
             s.culled};
 }
+
+namespace text_testing {
+void watchDrawnTexts(std::function<void(const DrawnText&)> watcher) { drawnTextWatcher() = std::move(watcher); }
+}  // namespace text_testing

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 extern const char* const fontFaces[2];  // asked for in this order
@@ -46,3 +47,17 @@ struct OutlineFontStats {
     std::size_t culled = 0;       // texts left out, wholly outside the view, since created
 };
 OutlineFontStats outlineFontStats();
+
+namespace text_testing {
+// A drawn text as it lands on the screen: the box, in window pixels, of its
+// outlines' bounds as the matrices and the viewport in use place them,
+// unclipped; `inFront` is false when a corner lies behind the eye.
+struct DrawnText {
+    std::string text;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool inFront = true;
+};
+// Receives every text drawn from now on (also one wholly outside the view);
+// nullptr stops it.
+void watchDrawnTexts(std::function<void(const DrawnText&)> watcher);
+}  // namespace text_testing

@@ -7,8 +7,12 @@
 #include "gl_test.h"
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
+#include "platform/png_write.h"
+#include "shell/gl_context.h"
 #include "start_saver.h"
 #include "test_server.h"
+#include "text/clock_text.h"
+#include "text/outline_font.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -162,11 +166,21 @@ TEST(FlickrPhotoSize, FollowsTheSizeRuleAt1024x768) {
     };
     for (Case c : {Case{240, 180, 7.5f, 5.625f}, {500, 375, 15.625f, 11.71875f}, {1000, 300, 28, 8.4f},
                    {1000, 750, 26.6667f, 20}, {300, 900, 6.6667f, 20}}) {
-        auto e = FLICKR_Mode::photoExtent(c.w, c.h, 1024, 768);
+        auto e = FLICKR_Mode::photoExtent(c.w, c.h, 768);
         EXPECT_NEAR(e.right - e.left, c.width, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(e.top - e.bottom, c.height, 1e-3) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(e.left, -e.right);
     }
+}
+
+// A unit is 1/24 of the screen's height across and down alike, so a photo keeps its shape.
+TEST(FlickrPhotoSize, KeepsItsShapeOnAWideScreen) {
+    auto e = FLICKR_Mode::photoExtent(240, 240, 1080);
+    EXPECT_FLOAT_EQ(e.right - e.left, 5.3333335f);
+    EXPECT_FLOAT_EQ(e.top - e.bottom, 5.3333335f);
+    e = FLICKR_Mode::photoExtent(1920, 1080, 1080);
+    EXPECT_FLOAT_EQ(e.right - e.left, 28) << "the width limit holds";
+    EXPECT_FLOAT_EQ(e.top - e.bottom, 15.75f);
 }
 
 TEST(FlickrDescription, CutsIntoAtMostFourLines) {
@@ -322,6 +336,79 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     EXPECT_EQ(boxes[0].left, boxes[1].left);
     EXPECT_EQ(boxes[0].right, boxes[1].right);
     EXPECT_EQ(boxes[0].top, boxes[1].top);
+}
+
+// On a 16:9 screen a square photo shows square: measured in pixels, red on
+// the green background.
+TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
+    std::vector<unsigned char> red;
+    for (int i = 0; i < 240 * 240; ++i) red.insert(red.end(), {230, 20, 20, 255});
+    ASSERT_TRUE(platform::writePng(here.file("square.png"), 240, 240, red));
+    std::ifstream in(here.file("square.png"), std::ios::binary);
+    server.serve("/square.png", std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+    tag("sky", {{"", "/square.png", ""}});
+    displayInfo.screenWidth = 1280;
+    displayInfo.screenHeight = 720;
+    FLICKR_Mode& m = start("sky");
+    resizeView(640, 360);
+    while (!(m.showPicture && m.pictureReady && m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
+        theLayer().render();
+    theLayer().render();
+    const auto pixels = readPixels();
+    Box box;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < kTestWidth; ++x) {
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * kTestWidth + x) * 4];
+            if (p[0] < 180 || p[1] > 80 || p[2] > 80) continue;
+            if (box.left < 0 || x < box.left) box.left = x;
+            box.right = std::max(box.right, x);
+            if (box.bottom < 0 || y < box.bottom) box.bottom = y;
+            box.top = std::max(box.top, y);
+        }
+    ASSERT_FALSE(box.empty());
+    const int across = box.right - box.left + 1, down = box.top - box.bottom + 1;
+    EXPECT_NEAR(across, down, 2);
+    EXPECT_NEAR(down, 360 / 3, 3) << "240 of 720 rows: a third of the height";
+}
+
+// The texts read while still, at the largest text size on a small 16:9
+// screen: the title card's tag name and date, the photo's title and its
+// description lie within the viewport (each drawn text projected into it).
+TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
+    const std::string longTag = "architectureandstreetphotography";
+    const std::string title = "Sunset over the harbour seen from the old lighthouse on the northern pier";
+    const std::string description = "A long exposure taken just after the sun went down, with the fishing boats "
+                                    "coming back in and the lights of the town coming on one after another.";
+    tag(longTag, {{title, "/a.jpg", description}});
+    writeSetting("GLLayer_curFontScale", 205);
+    FLICKR_Mode& m = start(longTag);
+    resizeView(640, 360);
+    const std::string status = timeText();
+    int cardFrames = 0, slideFrames = 0;
+    for (int frame = 0; frame < 400 && slideFrames < 20; ++frame) {
+        std::vector<text_testing::DrawnText> drawn;
+        text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) {
+            if (t.text != status && t.text != "f1") drawn.push_back(t);
+        });
+        const bool card = m.titleActive && m.titleZ >= -32.5f;
+        theLayer().render();
+        text_testing::watchDrawnTexts(nullptr);
+        const Slide& slide = m.slides[static_cast<std::size_t>(m.currentSlide)];
+        const bool held = !m.titleActive && m.showPicture && m.pictureReady && slide.phase >= 1 && !m.stillFrame.kept();
+        if (!card && !held) continue;
+        (card ? cardFrames : slideFrames) += 1;
+        // The tag bar, drawn last, runs along the top edge as it always has.
+        ASSERT_GE(drawn.size(), 4u);
+        drawn.resize(drawn.size() - 4);
+        for (const auto& t : drawn) {
+            SCOPED_TRACE(t.text);
+            EXPECT_GE(t.left, 0);
+            EXPECT_LE(t.right, 640);
+        }
+        if (held) m.drawUnderPhoto = true;  // every frame of the hold drawn, not copied
+    }
+    EXPECT_GT(cardFrames, 10);
+    EXPECT_GT(slideFrames, 0);
 }
 
 TEST_F(FlickrModeTest, NeverMoreThanFourTexturesAlive) {

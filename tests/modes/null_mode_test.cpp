@@ -11,6 +11,7 @@
 #include "modes/null_mode.h"
 #include "platform/platform.h"
 #include "shell/gl_context.h"
+#include "text/outline_font.h"
 
 #include <cstdlib>
 
@@ -194,6 +195,38 @@ TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
     auto centre = pixel(kTestWidth / 2, 40);
     EXPECT_GT(centre.r, 25) << "the tinted picture fills the screen";
     EXPECT_LT(centre.r, 90);
+}
+
+// The name's letters keep their proportions on a 16:9 screen: its lit pixels,
+// found where the drawn name lands, are as wide for their height as on a 4:3
+// screen as high.
+TEST_F(NullModeTest, TheNameKeepsItsProportionsOnAWideScreen) {
+    mode().spinAngles = {0, 0, 0};
+    std::vector<double> ratios;
+    for (int width : {480, 640}) {
+        resizeView(width, 360);
+        text_testing::DrawnText name;
+        text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) {
+            if (t.text == "alice") name = t;
+        });
+        mode().spinAngles = {0, 0, 0};
+        theLayer().render();
+        text_testing::watchDrawnTexts(nullptr);
+        ASSERT_EQ(name.text, "alice");
+        const auto pixels = readPixels();
+        Box box;
+        for (int y = static_cast<int>(name.bottom) - 1; y <= static_cast<int>(name.top) + 1; ++y)
+            for (int x = static_cast<int>(name.left) - 1; x <= static_cast<int>(name.right) + 1; ++x) {
+                if (pixels[(static_cast<std::size_t>(y) * kTestWidth + x) * 4] < 100) continue;  // the background stays below
+                if (box.left < 0 || x < box.left) box.left = x;
+                box.right = std::max(box.right, x);
+                if (box.bottom < 0 || y < box.bottom) box.bottom = y;
+                box.top = std::max(box.top, y);
+            }
+        ASSERT_FALSE(box.empty()) << width;
+        ratios.push_back(double(box.right - box.left + 1) / (box.top - box.bottom + 1));
+    }
+    EXPECT_NEAR(ratios[1], ratios[0], ratios[0] * 0.02) << "4:3 " << ratios[0] << ", 16:9 " << ratios[1];
 }
 
 TEST_F(NullModeTest, MissingNamesHideTheirLines) {
