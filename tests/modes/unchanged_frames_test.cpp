@@ -37,6 +37,9 @@ std::uint64_t frameHash(const std::vector<unsigned char>& pixels) {
 class UnchangedFramesTest : public GlTest {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the hashes are of the pixels drawn with the Linux machines' fonts";
+#endif
         GlTest::SetUp();
         displayInfo = DisplayInfo{};
         displayInfo.refreshRate = 60;
