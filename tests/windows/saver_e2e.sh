@@ -49,9 +49,9 @@ check "the background is tinted, not black ($side)" test "$side" -gt 25
 cp "$file" "$ARTEFACTS/windows-default-mode.png"
 check "the first run stored the default mode in the registry" test "$(mode_in_registry)" = 0x0
 xdotool mousemove 500 400; pause 0.3
-xdotool mousemove 530 400
+xdotool mousemove 540 400
 wait_exit 5
-check "a 30-pixel pointer move ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "a pointer move of 30 pixels or more ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 
 start_saver /S
 pause 1

@@ -205,6 +205,36 @@ void anyWith(char32_t c, std::vector<FontFile>& found, std::size_t limit) {
     }
 }
 
+// The family's name in the collection's first language.
+std::wstring familyName(IDWriteFontFamily* family) {
+    Com<IDWriteLocalizedStrings> names;
+    UINT32 length = 0;
+    if (FAILED(family->GetFamilyNames(names.out())) || FAILED(names->GetStringLength(0, &length))) return {};
+    std::wstring name(length + 1, L'\0');
+    if (FAILED(names->GetString(0, name.data(), length + 1))) return {};
+    name.resize(length);
+    return name;
+}
+
+// A face for Latin text when none of Windows' own is installed (Wine offers
+// the host's fonts): a proportional sans-serif family first, else any.
+std::optional<FontFile> anyLatinFace() {
+    DirectWrite& dw = directWrite();
+    if (!dw.fonts) return std::nullopt;
+    const UINT32 families = dw.fonts->GetFontFamilyCount();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (UINT32 i = 0; i < families; ++i) {
+            Com<IDWriteFontFamily> family;
+            if (FAILED(dw.fonts->GetFontFamily(i, family.out()))) continue;
+            const std::wstring name = familyName(family.p);
+            const bool sans = name.find(L"Sans") != std::wstring::npos && name.find(L"Mono") == std::wstring::npos;
+            if (pass == 0 && !sans) continue;
+            if (auto file = regularOf(name.c_str(), U'A')) return file;
+        }
+    }
+    return std::nullopt;
+}
+
 void addOnce(std::vector<FontFile>& found, const FontFile& file) {
     for (const FontFile& f : found)
         if (f.path == file.path && f.index == file.index) return;
@@ -217,10 +247,10 @@ std::optional<FontFile> findFontFamily(const std::string& family) {
 }
 
 std::optional<FontFile> defaultSansFont() {
-    for (const wchar_t* family : kLatin)
-        if (!family) break;
-        else if (auto file = regularOf(family)) return file;
-    return std::nullopt;
+    for (const wchar_t* const* family = kLatin; *family; ++family)
+        if (auto file = regularOf(*family)) return file;
+    if (auto file = systemFallback(U'A')) return file;
+    return anyLatinFace();
 }
 
 std::vector<FontFile> fontsWithCharacter(char32_t c, std::size_t limit) {
