@@ -3,6 +3,8 @@
 // and external entities shut off.
 #include "content/feed_document.h"
 
+#include "content/windows_1252.h"
+
 #include "platform/http.h"
 #include "platform/platform.h"
 
@@ -36,6 +38,7 @@ void setUpParser() {
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(refuseExternal);
+        registerWindows1252();
     });
     // libxml2 keeps the error handler per thread.
     xmlSetGenericErrorFunc(nullptr, ignoreErrors);

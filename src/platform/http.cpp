@@ -35,6 +35,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 
 struct Validators {
     std::string etag, lastModified;
+    std::string location;  // where a redirect pointed
 };
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
@@ -62,7 +63,21 @@ std::size_t header(char* data, std::size_t size, std::size_t count, void* user) 
     if (startsWithNoCase(line, "http/")) *v = Validators{};
     else if (startsWithNoCase(line, "etag:")) v->etag = headerValue(line, 5);
     else if (startsWithNoCase(line, "last-modified:")) v->lastModified = headerValue(line, 14);
+    else if (startsWithNoCase(line, "location:")) v->location = headerValue(line, 9);
     return size * count;
+}
+
+// "file:///etc/passwd" or "ftp://…", not a relative or http(s) location.
+bool namesAnotherScheme(const std::string& location) {
+    std::size_t colon = location.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = location[i];
+        bool schemeCharacter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                               (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!schemeCharacter) return false;
+    }
+    return !isWebAddress(location);
 }
 
 std::string describe(CURLcode code) {
@@ -198,9 +213,13 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 
     CURLcode code = CURLE_OK;
+    bool redirectRefused = false;
     if (set) {
         code = perform(curl, cancel);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        // A redirect to another scheme: libcurl calls it unsupported, or
+        // malformed where it was built for http alone; it is the same refusal.
+        if (code != CURLE_OK) redirectRefused = namesAnotherScheme(validators.location);
     }
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
@@ -213,6 +232,8 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
         result.error = "cancelled";
     } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "response larger than " + std::to_string(limits.maxBytes >> 10) + " KiB";
+    } else if (redirectRefused) {
+        result.error = describe(CURLE_UNSUPPORTED_PROTOCOL);
     } else if (code != CURLE_OK) {
         result.error = describe(code);
     } else if (result.status == 304 && conditional) {

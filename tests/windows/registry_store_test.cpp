@@ -78,21 +78,19 @@ TEST_F(RegistryStoreTest, AValueInRangeOfTypeButNotOfMeaningIsPassedOnAsStored) 
 }
 
 TEST_F(RegistryStoreTest, AKeyThatCannotBeOpenedGivesDefaultsAndWritesNothing) {
-    // The user's hive replaced, for this process, by a key that may only be read.
-    HKEY readOnly = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
-    HKEY empty = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\pelk\\tarvo-test-readonly", 0, nullptr, 0, KEY_READ,
-                              nullptr, &empty, nullptr),
+    // The user's hive replaced, for this process, by a volatile key: the
+    // saver's key, which lasts across restarts, cannot be made below it.
+    HKEY volatileKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\pelk\\tarvo-test-volatile", 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &volatileKey, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, empty), ERROR_SUCCESS);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, volatileKey), ERROR_SUCCESS);
     std::int32_t value = 3;
     const bool readOk = readSetting("GLLayer_curModeType", value);
     const bool writeOk = writeSetting("GLLayer_curModeType", 1);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegCloseKey(empty);
-    RegCloseKey(readOnly);
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\pelk\\tarvo-test-readonly");
+    RegCloseKey(volatileKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\pelk\\tarvo-test-volatile");
     EXPECT_FALSE(readOk);
     EXPECT_EQ(value, -1);
     EXPECT_FALSE(writeOk);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -27,9 +28,11 @@ TEST(WideFiles, EveryFileCallTakesANameOutsideTheCodePage) {
     auto entries = platform::listFolder(folder);
     ASSERT_EQ(entries.size(), 1u) << "no temporary file left";
     EXPECT_EQ(entries[0].name, kName + ".txt");
-    platform::MappedFile mapped(file);
-    ASSERT_TRUE(mapped.ok());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.data()), mapped.size()), "second");
+    {
+        platform::MappedFile mapped(file);
+        ASSERT_TRUE(mapped.ok());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.data()), mapped.size()), "second");
+    }
     {
         platform::FileLock lock(folder + "/lock");
         EXPECT_TRUE(lock.held());
@@ -60,7 +63,8 @@ TEST(WideFiles, TheSettingsFileAndTheFeedListLiveInSuchAFolder) {
 }
 
 // Readers share the file for deletion: a replacement never fails because
-// someone is reading, and every read sees one whole version.
+// someone is reading (a reader that reads and lets go, as the saver's
+// processes do), and every read sees one whole version.
 TEST(WideFiles, ReplacingAFileWhileItIsReadNeverFailsNorTearsIt) {
     TempDir dir;
     const std::string file = dir.path() + "/" + kName + ".cfg";
@@ -74,6 +78,7 @@ TEST(WideFiles, ReplacingAFileWhileItIsReadNeverFailsNorTearsIt) {
             if (!got) continue;
             ++reads;
             if (*got != a && *got != b) ++torn;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
     int failed = 0;

@@ -110,8 +110,17 @@ bool replaceFile(const std::string& path, std::string_view contents, bool durabl
     bool ok = writeAll(file, contents);
     if (durable) ok = ok && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
-    DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    ok = ok && MoveFileExW(wideTemporary.c_str(), win32::widePath(path).c_str(), flags);
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    const std::wstring widePathName = win32::widePath(path);
+    // A reader that did not share deletion (a virus scanner, an indexer; and
+    // Wine, which refuses to rename over any file still open) lets go within
+    // milliseconds: try again for a while before giving up.
+    for (int attempt = 0; ok; ++attempt) {
+        if (MoveFileExW(wideTemporary.c_str(), widePathName.c_str(), flags)) break;
+        const DWORD error = GetLastError();
+        if (attempt >= 200 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) ok = false;
+        else Sleep(1);
+    }
     if (!ok) DeleteFileW(wideTemporary.c_str());
     return ok;
 }
