@@ -40,11 +40,14 @@ check "/p with a handle that is no window ends with a non-zero code ($code)" tes
 # The default mode full screen: the name in the middle over the tinted background.
 start_saver /s
 check "/s opens its window" alive
-pause 2
-file=$(shot default)
-middle=$(brightness "$file" 300x120+362+250)
-side=$(brightness "$file" 300x120+20+250)
-check "the name, time and date in the middle ($middle) over the background ($side)" test "$middle" -gt "$((side + 3))"
+# The lines turn now and then, showing their dark backs: a frame where they face the viewer.
+name_shown() {
+  file=$(shot default)
+  middle=$(brightness "$file" 300x120+362+250)
+  side=$(brightness "$file" 300x120+20+250)
+  test "$middle" -gt "$((side + 3))"
+}
+check "the name, time and date in the middle over the background" eventually 10 name_shown
 check "the background is tinted, not black ($side)" test "$side" -gt 25
 cp "$file" "$ARTEFACTS/windows-default-mode.png"
 check "the first run stored the default mode in the registry" test "$(mode_in_registry)" = 0x0
