@@ -183,3 +183,19 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
     }
     return true;
 }
+
+bool parseLaunch(const std::vector<std::string>& args, const LaunchRules& rules, SaverOptions& options, std::string& error) {
+    if (args.empty() && rules.emptyConfigures) {
+        options = SaverOptions{};
+        options.action = SaverAction::Configure;
+        return true;
+    }
+    if (parseCommandLine(args, options, error)) return true;
+    if (rules.unknownConfigures && error.rfind("unknown option", 0) == 0) {
+        options = SaverOptions{};
+        options.action = SaverAction::Configure;
+        error.clear();
+        return true;
+    }
+    return false;
+}

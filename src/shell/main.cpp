@@ -48,20 +48,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
     SaverOptions options;
     std::string error;
-    if (arguments.empty() && conventions.emptyConfigures) {
-        options.action = SaverAction::Configure;
-    } else if (!parseCommandLine(arguments, options, error)) {
-        // An option we do not know gets the usage (or, where the system means
-        // "configure" by it, the configure action); a known one with a bad value, one line.
+    if (!parseLaunch(arguments, {conventions.emptyConfigures, conventions.unknownConfigures}, options, error)) {
+        // An option we do not know gets the usage; a known one with a bad value, one line.
         const bool unknown = error.rfind("unknown option", 0) == 0;
-        if (unknown && conventions.unknownConfigures) {
-            options = SaverOptions{};
-            options.action = SaverAction::Configure;
-        } else {
-            platform::attachConsole();
-            std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
-            return 2;
-        }
+        platform::attachConsole();
+        std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
+        return 2;
     }
     theLayer().setModeFactory(makeDisplayMode);
     if (!options.feedList.empty()) setFeedListPath(options.feedList);

@@ -99,4 +99,36 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     }
 }
+// Windows starts a saver with no switch, or one the saver does not know, to
+// mean "configure"; a known switch with a bad value is still refused.
+TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
+    const LaunchRules windows{true, true}, elsewhere{false, false};
+    struct Case {
+        std::vector<std::string> args;
+        LaunchRules rules;
+        bool ok;
+        SaverAction action;
+    } cases[] = {
+        {{}, windows, true, SaverAction::Configure},
+        {{"/x"}, windows, true, SaverAction::Configure},
+        {{"-Q:12"}, windows, true, SaverAction::Configure},
+        {{"/S"}, windows, true, SaverAction::Fullscreen},
+        {{"-s"}, windows, true, SaverAction::Fullscreen},
+        {{"/c:1234"}, windows, true, SaverAction::Configure},
+        {{"/P", "4242"}, windows, true, SaverAction::Preview},
+        {{"/p", "0"}, windows, false, SaverAction::Window},
+        {{"/p", "window"}, windows, false, SaverAction::Window},
+        {{"/p"}, windows, false, SaverAction::Window},
+        {{}, elsewhere, true, SaverAction::Window},
+        {{"/x"}, elsewhere, false, SaverAction::Window},
+    };
+    for (const auto& c : cases) {
+        SaverOptions options;
+        std::string error;
+        const std::string what = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(parseLaunch(c.args, c.rules, options, error), c.ok) << what;
+        if (c.ok) EXPECT_EQ(options.action, c.action) << what;
+        else EXPECT_FALSE(error.empty()) << what;
+    }
+}
 }  // namespace

@@ -37,6 +37,20 @@ check "/p 0 ends at once with a non-zero code ($code)" test "$code" -ne 0
 wine "$SCR" /p 123456 >/dev/null 2>&1; code=$?
 check "/p with a handle that is no window ends with a non-zero code ($code)" test "$code" -ne 0
 
+# A switch it does not know is the configure action, as an empty command
+# line is: with no feed list anywhere, the commented example is written into
+# the user's application data and handed to the editor.
+appdata_list="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Tarvo\\tarvo_feeds.txt"
+unix_list=$(winepath -u "$appdata_list" 2>/dev/null)
+rm -f "$unix_list"
+# Windows always has an editor for .txt files; a fresh Wine prefix may lack the association.
+wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+wine "$SCR" /x >/dev/null 2>&1; code=$?
+check "an unknown switch configures: exit 0 ($code)" test "$code" = 0
+check "and the example feed list is written to $appdata_list" grep -q "^\[RSS:feeds\]" "$unix_list"
+pause 1
+wine taskkill /f /im notepad.exe >/dev/null 2>&1
+
 # The default mode full screen: the name in the middle over the tinted background.
 start_saver /s
 check "/s opens its window" alive

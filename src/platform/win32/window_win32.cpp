@@ -234,7 +234,14 @@ void closeWindow() {
         if (state.dc) ReleaseDC(window, state.dc);
         if (!state.destroyedUnderUs && IsWindow(window)) {
             state.window = nullptr;  // its last messages are not the saver's any more
+            // Hidden first, and the window system's work on that done, then
+            // destroyed: Wine's X11 driver could otherwise unmap the window
+            // after it was gone, and that X error ends the process with 1.
+            ShowWindow(window, SW_HIDE);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
             DestroyWindow(window);
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
         }
     }
     if (state.cursorHidden) ShowCursor(TRUE);
