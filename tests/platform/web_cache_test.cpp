@@ -183,9 +183,16 @@ TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
     ASSERT_TRUE(get("/b", CacheKind::Picture).ok);
     ASSERT_TRUE(get("/c", CacheKind::Picture).ok);
     EXPECT_EQ(entries("pictures").size(), 3u);
-    // Mark /a used a while after the others were written.
-    for (const auto& file : entries("pictures"))
-        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+    // Written in the order a, b, c, hours ago (so that no file system's
+    // timestamp granularity can make two of them tie); then /a is used again.
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& file : entries("pictures")) {
+        std::ifstream in(file, std::ios::binary);
+        in.seekg(-1, std::ios::end);
+        const char body = static_cast<char>(in.get());  // each body is 1000 times its letter
+        in.close();
+        fs::last_write_time(file, now - std::chrono::hours(4 - (body - 'a')));
+    }
     EXPECT_EQ(get("/a", CacheKind::Picture).origin, Origin::SavedFresh);
     ASSERT_TRUE(get("/d", CacheKind::Picture).ok);
     EXPECT_EQ(entries("pictures").size(), 3u);
