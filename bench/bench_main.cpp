@@ -25,6 +25,8 @@
 #include "text/text_shaper.h"
 #include "text/utf8.h"
 
+#include "temp_dir.h"  // setEnvironment
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -46,15 +48,6 @@
 namespace {
 // A path in the system's folder for temporary files.
 std::string scratch(const char* name) { return (std::filesystem::temp_directory_path() / name).generic_string(); }
-
-void setEnvironment(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-#endif
-}
 constexpr int kWidth = 1024, kHeight = 768;
 
 void finish() {

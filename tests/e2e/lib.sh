@@ -134,6 +134,22 @@ hold() {
   xdotool keydown "$1"; pause 0.35; xdotool keyup "$1"; pause 0.1
 }
 
+# serve_feeds FIXTURES: a loopback web server in the background ($web, on
+# $port) with an RSS feed (news.xml), the photo feed of the tag "sky" and its
+# two pictures; the photo feed host points at it.
+serve_feeds() {
+  port=$(( 20000 + RANDOM % 20000 ))
+  mkdir -p www/services/feeds
+  cp "$1/feeds/news.xml" www/news.xml
+  cp "$1/pictures/photo_1024x768.jpg" www/one.jpg
+  cp "$1/pictures/photo_240x180.jpg" www/two.jpg
+  sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$1/feeds/photos_two.xml" > www/services/feeds/photos_public.gne
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 &
+  web=$!
+  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+  export TARVO_PHOTO_FEED_HOST="http://127.0.0.1:$port"
+}
+
 finish() {
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]

@@ -11,17 +11,8 @@ brightness() {  # mean brightness (0-255) of a region WxH+X+Y of a screenshot
 }
 
 # A loopback web server with an RSS feed, a photo feed and its pictures.
-port=$(( 20000 + RANDOM % 20000 ))
-mkdir -p www/services/feeds
-cp "$FIXTURES/feeds/news.xml" www/news.xml
-cp "$FIXTURES/pictures/photo_1024x768.jpg" www/one.jpg
-cp "$FIXTURES/pictures/photo_240x180.jpg" www/two.jpg
-sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$FIXTURES/feeds/photos_two.xml" > www/services/feeds/photos_public.gne
-python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 &
-web=$!
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+serve_feeds "$FIXTURES"
 printf '[RSS:feeds]\nLoopback News;http://127.0.0.1:%s/news.xml\n[FLICKR_RSS:populartags]\nsky\n' "$port" > tarvo_feeds.txt
-export TARVO_PHOTO_FEED_HOST="http://127.0.0.1:$port"
 # The browser: a stand-in xdg-open that records what it was asked to open.
 mkdir -p bin
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > bin/xdg-open

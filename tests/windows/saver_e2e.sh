@@ -77,17 +77,8 @@ wait_exit 5
 check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 
 # The feed modes over a loopback server; the feed list is found in the folder it starts in.
-port=$(( 20000 + RANDOM % 20000 ))
-mkdir -p www/services/feeds
-cp "$FIXTURES/feeds/news.xml" www/news.xml
-cp "$FIXTURES/pictures/photo_1024x768.jpg" www/one.jpg
-cp "$FIXTURES/pictures/photo_240x180.jpg" www/two.jpg
-sed "s|PICTURE_BASE|http://127.0.0.1:$port|g" "$FIXTURES/feeds/photos_two.xml" > www/services/feeds/photos_public.gne
-python3 -m http.server "$port" --bind 127.0.0.1 --directory www >/dev/null 2>&1 &
-web=$!
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+serve_feeds "$FIXTURES"
 printf '[RSS:feeds]\r\nLoopback News;http://127.0.0.1:%s/news.xml\r\n[FLICKR_RSS:populartags]\r\nsky\r\n' "$port" > tarvo_feeds.txt
-export TARVO_PHOTO_FEED_HOST="http://127.0.0.1:$port"
 
 rss_blue() { near "$(pixel "$(shot rss)" 30 30)" "0,110,190" 60; }
 article_text() { test "$(brightness "$(shot rss-text)" 600x300+412+300)" -gt "$(brightness "$WORK/rss.png" 200x200+20+500)"; }

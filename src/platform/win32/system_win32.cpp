@@ -25,6 +25,17 @@ std::string knownFolder(REFKNOWNFOLDERID id) {
     return folder;
 }
 
+LocalTime fromSystemTime(const SYSTEMTIME& time) {
+    LocalTime t;
+    t.year = time.wYear;
+    t.month = time.wMonth;
+    t.day = time.wDay;
+    t.hour = time.wHour;
+    t.minute = time.wMinute;
+    t.second = time.wSecond;
+    return t;
+}
+
 std::string programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -62,14 +73,7 @@ std::int64_t wallClockSeconds() { return static_cast<std::int64_t>(std::time(nul
 LocalTime localTime() {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    LocalTime t;
-    t.year = now.wYear;
-    t.month = now.wMonth;
-    t.day = now.wDay;
-    t.hour = now.wHour;
-    t.minute = now.wMinute;
-    t.second = now.wSecond;
-    return t;
+    return fromSystemTime(now);
 }
 
 }  // namespace system_calls
@@ -80,16 +84,9 @@ LocalTime localTimeAt(std::int64_t secondsSince1970) {
     ticks.QuadPart = static_cast<ULONGLONG>((secondsSince1970 + 11644473600LL) * 10000000LL);
     FILETIME utc{ticks.LowPart, ticks.HighPart};
     SYSTEMTIME universal{}, local{};
-    LocalTime t;
     if (!FileTimeToSystemTime(&utc, &universal) || !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
-        return t;
-    t.year = local.wYear;
-    t.month = local.wMonth;
-    t.day = local.wDay;
-    t.hour = local.wHour;
-    t.minute = local.wMinute;
-    t.second = local.wSecond;
-    return t;
+        return {};
+    return fromSystemTime(local);
 }
 
 namespace system_calls {
