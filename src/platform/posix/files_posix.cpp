@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -66,6 +67,9 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         return std::nullopt;
     }
     std::string text;
+    // Room for the whole file at once: a picture of several MiB read piece by
+    // piece would pass through copies of twice its size.
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
     char buffer[65536];
     bool ok = true;
     while (true) {

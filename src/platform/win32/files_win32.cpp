@@ -79,6 +79,11 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         return std::nullopt;
     }
     std::string text;
+    // Room for the whole file at once: a picture of several MiB read piece by
+    // piece would pass through copies of twice its size.
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
+        text.reserve(std::min<std::size_t>(static_cast<std::size_t>(size.QuadPart), maxBytes) + 1);
     char buffer[65536];
     bool ok = true;
     for (;;) {
