@@ -55,7 +55,8 @@ void swapBuffers();
 std::uint64_t presentedFrames();
 // Paints the window black without OpenGL (for a window that has no context).
 void fillBlack();
-// Size of the drawable in pixels.
+// Size of the drawable in pixels; 0 x 0 when there is nothing to draw into
+// (a foreign window that went away).
 void drawableSize(int& width, int& height);
 
 struct ScreenInfo {

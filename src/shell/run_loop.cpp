@@ -115,6 +115,7 @@ void runTicks(int width, int height) {
         // A window that XScreenSaver owns can be resized without telling us.
         int nowWidth = 0, nowHeight = 0;
         platform::drawableSize(nowWidth, nowHeight);
+        if (nowWidth <= 0 || nowHeight <= 0) continue;  // nothing to draw into: no frame
         if (nowWidth != width || nowHeight != height) {
             width = nowWidth;
             height = nowHeight;

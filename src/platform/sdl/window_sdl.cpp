@@ -151,7 +151,13 @@ void fillBlack() {
 
 void drawableSize(int& width, int& height) {
     width = height = 0;
-    if (window && openedKind == WindowKind::Foreign && x11WindowSize(openedForeignId, width, height)) return;
+    if (window && openedKind == WindowKind::Foreign) {
+        // A window that XScreenSaver destroyed has no size: nothing may be
+        // drawn into it any more (Mesa's software renderer would draw into
+        // freed memory), and the saver closes.
+        if (!x11WindowSize(openedForeignId, width, height)) x11NoteWatchedWindowLost();
+        return;
+    }
     if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }
 

@@ -78,6 +78,9 @@ void x11WatchWindow(unsigned long id) {
 }
 
 bool x11WatchedWindowLost() { return watchedWindowLost; }
+void x11NoteWatchedWindowLost() {
+    if (watchedWindow != 0) watchedWindowLost = true;
+}
 
 unsigned long x11RootWindow() {
     Display* display = XOpenDisplay(nullptr);

@@ -12,6 +12,8 @@ bool x11WindowSize(unsigned long id, int& width, int& height);
 // recorded instead of ending the process; other errors are reported as before.
 void x11WatchWindow(unsigned long id);
 bool x11WatchedWindowLost();
+// The watched window was found gone another way (its size could not be read).
+void x11NoteWatchedWindowLost();
 // The root window of the default screen, 0 without a display.
 unsigned long x11RootWindow();
 }  // namespace platform
