@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +145,10 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
 // or the new one. `durable` also flushes the file and the rename to the disk
 // before returning (settings); without it a crash may lose the new file but
 // never leaves half of one (cached copies that can be fetched again).
-bool replaceFile(const std::string& path, std::string_view contents, bool durable);
+bool replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool durable);
+inline bool replaceFile(const std::string& path, std::string_view contents, bool durable) {
+    return replaceFile(path, {contents}, durable);
+}
 bool removeFile(const std::string& path);
 // Sets the file's modified time to now (the disk cache's "last used").
 void markUsed(const std::string& path);

@@ -1,6 +1,7 @@
 // The portable half of the clock, the names, the folders and the open request:
 // the test overrides that platform.h promises, and the checks that are the
 // same on every system. The system's own calls are in its room (system_calls.h).
+#include "platform/percent_encode.h"
 #include "platform/platform.h"
 #include "platform/system_calls.h"
 
@@ -38,20 +39,10 @@ bool isWebAddress(const std::string& url) {
 }
 
 std::string encodeUrl(const std::string& address) {
-    static const char hex[] = "0123456789ABCDEF";
     static const std::string unsafe = "\"<>\\^`{|}";
-    std::string out;
-    out.reserve(address.size());
-    for (unsigned char c : address) {
-        if (c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return percentEncode(address, [](unsigned char c) {
+        return c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos;
+    });
 }
 
 std::uint32_t tickCount() { return fakeTicks ? *fakeTicks : system_calls::tickCount(); }

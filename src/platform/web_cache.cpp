@@ -105,20 +105,20 @@ std::optional<Entry> readEntry(const std::string& path, const std::string& url, 
     }
     if (!headerEnded || entry.url != url || !haveLength || !haveFetched || length > maxBody) return std::nullopt;
     if (file->size() - at != length) return std::nullopt;
-    entry.body.assign(*file, at, length);
+    file->erase(0, at);  // the body alone, without a second copy of it
+    entry.body = std::move(*file);
     if (hex(fnv1a(entry.body)) != checksum) return std::nullopt;
     return entry;
 }
 
 bool writeEntry(const std::string& path, const Entry& entry) {
     if (!makeDirectories(path.substr(0, path.rfind('/')))) return false;
-    std::string bytes = "tarvo-cache 1\nurl " + oneLine(entry.url) + "\netag " + oneLine(entry.etag) +
-                        "\nlast-modified " + oneLine(entry.lastModified) + "\nfetched " +
-                        std::to_string(entry.fetched) + "\nlength " + std::to_string(entry.body.size()) +
-                        "\nchecksum " + hex(fnv1a(entry.body)) + "\n\n";
-    bytes += entry.body;
+    const std::string header = "tarvo-cache 1\nurl " + oneLine(entry.url) + "\netag " + oneLine(entry.etag) +
+                               "\nlast-modified " + oneLine(entry.lastModified) + "\nfetched " +
+                               std::to_string(entry.fetched) + "\nlength " + std::to_string(entry.body.size()) +
+                               "\nchecksum " + hex(fnv1a(entry.body)) + "\n\n";
     // A copy that can be fetched again needs no flush to the disk.
-    return replaceFile(path, bytes, false);
+    return replaceFile(path, {header, entry.body}, false);
 }
 
 // Pictures over the budget go, least recently used first; temporary files

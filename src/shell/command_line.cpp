@@ -184,7 +184,8 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
     return true;
 }
 
-bool parseLaunch(const std::vector<std::string>& args, const LaunchRules& rules, SaverOptions& options, std::string& error) {
+bool parseLaunch(const std::vector<std::string>& args, const platform::LaunchConventions& rules, SaverOptions& options,
+                 std::string& error) {
     if (args.empty() && rules.emptyConfigures) {
         options = SaverOptions{};
         options.action = SaverAction::Configure;

@@ -7,6 +7,8 @@
 // --check-feeds, -fps, --help, --version. No arguments runs in a window.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,14 +29,10 @@ struct SaverOptions {
 
 // False with a one-line reason for anything it does not understand.
 bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& options, std::string& error);
-// How the system starts a screen saver (empty command line, unknown switch).
-struct LaunchRules {
-    bool emptyConfigures = false;    // Windows: no switch at all is "configure"
-    bool unknownConfigures = false;  // Windows: a switch the saver does not know is too
-};
 // parseCommandLine under the system's rules: where they say so, no switch or
 // an unknown one asks for the configure action instead of failing.
-bool parseLaunch(const std::vector<std::string>& args, const LaunchRules& rules, SaverOptions& options, std::string& error);
+bool parseLaunch(const std::vector<std::string>& args, const platform::LaunchConventions& rules, SaverOptions& options,
+                 std::string& error);
 // A window id in decimal or 0x-hex; false for anything else.
 bool parseWindowId(const std::string& text, std::uint64_t& id);
 // What --help prints: every option beside what it does, the keys, the files.

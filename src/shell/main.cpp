@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
     SaverOptions options;
     std::string error;
-    if (!parseLaunch(arguments, {conventions.emptyConfigures, conventions.unknownConfigures}, options, error)) {
+    if (!parseLaunch(arguments, conventions, options, error)) {
         // An option we do not know gets the usage; a known one with a bad value, one line.
         const bool unknown = error.rfind("unknown option", 0) == 0;
         platform::attachConsole();
@@ -57,13 +57,10 @@ int main(int argc, char** argv) {
     }
     theLayer().setModeFactory(makeDisplayMode);
     if (!options.feedList.empty()) setFeedListPath(options.feedList);
-    switch (options.action) {
-    case SaverAction::Fullscreen:
-    case SaverAction::Window:
-    case SaverAction::Foreign:
-    case SaverAction::Preview: break;
-    default: platform::attachConsole(); break;  // what prints goes to the console it was started from
-    }
+    const SaverAction a = options.action;
+    const bool drawsAWindow = a == SaverAction::Fullscreen || a == SaverAction::Window || a == SaverAction::Foreign ||
+                              a == SaverAction::Preview;
+    if (!drawsAWindow) platform::attachConsole();  // what it prints goes to the console it was started from
     switch (options.action) {
     case SaverAction::Help: printHelp(); return 0;
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;

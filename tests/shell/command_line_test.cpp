@@ -102,10 +102,10 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
 // Windows starts a saver with no switch, or one the saver does not know, to
 // mean "configure"; a known switch with a bad value is still refused.
 TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
-    const LaunchRules windows{true, true}, elsewhere{false, false};
+    const platform::LaunchConventions windows{true, true, true}, elsewhere{};
     struct Case {
         std::vector<std::string> args;
-        LaunchRules rules;
+        platform::LaunchConventions rules;
         bool ok;
         SaverAction action;
     } cases[] = {

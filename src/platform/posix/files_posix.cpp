@@ -89,13 +89,14 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return text;
 }
 
-bool replaceFile(const std::string& path, std::string_view contents, bool durable) {
+bool replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool durable) {
     static std::atomic<unsigned> counter{0};
     std::string temporary =
         path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, contents);
+    bool ok = true;
+    for (std::string_view piece : pieces) ok = ok && writeAll(fd, piece);
     if (durable) ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;

@@ -1,4 +1,5 @@
 // Clock, names, folders and the allocator on Linux (POSIX and glibc).
+#include "platform/percent_encode.h"
 #include "platform/platform.h"
 #include "platform/system_calls.h"
 
@@ -89,18 +90,9 @@ std::optional<std::string> absoluteRegularFile(const std::string& path) {
 }
 
 std::string fileOpenTarget(const std::string& absolutePath) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : absolutePath) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
+    return "file://" + percentEncode(absolutePath, [](unsigned char c) {
+               return !(std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~');
+           });
 }
 
 std::string configDir() { return xdgFolder("XDG_CONFIG_HOME", "/.config/tarvo"); }

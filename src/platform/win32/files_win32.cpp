@@ -105,14 +105,15 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
     return text;
 }
 
-bool replaceFile(const std::string& path, std::string_view contents, bool durable) {
+bool replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool durable) {
     static std::atomic<unsigned> counter{0};
     std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
     std::wstring wideTemporary = win32::widePath(temporary);
     HANDLE file = CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = writeAll(file, contents);
+    bool ok = true;
+    for (std::string_view piece : pieces) ok = ok && writeAll(file, piece);
     if (durable) ok = ok && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
