@@ -53,42 +53,57 @@ void GLLayer::startCurrentMode() {
     if (curMode) curMode->start();
 }
 
-void GLLayer::render() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+namespace {
+// The fade's phases, in its progress: a step of 0.01 a frame darkens the
+// screen up to 1 (black), where the old mode goes and the new one starts,
+// then the new mode shows through up to 2.
+constexpr float kFadeStep = 0.01f;
+constexpr float kBlack = 1.0f;
+constexpr float kLoadingTextFrom = 0.96f;  // "loading..." shows over the last frames of darkening
+constexpr float kMidpointEnd = 1.05f;      // black held while the progress passes this, and while the new mode loads
+constexpr float kFadeEnd = 2.0f;
+}  // namespace
+
+void GLLayer::step() {
+    modeShown = false;
+    fadeView = FadeView{};
     if (!curMode) return;
     if (!fadeActive && curMode->loading()) {
         // A mode that starts while its feeds load (the saver's first mode)
         // waits behind the black of a fade's midpoint, as a switched-to one does.
         fadeActive = true;
-        fadeProgress = 1.0f;
+        fadeProgress = kBlack;
         nextModeType = curModeType;
     }
-    curMode->draw();
-    // draw() may have asked for a switch; the mode stays current until the midpoint.
-    curMode->drawStatus();
-    curMode->drawHint();
-    if (curMode->helpShown) curMode->drawHelp();
-    curMode->endFrame();
-    if (fadeActive) drawFade();
+    curMode->step();
+    modeShown = true;
+    // step() may have asked for a switch; the mode stays current until the midpoint.
+    if (fadeActive) stepFade();
 }
 
-void GLLayer::drawFade() {
-    glLoadIdentity();
-    float t = fadeProgress;
-    if (t < 1.0f) {
-        glColor4f(0, 0, 0, t);
-        glCallList(fadeList);
-        if (t > 0.96f && nextModeType != kDefaultModeType) {
-            glLoadIdentity();
-            glTranslatef(0, 2, -30);
-            float s = curFontScale;
-            glColor4f(s, s, s, 0.75f);
-            drawText("loading...", true);
-            glFlush();
-        }
-    } else if (t <= 1.05f) {
-        glColor4f(0, 0, 0, t);
-        glCallList(fadeList);
+void GLLayer::draw(int view) {
+    viewDrawn = view;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!curMode) return;
+    if (modeShown) {
+        curMode->draw();
+        curMode->drawStatus();
+        curMode->drawHint();
+        if (curMode->helpShown) curMode->drawHelp();
+        curMode->endFrame();
+    }
+    drawFade();
+}
+
+void GLLayer::stepFade() {
+    const float t = fadeProgress;
+    if (t < kBlack) {
+        fadeView.alpha = t;
+        fadeView.shows = t > kLoadingTextFrom && nextModeType != kDefaultModeType ? FadeShows::QuadAndLoadingText
+                                                                                  : FadeShows::Quad;
+    } else if (t <= kMidpointEnd) {
+        fadeView.alpha = t;
+        fadeView.shows = FadeShows::Quad;
         if (nextMode) {
             // The midpoint: behind a black screen the old mode goes and the new one starts.
             curMode->stop();
@@ -96,30 +111,44 @@ void GLLayer::drawFade() {
             curMode->helpShown = false;
             curMode->start();
             curModeType = nextModeType;
+            modeShown = false;
         }
         if (curMode->loading()) {
             // Held at black until the new mode's feeds are in; the dots show it is alive.
-            drawLoading();
+            fadeView.shows = FadeShows::QuadAndDots;
+            // Dots that count up every half second on the wall clock, whatever the frame rate.
+            fadeView.dots = static_cast<std::size_t>(platform::monotonicMs() / 500 % 4);
             return;
         }
-    } else if (t <= 2.0f) {
-        glColor4f(0, 0, 0, 2.0f - t);
-        glCallList(fadeList);
+    } else if (t <= kFadeEnd) {
+        fadeView.alpha = kFadeEnd - t;
+        fadeView.shows = FadeShows::Quad;
     } else {
         fadeActive = false;
         fadeProgress = 0;
     }
-    fadeProgress += 0.01f;
+    fadeProgress += kFadeStep;
 }
 
-void GLLayer::drawLoading() {
+void GLLayer::drawFade() const {
+    if (fadeView.shows == FadeShows::Nothing) return;
     glLoadIdentity();
-    glTranslatef(0, 2, -30);
+    glColor4f(0, 0, 0, fadeView.alpha);
+    glCallList(fadeList);
     const float s = curFontScale;
-    glColor4f(s, s, s, 0.75f);
-    // Dots that count up every half second on the wall clock, whatever the frame rate.
-    const auto dots = static_cast<std::size_t>(platform::monotonicMs() / 500 % 4);
-    drawText("loading" + std::string(dots, '.') + std::string(3 - dots, ' '), true);
+    if (fadeView.shows == FadeShows::QuadAndLoadingText) {
+        glLoadIdentity();
+        glTranslatef(0, 2, -30);
+        glColor4f(s, s, s, 0.75f);
+        drawText("loading...", true);
+        glFlush();
+    } else if (fadeView.shows == FadeShows::QuadAndDots) {
+        glLoadIdentity();
+        glTranslatef(0, 2, -30);
+        glColor4f(s, s, s, 0.75f);
+        const std::size_t dots = fadeView.dots;
+        drawText("loading" + std::string(dots, '.') + std::string(3 - dots, ' '), true);
+    }
 }
 
 void GLLayer::stepTextScale(float direction) {

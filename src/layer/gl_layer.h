@@ -27,7 +27,18 @@ public:
     bool startUp();
     // Starts the current mode; called once the GL context exists.
     void startCurrentMode();
-    void render();
+    // One frame: step() moves the mode and the fade on and records what the
+    // frame shows; draw() draws that into the current viewport, as often as
+    // there are viewports, and changes nothing. A frame nobody sees is only
+    // stepped. render() is one frame stepped and drawn once.
+    void step();
+    // `view`: which of the frame's viewports this is (each keeps its own copies).
+    void draw(int view = 0);
+    int drawnView() const { return viewDrawn; }
+    void render() {
+        step();
+        draw();
+    }
     void handleKeys();
     // False when `type` is the current mode's type; true when a switch began.
     bool switchMode(ModeType type);
@@ -57,10 +68,18 @@ public:
     std::unique_ptr<PictureLoader> pictureLoader;
 
 private:
+    // What the fade shows in the frame last stepped.
+    enum class FadeShows { Nothing, Quad, QuadAndLoadingText, QuadAndDots };
+    struct FadeView {
+        FadeShows shows = FadeShows::Nothing;
+        float alpha = 0;
+        std::size_t dots = 0;
+    };
+
     std::unique_ptr<Nimbra_Mode> construct(ModeType type);
     void stepTextScale(float direction);
-    void drawFade();
-    void drawLoading();
+    void stepFade();
+    void drawFade() const;
 
     ModeFactory makeMode;
     std::unique_ptr<Nimbra_Mode> curMode;
@@ -69,6 +88,11 @@ private:
     GLuint fadeList = 0;
     bool fadeActive = false;
     float fadeProgress = 0;
+    FadeView fadeView;
+    int viewDrawn = 0;
+    // The mode the frame last stepped was drawn by; false when it went at the
+    // fade's midpoint in that step (the fade's black covers the frame).
+    bool modeShown = false;
 };
 
 GLLayer& theLayer();

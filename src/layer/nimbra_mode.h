@@ -2,9 +2,14 @@
 //
 // A mode is constructed as soon as it is wanted (possibly before any GL
 // context exists, so constructors never call OpenGL), started once with the
-// context current, drawn every frame, fed its keys once a tick, stopped once
-// right before it is destroyed. A mode replaced while still pending is
-// destroyed without start or stop.
+// context current, stepped every frame, drawn in the frames that are shown,
+// fed its keys once a tick, stopped once right before it is destroyed. A mode
+// replaced while still pending is destroyed without start or stop.
+//
+// step() moves everything on by one frame (motion, counters, navigation,
+// loads and texture uploads) and records what that frame shows; the draw
+// calls only draw that record, as often as there are viewports (every
+// monitor shows the same frame), or not at all in a frame nobody sees.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@ public:
     virtual bool start() { return false; }
     virtual bool stop() { return false; }
     virtual bool endFrame() { return false; }
+    virtual void step() {}
     virtual bool draw() { return false; }
     virtual bool drawStatus() { return false; }
     virtual bool drawHint() { return false; }

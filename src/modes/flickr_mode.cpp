@@ -50,7 +50,7 @@ bool FLICKR_Mode::start() {
 bool FLICKR_Mode::finishLoading() {
     if (!feeds.poll()) return false;
     anyLoaded = feeds.addTo(kStoreKey);
-    if (anyLoaded) step = SlideStep::NextTag;
+    if (anyLoaded) slideStep = SlideStep::NextTag;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
     return true;
@@ -122,9 +122,9 @@ void FLICKR_Mode::continueLoading() {
 }
 
 void FLICKR_Mode::applyStep() {
-    switch (step) {
+    switch (slideStep) {
     case SlideStep::NextTag:
-        step = SlideStep::None;
+        slideStep = SlideStep::None;
         store().NextSource(kStoreKey);
         tagName = store().CurrentSource(kStoreKey).name;
         titleActive = true;
@@ -136,7 +136,7 @@ void FLICKR_Mode::applyStep() {
         break;
     case SlideStep::NextPicture:
         ++pictureNumber;
-        step = SlideStep::None;
+        slideStep = SlideStep::None;
         currentSlide = (currentSlide + 1) % 2;
         showPicture = true;
         break;
@@ -150,7 +150,7 @@ void FLICKR_Mode::endSlide() {
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;
     slide.hold = kHoldFrames;
-    step = pictureNumber == pictureCount ? SlideStep::NextTag : SlideStep::NextPicture;
+    slideStep = pictureNumber == pictureCount ? SlideStep::NextTag : SlideStep::NextPicture;
 }
 
 bool FLICKR_Mode::handleKeys() {
@@ -165,10 +165,7 @@ bool FLICKR_Mode::handleKeys() {
     return true;
 }
 
-void FLICKR_Mode::drawNotice() { drawNoticeAndCountDown("No Images found, switching to Default Mode", noticeFrames, switchRequested); }
-
 bool FLICKR_Mode::drawStatus() {
-    statusText = timeText();
     drawCornerText(-16, statusText, theLayer().curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     return true;
 }

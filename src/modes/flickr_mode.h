@@ -39,6 +39,7 @@ public:
     FLICKR_Mode();
     bool start() override;
     bool stop() override;
+    void step() override;
     bool draw() override;
     bool drawStatus() override;
     bool drawHint() override;
@@ -92,7 +93,7 @@ public:
     bool showPicture = false;
     bool pictureReady = false;
     std::string tagName;
-    SlideStep step = SlideStep::None;
+    SlideStep slideStep = SlideStep::None;
     std::int32_t pictureNumber = 0;
     std::int32_t pictureCount = 0;
     std::string statusText;
@@ -103,11 +104,25 @@ public:
     // the tests compare the cheaper frames with.
     bool drawUnderPhoto = false;
 
+    // What the frame last stepped shows.
+    struct FrameView {
+        bool slideshow = false;  // false: nothing (loading) or the notice
+        bool notice = false;
+        bool title = false;
+        float titleZ = -35, titleAlpha = 0;
+        std::string date;
+        bool slide = false;
+        std::size_t slideIndex = 0;
+        float slideShown = 0;
+        std::string stillKey;  // empty: the frame is drawn, not kept
+    };
+    FrameView view;
+
 private:
-    void drawNotice();
     void drawBackground();
     std::string stillKey(const Slide& slide) const;
-    void drawTitleCard(float& step, float baseAlpha, float textScale);
+    void stepTitleCard(float& step, float baseAlpha);
+    void drawTitleCard(float textScale) const;
     float slideTurn(Slide& slide, float frameStep, float baseAlpha);
     void drawSlide(const Slide& slide, float shown);
     void drawDescription(const std::string& text, float bottom, float alpha) const;

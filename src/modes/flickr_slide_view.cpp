@@ -126,42 +126,59 @@ FLICKR_Mode::Extent FLICKR_Mode::coveredPart(const Extent& photo, float offset, 
             photo.top * k - offset - kMargin};
 }
 
-bool FLICKR_Mode::draw() {
-    if (feedsLoading && !finishLoading()) return true;  // the layer shows "loading..."
+void FLICKR_Mode::step() {
+    statusText = timeText();
+    view = FrameView{};
+    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
     continueLoading();
-    glLoadIdentity();
     if (!anyLoaded) {
-        drawNotice();
-        return true;
+        view.notice = true;
+        countDownNotice(noticeFrames, switchRequested);
+        return;
     }
+    view.slideshow = true;
     const float baseAlpha = helpShown ? 0.35f : 1.0f;
     float step = frameStep();
-    const float textScale = theLayer().curFontScale * 0.75f;
 
     applyStep();
     if (!titleActive && pictureReady && showPicture) {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        const float shown = slideTurn(slide, step, baseAlpha);
+        view.slide = true;
+        view.slideIndex = static_cast<std::size_t>(currentSlide);
+        view.slideShown = slideTurn(slide, step, baseAlpha);
         // A photo held fully shown draws the same pixels frame after frame:
         // its first such frame is kept and the next ones draw that copy.
-        const std::string key = shown >= 1 && !drawUnderPhoto ? stillKey(slide) : std::string();
-        if (!key.empty() && stillFrame.holds(key)) {
-            stillFrame.draw();
-            return true;
-        }
-        drawBackground();
-        drawSlide(slide, shown);
-        drawTagBar(textScale);
-        if (!key.empty()) stillFrame.keep(key);
+        if (view.slideShown >= 1 && !drawUnderPhoto) view.stillKey = stillKey(slide);
+        return;
+    }
+    if (titleActive) stepTitleCard(step, baseAlpha);
+    if (pictureReady && showPicture) {
+        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+        view.slide = true;
+        view.slideIndex = static_cast<std::size_t>(currentSlide);
+        view.slideShown = slideTurn(slide, step, baseAlpha);
+    }
+}
+
+bool FLICKR_Mode::draw() {
+    if (!view.slideshow && !view.notice) return true;
+    glLoadIdentity();
+    if (view.notice) {
+        drawNotice("No Images found, switching to Default Mode");
+        return true;
+    }
+    const float textScale = theLayer().curFontScale * 0.75f;
+    const std::string& key = view.stillKey;
+    const int viewport = theLayer().drawnView();
+    if (!key.empty() && stillFrame.holds(key, viewport)) {
+        stillFrame.draw(viewport);
         return true;
     }
     drawBackground();
-    if (titleActive) drawTitleCard(step, baseAlpha, textScale);
-    if (pictureReady && showPicture) {
-        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        drawSlide(slide, slideTurn(slide, step, baseAlpha));
-    }
+    if (view.title) drawTitleCard(textScale);
+    if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
     drawTagBar(textScale);
+    if (!key.empty()) stillFrame.keep(key, viewport);
     return true;
 }
 
@@ -182,22 +199,29 @@ std::string FLICKR_Mode::stillKey(const Slide& slide) const {
            std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
 
-void FLICKR_Mode::drawTitleCard(float& step, float baseAlpha, float textScale) {
+void FLICKR_Mode::stepTitleCard(float& step, float baseAlpha) {
     step *= 2;
     const CardFrame card = approachCard(titleZ, step, baseAlpha);
-    const float titleAlpha = card.alpha;
     if (card.done) {
         titleZ = -35;
         showPicture = true;
         titleActive = false;
     }
+    view.title = true;
+    view.titleZ = titleZ;
+    view.titleAlpha = card.alpha;
+    view.date = dateText();
+}
+
+void FLICKR_Mode::drawTitleCard(float textScale) const {
+    const float titleAlpha = view.titleAlpha;
+    const std::string& date = view.date;
     const float s = theLayer().curFontScale * 1.5f;
-    const std::string date = dateText();
     const Fit fit = fitLines({logoLine(textScale), measureLine(tagName, LineAlign::Centre, s, true),
                               measureLine(date, LineAlign::Centre, 1, true)},
                              {viewTanHalfWidth(), kCardNearest, 0, 0, false});
     glPushMatrix();
-    glTranslatef(0, 0, titleZ);
+    glTranslatef(0, 0, view.titleZ);
     glPushMatrix();
     glTranslatef(-0.2f, 1, 0);
     glScalef(textScale * fit.scales[0], textScale * fit.scales[0], 1);

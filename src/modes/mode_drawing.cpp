@@ -105,7 +105,7 @@ void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializ
     }
 }
 
-void drawNoticeAndCountDown(const char* firstLine, std::int32_t& noticeFrames, bool& switchRequested) {
+void drawNotice(const char* firstLine) {
     const float s = theLayer().curFontScale;
     glScalef(s, s, s);
     glPushMatrix();
@@ -118,6 +118,9 @@ void drawNoticeAndCountDown(const char* firstLine, std::int32_t& noticeFrames, b
     glColor4f(1, 1, 1, 0.85f);
     drawText("(please make sure that you are connected to the internet)", true);
     glPopMatrix();
+}
+
+void countDownNotice(std::int32_t& noticeFrames, bool& switchRequested) {
     --noticeFrames;
     if (noticeFrames < 0 && !switchRequested) {
         theLayer().switchMode(kDefaultModeType);

@@ -45,6 +45,8 @@ struct HelpLine {
 // from the third line on they stand in a frame scaled by 0.9.
 void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines);
 
-// The two notice lines; counts the notice's frames down and, once they are
-// used up, asks the layer for the default mode exactly once.
-void drawNoticeAndCountDown(const char* firstLine, std::int32_t& noticeFrames, bool& switchRequested);
+// The two notice lines of a feed mode that found nothing.
+void drawNotice(const char* firstLine);
+// Counts the notice's frames down and, once they are used up, asks the layer
+// for the default mode exactly once.
+void countDownNotice(std::int32_t& noticeFrames, bool& switchRequested);

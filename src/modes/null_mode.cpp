@@ -89,9 +89,32 @@ float NULL_Mode::spinDegrees(float& value, float reset) {
     return 0;
 }
 
-void NULL_Mode::spin(float& value, float reset) {
-    float degrees = spinDegrees(value, reset);
+namespace {
+void turn(float degrees) {
     if (degrees != 0) glRotatef(degrees, 0, 1, 0);
+}
+}  // namespace
+
+void NULL_Mode::step() {
+    static constexpr float kResets[3] = {90, 45, 0};
+    for (std::size_t i = 0; i < spinAngles.size(); ++i) shownSpins[i] = spinDegrees(spinAngles[i], kResets[i]);
+    shownRings = ringAngles;
+    clockText = timeText();
+    calendarText = dateText();
+    if (helpShown) {
+        // The rate the panel shows is counted over every frame, shown or not.
+        shownFps = fps;
+        currentSecond = static_cast<std::int32_t>(static_cast<double>(platform::tickCount()) * 0.001);
+        ++frameCount;
+        if (currentSecond - lastSecond > 2) {
+            fps = frameCount / (currentSecond - lastSecond);
+            frameCount = 0;
+            lastSecond = currentSecond;
+        }
+    }
+    const float d = frameStep();
+    for (auto& angle : spinAngles) angle += d;
+    for (auto& angle : ringAngles) angle += d * 0.25f;
 }
 
 bool NULL_Mode::draw() {
@@ -106,7 +129,7 @@ bool NULL_Mode::draw() {
     const float a = helpShown ? 0.35f : 0.75f;
     glPushMatrix();
     glTranslatef(0, 3, -30);
-    spin(spinAngles[0], 90);
+    turn(shownSpins[0]);
     glColor4f(1, 1, 1, a);
     glScalef(1.5f * s, 1.5f * s, 1);
     drawText(userName, true);
@@ -121,13 +144,10 @@ bool NULL_Mode::draw() {
     }
     glPopMatrix();
 
-    clockText = timeText();
-    calendarText = dateText();
-
     glPushMatrix();
     glTranslatef(0, 2, -30);
     glScalef(s, s, s);
-    spin(spinAngles[1], 45);
+    turn(shownSpins[1]);
     glColor4f(1, 1, 1, a);
     drawText(clockText, true);
     glPopMatrix();
@@ -135,16 +155,12 @@ bool NULL_Mode::draw() {
     glPushMatrix();
     glTranslatef(0, 1, -30);
     glScalef(s, s, s);
-    spin(spinAngles[2], 0);
+    turn(shownSpins[2]);
     glColor4f(1, 1, 1, a);
     drawText(calendarText, true);
     glPopMatrix();
 
     if (drawbg) drawRings(s);
-
-    const float d = frameStep();
-    for (auto& angle : spinAngles) angle += d;
-    for (auto& angle : ringAngles) angle += d * 0.25f;
     return true;
 }
 
@@ -156,7 +172,7 @@ void NULL_Mode::drawRings(float s) const {
     glScalef(s, s, s);
     for (int i = 0; i < 5; ++i) {
         glPushMatrix();
-        glRotatef(ringAngles[i], 0, 1, 0);
+        glRotatef(shownRings[i], 0, 1, 0);
         glTranslatef(0, kRingY[i], -70);
         drawTextLeft(digitTexts[i]);
         glPopMatrix();
@@ -164,7 +180,7 @@ void NULL_Mode::drawRings(float s) const {
     for (int i = 0; i < 5; ++i) {
         glPushMatrix();
         glRotatef(-270, 0, 0, 1);
-        glRotatef(ringAngles[i] + 180, 0, 1, 0);
+        glRotatef(shownRings[i] + 180, 0, 1, 0);
         glTranslatef(0, kColumnY[i], -70);
         drawTextLeft(digitTexts[i]);
         glPopMatrix();
@@ -195,17 +211,10 @@ bool NULL_Mode::drawHelp() {
                    {-4, -0.25f, "F6 - Draw Background"},
                    {-4, -1, "F4 - visit pelk's site"}});
 
-    currentSecond = static_cast<std::int32_t>(static_cast<double>(platform::tickCount()) * 0.001);
-    ++frameCount;
     glPushMatrix();
     glTranslatef(-4, -11.5f, -30);
-    drawTextLeft(std::to_string(fps) + " frames per second");
+    drawTextLeft(std::to_string(shownFps) + " frames per second");
     glPopMatrix();
-    if (currentSecond - lastSecond > 2) {
-        fps = frameCount / (currentSecond - lastSecond);
-        frameCount = 0;
-        lastSecond = currentSecond;
-    }
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
     bool start() override;
     bool stop() override;
     bool endFrame() override { return true; }
+    void step() override;
     bool draw() override;
     bool drawStatus() override;
     bool drawHint() override;
@@ -32,6 +33,11 @@ public:
 
     std::array<float, 3> spinAngles{90, 45, 0};  // user name, time, date
     std::array<float, 5> ringAngles{180, 135, 155, 120, 170};
+    // What the frame last stepped shows: each line's turn, the rings' angles
+    // and the frame rate on the help panel.
+    std::array<float, 3> shownSpins{};
+    std::array<float, 5> shownRings{};
+    std::int32_t shownFps = 0;
     std::array<std::string, 5> digitTexts;
     std::string userName, computerName;
     bool hasComputerName = false;
@@ -45,6 +51,5 @@ public:
     std::int32_t rgbidx = 1;  // the background's palette entry
 
 private:
-    void spin(float& value, float reset);
     void drawRings(float s) const;
 };

@@ -70,16 +70,16 @@ void RSS_Mode::beginArticle() {
     blockDone = false;
 }
 
-bool RSS_Mode::draw() {
-    if (feedsLoading && !finishLoading()) return true;  // the layer shows "loading..."
-    glLoadIdentity();
-    glScalef(1, 1, 1);
+void RSS_Mode::step() {
+    statusText = timeText();
+    view = FrameView{};
+    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
     if (!anyLoaded) {
-        drawNotice();
-        return true;
+        view.notice = true;
+        countDownNotice(noticeFrames, switchRequested);
+        return;
     }
-    drawBackgroundList(backgroundList);
-
+    view.feeds = true;
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
     float step = frameStep();
     applyCommand();
@@ -89,53 +89,74 @@ bool RSS_Mode::draw() {
         blockActive = true;
         introActive = false;
     } else if (introActive) {
-        drawIntro(step, fullAlpha);
+        stepIntro(step, fullAlpha);
     }
 
-    if (drawbg && !introActive) drawPanel(step);
+    if (drawbg && !introActive) stepPanel(step);
     else panelPose.alpha = 0;
 
-    glLoadIdentity();
     if (blockDone) {
         blockPose = kBlockStart;
         blockActive = false;
         articleActive = true;
     } else if (blockActive) {
-        drawBlock(step, fullAlpha);
+        stepBlock(step, fullAlpha);
     }
 
     if (commandPending) step *= 24;
 
-    glLoadIdentity();
     if (articleDone) {
         articlePose = kArticleStart;
         articleActive = false;
         articleDone = false;
         panelPose.alpha = 0;
     } else if (articleActive) {
-        drawArticle(step, fullAlpha);
+        stepArticle(step, fullAlpha);
     }
+}
+
+bool RSS_Mode::draw() {
+    if (!view.feeds && !view.notice) return true;
+    glLoadIdentity();
+    glScalef(1, 1, 1);
+    if (view.notice) {
+        drawNotice("No Articles found, switching to Default Mode");
+        return true;
+    }
+    drawBackgroundList(backgroundList);
+    if (view.intro) drawIntro();
+    if (view.panel) drawPanel();
+    glLoadIdentity();
+    if (view.block) drawBlock();
+    glLoadIdentity();
+    if (view.article) drawArticleText(view.articlePose.angle, view.articleAlpha);
     return true;
 }
 
-void RSS_Mode::drawIntro(float& step, float fullAlpha) {
+void RSS_Mode::stepIntro(float& step, float fullAlpha) {
     if (commandPending) skipBlock = true;
     step *= 2;
     const CardFrame card = approachCard(introPose.z, step, fullAlpha);
     if (card.done) introDone = true;
+    view.intro = true;
+    view.introPose = introPose;
+    view.introAlpha = card.alpha;
+    view.date = dateText();
+}
+
+void RSS_Mode::drawIntro() const {
     const float s = theLayer().curFontScale;
-    const std::string date = dateText();
     const Fit fit = fitLines({measureLine(sourceName, LineAlign::Centre, s * 1.5f, true),
-                              measureLine(date, LineAlign::Centre, s, true)},
+                              measureLine(view.date, LineAlign::Centre, s, true)},
                              {viewTanHalfWidth(), kIntroNearest, 0, 0, false});
-    glTranslatef(introPose.x, introPose.y, introPose.z);
-    glColor4f(1, 1, 1, card.alpha);
+    glTranslatef(view.introPose.x, view.introPose.y, view.introPose.z);
+    glColor4f(1, 1, 1, view.introAlpha);
     glPushMatrix();
     glTranslatef(0, 1, 0);
     drawLine(sourceName, LineAlign::Centre, s * 1.5f, 1, fit.scales[0]);
     glPopMatrix();
     glPushMatrix();
-    drawLine(date, LineAlign::Centre, s, s, fit.scales[1]);
+    drawLine(view.date, LineAlign::Centre, s, s, fit.scales[1]);
     glPopMatrix();
 }
 
@@ -150,12 +171,18 @@ void RSS_Mode::drawLines() const {
     }
 }
 
-void RSS_Mode::drawPanel(float step) {
+void RSS_Mode::stepPanel(float step) {
     if (panelPose.alpha < 0.35f) panelPose.alpha += step * 0.02f;
+    view.panel = true;
+    view.panelPose = panelPose;
+}
+
+void RSS_Mode::drawPanel() const {
+    const TextPose& pose = view.panelPose;
     const float s = theLayer().curFontScale;
-    glColor4f(1, 1, 1, panelPose.alpha);
-    glTranslatef(panelPose.x, 0, panelPose.z);
-    glRotatef(-panelPose.angle, 0, 1, 0);
+    glColor4f(1, 1, 1, pose.alpha);
+    glTranslatef(pose.x, 0, pose.z);
+    glRotatef(-pose.angle, 0, 1, 0);
     glScalef(s, s, s);
     drawLines();
     glTranslatef(-1, 0, 0);
@@ -163,7 +190,7 @@ void RSS_Mode::drawPanel(float step) {
     drawLines();
 }
 
-void RSS_Mode::drawBlock(float step, float fullAlpha) {
+void RSS_Mode::stepBlock(float step, float fullAlpha) {
     if (commandPending) {
         skipArticle = true;
         if (skipBlock) {
@@ -185,13 +212,20 @@ void RSS_Mode::drawBlock(float step, float fullAlpha) {
         alpha = 0;
         blockDone = true;
     }
-    glTranslatef(blockPose.x, blockPose.y, blockPose.z);
-    glRotatef(-blockPose.angle, 0, 1, 0);
-    glColor4f(1, 1, 1, alpha);
+    view.block = true;
+    view.blockPose = blockPose;
+    view.blockAlpha = alpha;
+}
+
+void RSS_Mode::drawBlock() const {
+    const TextPose& pose = view.blockPose;
+    glTranslatef(pose.x, pose.y, pose.z);
+    glRotatef(-pose.angle, 0, 1, 0);
+    glColor4f(1, 1, 1, view.blockAlpha);
     drawLines();
 }
 
-void RSS_Mode::drawArticle(float step, float fullAlpha) {
+void RSS_Mode::stepArticle(float step, float fullAlpha) {
     float alpha = fullAlpha;
     if (skipArticle) {
         skipArticle = false;
@@ -218,7 +252,9 @@ void RSS_Mode::drawArticle(float step, float fullAlpha) {
         articlePose.angle += step * rate;
         if (rate == 12) articlePose.y -= step * 0.00625f;
     }
-    drawArticleText(articlePose.angle, alpha);
+    view.article = true;
+    view.articlePose = articlePose;
+    view.articleAlpha = alpha;
 }
 
 namespace {
@@ -255,16 +291,16 @@ FitLine measureArticleLine(const ArticleLine& line, float s) {
 // the background picture's texel at the quad's last texture coordinate.
 void RSS_Mode::drawArticleText(float angle, float alpha) const {
     const float s = theLayer().curFontScale;
-    const float x = articlePose.x, z = articlePose.z;
+    const float x = view.articlePose.x, z = view.articlePose.z, top = view.articlePose.y;
     const std::string& title = item.count(ItemField::Title) ? item.at(ItemField::Title) : std::string();
     const std::string& text = item.count(ItemField::Description) ? item.at(ItemField::Description) : std::string();
 
     std::vector<ArticleLine> lines;
-    if (!title.empty()) lines.push_back({title, articlePose.y + 1, s, s, startOf(titleRightToLeft)});
-    float lineY = articlePose.y;
+    if (!title.empty()) lines.push_back({title, top + 1, s, s, startOf(titleRightToLeft)});
+    float lineY = top;
     if (!text.empty()) {
         bool more = false;
-        for (const std::string& line : articleLines(text, articlePose.y, more)) {
+        for (const std::string& line : articleLines(text, top, more)) {
             lines.push_back({line, lineY, s * 0.8f, 1, startOf(descriptionRightToLeft)});
             lineY -= 1;
         }

@@ -144,10 +144,7 @@ bool RSS_Mode::handleKeys() {
     return true;
 }
 
-void RSS_Mode::drawNotice() { drawNoticeAndCountDown("No Articles found, switching to Default Mode", noticeFrames, switchRequested); }
-
 bool RSS_Mode::drawStatus() {
-    statusText = timeText();
     const float s = theLayer().curFontScale * 0.75f;
     drawCornerText(-16, statusText, s, s, colour(), 0.65f);
     return true;

@@ -41,6 +41,7 @@ public:
     RSS_Mode();
     bool start() override;
     bool stop() override;
+    void step() override;
     bool draw() override;
     bool drawStatus() override;
     bool drawHint() override;
@@ -97,12 +98,25 @@ public:
     std::int32_t articleNumber = 0;
     std::int32_t articleCount = 0;
 
+    // What the frame last stepped shows: which parts, where and how opaque.
+    struct FrameView {
+        bool feeds = false;  // false: nothing (loading) or the notice
+        bool notice = false;
+        bool intro = false, panel = false, block = false, article = false;
+        float introAlpha = 0, blockAlpha = 0, articleAlpha = 0;
+        TextPose introPose, panelPose, blockPose, articlePose;
+        std::string date;
+    };
+    FrameView view;
+
 private:
-    void drawNotice();
-    void drawIntro(float& step, float fullAlpha);
-    void drawPanel(float step);
-    void drawBlock(float step, float fullAlpha);
-    void drawArticle(float step, float fullAlpha);
+    void stepIntro(float& step, float fullAlpha);
+    void stepPanel(float step);
+    void stepBlock(float step, float fullAlpha);
+    void stepArticle(float step, float fullAlpha);
+    void drawIntro() const;
+    void drawPanel() const;
+    void drawBlock() const;
     void drawLines() const;
     void drawArticleText(float angle, float alpha) const;
     const std::array<float, 3>& colour() const;

@@ -12,47 +12,57 @@ Viewport currentViewport() {
 }
 }  // namespace
 
-bool StillFrame::holds(const std::string& key) const {
-    if (texture == 0 || keptKey.empty() || keptKey != key) return false;
-    const Viewport v = currentViewport();
-    return v.x == x && v.y == y && v.width == width && v.height == height;
+const StillFrame::Copy* StillFrame::copyOf(int view) const {
+    return view >= 0 && static_cast<std::size_t>(view) < copies.size() ? &copies[static_cast<std::size_t>(view)]
+                                                                         : nullptr;
 }
 
-void StillFrame::keep(const std::string& key) {
+bool StillFrame::holds(const std::string& key, int view) const {
+    const Copy* copy = copyOf(view);
+    if (!copy || copy->texture == 0 || copy->keptKey.empty() || copy->keptKey != key) return false;
     const Viewport v = currentViewport();
-    if (v.width <= 0 || v.height <= 0) return;
+    return v.x == copy->x && v.y == copy->y && v.width == copy->width && v.height == copy->height;
+}
+
+void StillFrame::keep(const std::string& key, int view) {
+    const Viewport v = currentViewport();
+    if (v.width <= 0 || v.height <= 0 || view < 0) return;
+    if (static_cast<std::size_t>(view) >= copies.size()) copies.resize(static_cast<std::size_t>(view) + 1);
+    Copy& copy = copies[static_cast<std::size_t>(view)];
     // The texture bound for the modes' drawing stays bound.
     glPushAttrib(GL_TEXTURE_BIT);
-    if (texture == 0 || v.width != width || v.height != height) {
-        if (texture == 0) glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
+    if (copy.texture == 0 || v.width != copy.width || v.height != copy.height) {
+        if (copy.texture == 0) glGenTextures(1, &copy.texture);
+        glBindTexture(GL_TEXTURE_2D, copy.texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         // Drawn 1:1 with the nearest texel: plain clamping (OpenGL 1.1) never reaches the border.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, v.width, v.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        width = v.width;
-        height = v.height;
+        copy.width = v.width;
+        copy.height = v.height;
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, v.x, v.y, v.width, v.height);
     glPopAttrib();
     if (glGetError() != GL_NO_ERROR) {
-        keptKey.clear();  // a driver without texture sides of any size: frames are drawn as ever
+        copy.keptKey.clear();  // a driver without texture sides of any size: frames are drawn as ever
         return;
     }
-    x = v.x;
-    y = v.y;
-    keptKey = key;
+    copy.x = v.x;
+    copy.y = v.y;
+    copy.keptKey = key;
 }
 
-void StillFrame::draw() const {
+void StillFrame::draw(int view) const {
+    const Copy* copy = copyOf(view);
+    if (!copy) return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, copy->texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -79,6 +89,16 @@ void StillFrame::draw() const {
     glPopAttrib();
 }
 
+void StillFrame::forget() {
+    for (Copy& copy : copies) copy.keptKey.clear();
+}
+
+bool StillFrame::kept() const {
+    for (const Copy& copy : copies)
+        if (!copy.keptKey.empty()) return true;
+    return false;
+}
+
 void StillFrame::prepare() {
     keep("prepared");
     if (kept()) draw();
@@ -86,8 +106,7 @@ void StillFrame::prepare() {
 }
 
 void StillFrame::release() {
-    if (texture != 0) glDeleteTextures(1, &texture);
-    texture = 0;
-    width = height = 0;
-    keptKey.clear();
+    for (Copy& copy : copies)
+        if (copy.texture != 0) glDeleteTextures(1, &copy.texture);
+    copies.clear();
 }

@@ -26,9 +26,9 @@
 namespace platform {
 
 enum class WindowKind {
-    Fullscreen,  // borderless desktop-sized window on the primary display, pointer hidden
+    Fullscreen,  // every display covered, each with a viewport of its own; pointer hidden
     Windowed,    // an ordinary resizable window
-    Foreign,     // an existing window: XScreenSaver's on X11, the preview's parent on Windows
+    Foreign,     // an existing window: XScreenSaver's or the preview's on X11, the preview's parent on Windows
     Offscreen,   // no display at all: SDL's offscreen driver, real Mesa OpenGL
 };
 
@@ -51,14 +51,27 @@ bool createContext();
 // Deletes the context (if any) and then the window; safe to call twice.
 void destroyContext();
 void closeWindow();
-// Presents the back buffer; counted (presentedFrames) for tests.
+// Presents the back buffer of every surface; counted (presentedFrames) for tests.
 void swapBuffers();
 std::uint64_t presentedFrames();
 // Paints the window black without OpenGL (for a window that has no context).
 void fillBlack();
-// Size of the drawable in pixels; 0 x 0 when there is nothing to draw into
-// (a foreign window that went away).
-void drawableSize(int& width, int& height);
+// Where one frame is drawn: a rectangle of a surface in pixels, from its
+// bottom left corner as OpenGL counts. Full screen there is one a display,
+// each showing the same frame as a run on that display alone would: on
+// Windows they are parts of one window over the virtual screen; on Linux
+// each display has a window (a surface) of its own.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    int surface = 0;
+    bool operator==(const Viewport&) const = default;
+};
+// The viewports as the displays stand now (a display added or taken away
+// changes them); none when there is nothing to draw into (a foreign window
+// that went away).
+std::vector<Viewport> viewports();
+// Makes OpenGL draw into surface `surface` of viewports().
+void selectSurface(int surface);
 
 struct ScreenInfo {
     int width = 1024;
@@ -220,13 +233,11 @@ std::optional<FontFile> defaultSansFont();
 std::vector<FontFile> fontsWithCharacter(char32_t c, std::size_t limit);
 
 // How this system starts a screen saver. Windows passes an empty command line
-// or a switch the saver does not know when it means "configure", and the
-// preview lives in a child window until its parent goes away. Linux runs a
-// window without arguments, refuses what it does not know and has no preview.
+// or a switch the saver does not know when it means "configure". Linux runs a
+// window without arguments and refuses what it does not know.
 struct LaunchConventions {
     bool emptyConfigures = false;
     bool unknownConfigures = false;
-    bool previewWindow = false;
 };
 LaunchConventions launchConventions();
 // The program's arguments in UTF-8 (Windows reads its wide command line).

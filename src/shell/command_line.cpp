@@ -65,7 +65,7 @@ const std::vector<Option>& options() {
          "  -root                    draw into XScreenSaver's window ($XSCREENSAVER_WINDOW, else the root window)\n"},
         {{"window-id"}, SaverAction::Foreign, true, windowId,
          "  -window-id ID            draw into the X window ID (decimal or 0x-hex)\n"},
-        {{"p"}, SaverAction::Preview, true, windowId, "  /p ID                    preview: draws nothing\n"},
+        {{"p"}, SaverAction::Preview, true, windowId, "  /p ID                    preview: draw into window ID, remembering nothing\n"},
         // A parent window given after ":" is not needed.
         {{"c"}, SaverAction::Configure, false, nullptr,
          "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n"},

@@ -20,10 +20,10 @@ bool setupContext() {
     return true;
 }
 
-void resizeView(int width, int height) {
+void setView(int x, int y, int width, int height) {
     if (width <= 0) width = 1;
     if (height <= 0) height = 1;
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // At 4:3 the quotient is exactly the 4.0 / 3.0 the scene was made for.

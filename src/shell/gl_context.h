@@ -11,7 +11,10 @@
 // layer's current mode, builds the fade list and the outline font. False when
 // no context could be made (nothing was started then).
 bool setupContext();
-// Viewport and projection for a window of this size; a side of 0 counts as 1.
-void resizeView(int width, int height);
+// Viewport and projection for the rectangle of the drawable with its bottom
+// left corner at (x, y); a side of 0 counts as 1.
+void setView(int x, int y, int width, int height);
+// The same for a window of this size, all of it.
+inline void resizeView(int width, int height) { setView(0, 0, width, height); }
 // Stops and destroys the current mode, then deletes the context.
 void releaseContext();

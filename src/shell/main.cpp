@@ -65,9 +65,7 @@ int main(int argc, char** argv) {
     case SaverAction::Help: printHelp(); return 0;
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;
     case SaverAction::Password: return 0;
-    case SaverAction::Preview:
-        // Where the system keeps a preview window, it shows the window's black background until its parent goes away.
-        return conventions.previewWindow ? runPreview(options) : 0;
+    case SaverAction::Preview: return runPreview(options);
     case SaverAction::Configure: return configure();
     case SaverAction::Snapshot: return runSnapshot(options);
     case SaverAction::CheckFeeds: return checkFeeds(stdout);

@@ -97,7 +97,7 @@ bool windowFor(const SaverOptions& options, platform::WindowRequest& request, Sa
 
 // The timer on the one thread until the saver closes: events as they come, a
 // tick one timer period after the last one began.
-void runTicks(int width, int height) {
+void runTicks(std::vector<platform::Viewport> views) {
     std::int64_t lastTick = platform::monotonicMs();
     while (!saverWindow.closing) {
         int wait = 100;
@@ -112,14 +112,13 @@ void runTicks(int width, int height) {
         }
         if (!saverWindow.timerRunning || platform::monotonicMs() - lastTick < saverWindow.timerPeriodMs) continue;
         lastTick = platform::monotonicMs();
-        // A window that XScreenSaver owns can be resized without telling us.
-        int nowWidth = 0, nowHeight = 0;
-        platform::drawableSize(nowWidth, nowHeight);
-        if (nowWidth <= 0 || nowHeight <= 0) continue;  // nothing to draw into: no frame
-        if (nowWidth != width || nowHeight != height) {
-            width = nowWidth;
-            height = nowHeight;
-            ScreenSaverProc(SaverMessage::Size, width, height);
+        // A window that XScreenSaver owns can be resized without telling us,
+        // and displays come and go.
+        std::vector<platform::Viewport> now = platform::viewports();
+        if (now.empty()) continue;  // nothing to draw into: no frame
+        if (now != views) {
+            views = std::move(now);
+            layOutViews(views);
         }
         ScreenSaverProc(SaverMessage::Timer);
     }
@@ -149,14 +148,14 @@ int runSaver(const SaverOptions& options) {
         // A screen saver still blanks the screen: black, until the input that closes it.
         platform::fillBlack();
     }
-    int width = 0, height = 0;
-    platform::drawableSize(width, height);
-    ScreenSaverProc(SaverMessage::Size, width, height);
-    runTicks(width, height);
+    const std::vector<platform::Viewport> views = platform::viewports();
+    layOutViews(views);
+    runTicks(views);
     return 0;
 }
 
 int runPreview(const SaverOptions& options) {
+    setSettingsReadOnly(true);  // a preview changes nothing the saver remembers
     platform::WindowRequest request;
     request.kind = platform::WindowKind::Foreign;
     request.foreignWindow = static_cast<std::uintptr_t>(options.windowId);
@@ -166,8 +165,11 @@ int runPreview(const SaverOptions& options) {
         std::fprintf(stderr, "tarvo: %s\n", why.c_str());
         return 2;
     }
-    run.create();  // a preview sets nothing up
-    runTicks(0, 0);
+    // Without OpenGL the window keeps its black background until it goes.
+    if (!run.create()) std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
+    const std::vector<platform::Viewport> views = platform::viewports();
+    layOutViews(views);
+    runTicks(views);
     return 0;
 }
 
@@ -191,15 +193,17 @@ int runSnapshot(const SaverOptions& options) {
             return 1;
         }
         ScreenSaverProc(SaverMessage::Size, options.width, options.height);
-        // Frames as the timer would draw them, two a tick with the keys after the second, without waiting.
+        // Frames as the timer makes them, two a tick with the keys after the
+        // second, without waiting: the first of a tick is only stepped.
         for (int frame = 1; frame <= options.frames; ++frame) {
-            theLayer().render();
+            if (frame % 2 == 0 || frame == options.frames) theLayer().render();
+            else theLayer().step();
             if (frame == options.frames) {
                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
                 glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             }
             // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
-            glFinish();
+            if (frame % 2 == 0 || frame == options.frames) glFinish();
             if (frame % 2 == 0) theLayer().handleKeys();
         }
     }

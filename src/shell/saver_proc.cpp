@@ -58,16 +58,38 @@ long defaultProc(SaverMessage message) {
     return 0;
 }
 
-// The first frame of a tick is drawn into the back buffer and never shown;
-// only the second is presented. With vsync a tick then costs at most one
-// refresh, so the saver keeps the pace its frame counts are made for.
+// A tick moves the motion on by two frames and draws and presents only the
+// second: with vsync a tick then costs at most one refresh and one frame's
+// drawing, and the saver keeps the pace its frame counts are made for.
 void renderFrame(bool present) {
-    theLayer().render();
+    theLayer().step();
     if (!present) return;
-    if (saverWindow.showFps) drawFpsOverlay();
+    if (saverWindow.views.empty()) {
+        // No layout given (a test's window): the viewport as it stands.
+        theLayer().draw();
+        if (saverWindow.showFps) drawFpsOverlay();
+    }
+    for (std::size_t i = 0; i < saverWindow.views.size(); ++i) {
+        const platform::Viewport& view = saverWindow.views[i];
+        platform::selectSurface(view.surface);
+        setView(view.x, view.y, view.width, view.height);
+        theLayer().draw(static_cast<int>(i));
+        if (saverWindow.showFps) drawFpsOverlay();
+    }
+    platform::selectSurface(0);
     platform::swapBuffers();
 }
 }  // namespace
+
+void layOutViews(const std::vector<platform::Viewport>& views) {
+    saverWindow.views = views;
+    // The first viewport's projection stays set between frames: what a mode
+    // does outside drawing (a start behind black) sees a screen's shape.
+    if (saverWindow.contextMade && !views.empty()) {
+        platform::selectSurface(views.front().surface);
+        setView(views.front().x, views.front().y, views.front().width, views.front().height);
+    }
+}
 
 int timerPeriod(int refreshRate) { return 900 / (refreshRate > 0 ? refreshRate : 60); }
 
@@ -81,14 +103,18 @@ void resetSaverWindow(SaverKind kind, bool preview) {
 long ScreenSaverProc(SaverMessage message, int a, int b) {
     switch (message) {
     case SaverMessage::Create:
-        if (!saverWindow.preview) creationSequence();
+        creationSequence();
         return 0;
     case SaverMessage::Destroy:
         teardown();
         return 0;
-    case SaverMessage::Size:
-        if (saverWindow.contextMade) resizeView(a, b);
+    case SaverMessage::Size: {
+        platform::Viewport whole;
+        whole.width = a;
+        whole.height = b;
+        layOutViews({whole});
         return 0;
+    }
     case SaverMessage::KeyDown:
         if (saverWindow.kind != SaverKind::Foreign) keyTable.press(a);
         return 0;
@@ -106,7 +132,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
             return 0;
         return defaultProc(message);
     case SaverMessage::Timer:
-        if (saverWindow.preview || !saverWindow.timerRunning || saverWindow.closing) return 0;
+        if (!saverWindow.timerRunning || saverWindow.closing) return 0;
         renderFrame(false);
         frameTick();
         return 0;
@@ -120,6 +146,9 @@ void frameTick() {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
-    renderFrame(true);
+    // A preview is a thumbnail: every other tick is shown, at a third of the
+    // cost, and its motion keeps the saver's pace.
+    ++saverWindow.ticks;
+    renderFrame(!saverWindow.preview || saverWindow.ticks % 2 == 0);
     theLayer().handleKeys();
 }

@@ -9,13 +9,19 @@
 // XScreenSaver owns, input is XScreenSaver's.
 #pragma once
 
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <vector>
+
 enum class SaverMessage { Create, Destroy, Size, Close, KeyDown, KeyUp, SystemKey, MouseMove, MouseButton,
                           FocusGained, FocusLost, Timer };
 enum class SaverKind { Fullscreen, Windowed, Foreign, Offscreen };
 
 struct SaverWindow {
     SaverKind kind = SaverKind::Windowed;
-    bool preview = false;
+    bool preview = false;  // drawn in the system's preview of the saver
+    std::uint64_t ticks = 0;
     bool timerRunning = false;
     int timerPeriodMs = 0;
     int mouseOriginX = -1;  // -1 until the first pointer position is seen
@@ -24,13 +30,18 @@ struct SaverWindow {
     bool closing = false;
     bool contextMade = false;
     bool showFps = false;  // -fps: the frame rate in a corner
+    // Where each frame is drawn: one viewport a display, the same frame in each.
+    std::vector<platform::Viewport> views;
 };
 
 constexpr int mouseThreshold = 20;
 extern SaverWindow saverWindow;
 
-// a, b: the key for KeyDown/KeyUp; the position for MouseMove; the size for Size.
+// a, b: the key for KeyDown/KeyUp; the position for MouseMove; the size for
+// Size (one viewport over the whole window).
 long ScreenSaverProc(SaverMessage message, int a = 0, int b = 0);
+// The viewports changed (a display came or went, the window was resized).
+void layOutViews(const std::vector<platform::Viewport>& views);
 // The second half of a timer tick.
 void frameTick();
 // 900 / refresh rate in whole milliseconds; a rate of 0 (unknown) counts as 60 Hz.

@@ -216,11 +216,11 @@ TEST_F(LayerTest, HelpTogglesAndASwitchHidesIt) {
     EXPECT_FALSE(current()->helpShown);
 }
 
-TEST_F(LayerTest, ModeAskingForASwitchFromItsDrawStaysCurrentUntilTheMidpoint) {
+TEST_F(LayerTest, ModeAskingForASwitchFromItsStepStaysCurrentUntilTheMidpoint) {
     writeSetting("GLLayer_curModeType", 1);
     start();
     bool asked = false;
-    current()->onDraw = [&] {
+    current()->onStep = [&] {
         if (!asked) asked = theLayer().switchMode(0);
     };
     theLayer().render();

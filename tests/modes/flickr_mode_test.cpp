@@ -279,7 +279,7 @@ TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     EXPECT_FALSE(m.pictureReady);
     EXPECT_EQ(m.slides[0].picture.textureId, 0u);
     EXPECT_EQ(m.slides[1].picture.textureId, 0u);
-    EXPECT_EQ(m.step, SlideStep::None) << "halted: no next step ever comes";
+    EXPECT_EQ(m.slideStep, SlideStep::None) << "halted: no next step ever comes";
 }
 
 TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
@@ -293,7 +293,7 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     EXPECT_FALSE(m.pictureReady) << "the photo asked for in the hold's first frame was not a picture";
     for (int frame = 0; frame < 800; ++frame) theLayer().render();
     EXPECT_EQ(m.pictureNumber, 1);
-    EXPECT_EQ(m.step, SlideStep::None);
+    EXPECT_EQ(m.slideStep, SlideStep::None);
 }
 
 TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {

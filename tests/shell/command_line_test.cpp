@@ -102,7 +102,7 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
 // Windows starts a saver with no switch, or one the saver does not know, to
 // mean "configure"; a known switch with a bad value is still refused.
 TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
-    const platform::LaunchConventions windows{true, true, true}, elsewhere{};
+    const platform::LaunchConventions windows{true, true}, elsewhere{};
     struct Case {
         std::vector<std::string> args;
         platform::LaunchConventions rules;

@@ -41,12 +41,13 @@ TEST_F(SaverProcTest, KeyFlagIsSetBetweenKeyDownAndKeyUp) {
     EXPECT_FALSE(keyTable.isDown('Q'));
 }
 
-TEST_F(SaverProcTest, TickDrawsTwoFramesPresentsOneAndHandsKeysOnce) {
+TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
     create(SaverKind::Fullscreen);
     ASSERT_TRUE(saverWindow.timerRunning);
     const auto presented = platform::presentedFrames();
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(log.draws, 2);
+    EXPECT_EQ(log.steps, 2);
+    EXPECT_EQ(log.draws, 1) << "the tick's first frame is never seen: it is only stepped";
     EXPECT_EQ(platform::presentedFrames() - presented, 1u) << "only the tick's second frame is shown";
     EXPECT_EQ(log.keyCalls, 1);
 }
@@ -56,7 +57,8 @@ TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
     ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
     const auto presented = platform::presentedFrames();
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(log.draws, 1);
+    EXPECT_EQ(log.steps, 1);
+    EXPECT_EQ(log.draws, 0);
     EXPECT_EQ(platform::presentedFrames(), presented) << "the second frame, the one shown, never comes";
     EXPECT_EQ(log.keyCalls, 0);
     EXPECT_TRUE(saverWindow.closing);
@@ -64,7 +66,7 @@ TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
     EXPECT_EQ(log.stopped, 1);
     EXPECT_EQ(log.alive(), 0);
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(log.draws, 1) << "no frame after closing";
+    EXPECT_EQ(log.steps, 1) << "no frame after closing";
 }
 
 TEST_F(SaverProcTest, PointerClosesFullScreenOnlyAtTwentyPixelsFromTheFirstPosition) {
@@ -110,15 +112,6 @@ TEST_F(SaverProcTest, FullScreenClosesOnButtonSystemKeyAndLostFocus) {
     }
 }
 
-TEST_F(SaverProcTest, PreviewDrawsNothingAndTearsDownNothing) {
-    create(SaverKind::Fullscreen, true);
-    EXPECT_FALSE(saverWindow.timerRunning);
-    EXPECT_EQ(log.constructed, 0);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(log.draws, 0);
-    ScreenSaverProc(SaverMessage::Destroy);
-    EXPECT_EQ(log.stopped, 0);
-}
 
 TEST_F(SaverProcTest, ContextThatCannotBeMadeLeavesNoTimerAndNoMode) {
     platform::testing::failNextContext();

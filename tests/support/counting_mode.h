@@ -12,7 +12,7 @@
 
 struct ModeLog {
     int constructed = 0, started = 0, stopped = 0, destroyed = 0;
-    int draws = 0, keyCalls = 0, helpDraws = 0;
+    int steps = 0, draws = 0, keyCalls = 0, helpDraws = 0;
     std::vector<ModeType> startedTypes;
     int alive() const { return constructed - destroyed; }
 };
@@ -33,6 +33,10 @@ public:
         ++log_.stopped;
         return true;
     }
+    void step() override {
+        ++log_.steps;
+        if (onStep) onStep();
+    }
     bool draw() override {
         ++log_.draws;
         if (onDraw) onDraw();
@@ -47,7 +51,7 @@ public:
         return true;
     }
     ModeType type() const { return type_; }
-    std::function<void()> onDraw;
+    std::function<void()> onStep, onDraw;
 
 private:
     ModeType type_;

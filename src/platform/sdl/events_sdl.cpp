@@ -1,5 +1,6 @@
 // SDL events turned into the saver's events, keys into Windows virtual-key numbers.
 #include "platform/platform.h"
+#include "platform/sdl/sdl_windows.h"
 #include "platform/x11/x11_window.h"
 
 #include <SDL.h>
@@ -62,18 +63,34 @@ bool translate(const SDL_Event& in, Event& out) {
         out.key = vk;
         return true;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        // On the desktop's coordinates: the pointer crossing from one
+        // display's window into the next has moved a pixel, not a screen.
         out.type = EventType::PointerMove;
         out.x = in.motion.x;
         out.y = in.motion.y;
+        int left = 0, top = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(in.motion.windowID)) SDL_GetWindowPosition(window, &left, &top);
+        out.x += left;
+        out.y += top;
         return true;
+    }
+    case SDL_DISPLAYEVENT:
+        if (in.display.event == SDL_DISPLAYEVENT_CONNECTED || in.display.event == SDL_DISPLAYEVENT_DISCONNECTED)
+            sdlDisplaysChanged();
+        return false;
     case SDL_MOUSEBUTTONDOWN:
         out.type = EventType::PointerButton;
         return true;
     case SDL_WINDOWEVENT:
         switch (in.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::FocusLost; return true;
+        // Focus passing between the saver's own windows is not the saver's losing it.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.type = EventType::FocusGained;
+            return sdlIsPrimaryWindow(in.window.windowID);
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.type = EventType::FocusLost;
+            return sdlIsPrimaryWindow(in.window.windowID);
         case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequested; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             SDL_Window* window = SDL_GetWindowFromID(in.window.windowID);

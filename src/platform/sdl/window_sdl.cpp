@@ -1,9 +1,12 @@
-// The saver's window and OpenGL context on SDL2.
+// The saver's windows and OpenGL context on SDL2.
 //
-// One window and one context per process, both owned here. A foreign window
-// (XScreenSaver's) is checked through Xlib before SDL adopts it, because SDL
-// would abort on an X error if the id named no window.
+// One context per process and the windows it draws into, all owned here:
+// one window, or full screen one on each display (the primary's window is
+// "the" window: its focus counts, and it is made last so that it has it). A
+// foreign window (XScreenSaver's) is checked through Xlib before SDL adopts
+// it, because SDL would abort on an X error if the id named no window.
 #include "platform/platform.h"
+#include "platform/sdl/sdl_windows.h"
 #include "platform/x11/x11_window.h"
 
 #include <SDL.h>
@@ -12,6 +15,8 @@
 namespace platform {
 namespace {
 SDL_Window* window = nullptr;
+std::vector<SDL_Window*> otherDisplays;  // full screen: the windows on the displays after the first
+int currentSurface = 0;
 SDL_GLContext context = nullptr;
 bool videoOpen = false;
 bool failContextOnce = false;
@@ -25,6 +30,39 @@ void watchWindow() {
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
         x11WatchWindow(static_cast<unsigned long>(info.info.x11.window));
+}
+
+SDL_Window* surfaceWindow(int surface) {
+    if (surface <= 0) return window;
+    const auto index = static_cast<std::size_t>(surface - 1);
+    return index < otherDisplays.size() ? otherDisplays[index] : nullptr;
+}
+
+// A borderless window covering display `display`; a display without OpenGL
+// still gets its screen blanked, by a plain window.
+SDL_Window* fullscreenWindow(int display, bool primary) {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(display, &bounds);
+    // The display's own size as well: without a window manager to apply the
+    // full-screen state, the window would otherwise stay 1x1.
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (!primary) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* made = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
+    if (!made) made = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    return made;
+}
+
+void makeOtherDisplayWindows() {
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 1; display < displays; ++display)
+        if (SDL_Window* made = fullscreenWindow(display, false)) otherDisplays.push_back(made);
+}
+
+void closeOtherDisplayWindows() {
+    if (context && currentSurface != 0) SDL_GL_MakeCurrent(window, context);
+    currentSurface = 0;
+    for (SDL_Window* other : otherDisplays) SDL_DestroyWindow(other);
+    otherDisplays.clear();
 }
 
 void setGlAttributes() {
@@ -64,18 +102,11 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     videoOpen = true;
     setGlAttributes();
     switch (request.kind) {
-    case WindowKind::Fullscreen: {
-        // The display's own size as well: without a window manager to apply
-        // the full-screen state, the window would otherwise stay 1x1.
-        SDL_Rect bounds{0, 0, 1024, 768};
-        SDL_GetDisplayBounds(0, &bounds);
-        const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-        window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
-        // A display without OpenGL still gets its screen blanked, by a plain window.
-        if (!window) window = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    case WindowKind::Fullscreen:
+        makeOtherDisplayWindows();
+        window = fullscreenWindow(0, true);
         if (window) SDL_ShowCursor(SDL_DISABLE);
         break;
-    }
     case WindowKind::Windowed:
         window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
                                   request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
@@ -111,8 +142,9 @@ bool createContext() {
         destroyContext();
         return false;
     }
-    // One presented frame a tick: vsync against tearing costs at most a refresh a tick.
-    SDL_GL_SetSwapInterval(openedKind == WindowKind::Offscreen ? 0 : 1);
+    // One presented frame a tick: vsync against tearing costs at most a
+    // refresh a tick. Waiting for it once a display would cost one each.
+    SDL_GL_SetSwapInterval(openedKind == WindowKind::Offscreen || !otherDisplays.empty() ? 0 : 1);
     return true;
 }
 
@@ -121,10 +153,12 @@ void destroyContext() {
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
     context = nullptr;
+    currentSurface = 0;
 }
 
 void closeWindow() {
     destroyContext();
+    closeOtherDisplayWindows();
     if (window) {
         SDL_DestroyWindow(window);
         window = nullptr;
@@ -135,30 +169,64 @@ void closeWindow() {
 
 void swapBuffers() {
     if (!window || !context) return;
+    for (std::size_t i = 0; i < otherDisplays.size(); ++i) {
+        selectSurface(static_cast<int>(i) + 1);
+        SDL_GL_SwapWindow(otherDisplays[i]);
+    }
+    selectSurface(0);
     SDL_GL_SwapWindow(window);
     ++presented;
+}
+
+void selectSurface(int surface) {
+    if (!context || surface == currentSurface) return;
+    if (SDL_Window* target = surfaceWindow(surface); target && SDL_GL_MakeCurrent(target, context) == 0)
+        currentSurface = surface;
+}
+
+bool sdlIsPrimaryWindow(std::uint32_t windowId) { return window && SDL_GetWindowID(window) == windowId; }
+
+void sdlDisplaysChanged() {
+    if (!window || openedKind != WindowKind::Fullscreen) return;
+    closeOtherDisplayWindows();
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    makeOtherDisplayWindows();
 }
 
 std::uint64_t presentedFrames() { return presented; }
 
 void fillBlack() {
-    if (!window) return;
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        SDL_UpdateWindowSurface(window);
+    for (int surface = 0; SDL_Window* target = surfaceWindow(surface); ++surface) {
+        if (SDL_Surface* pixels = SDL_GetWindowSurface(target)) {
+            SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(target);
+        }
     }
 }
 
-void drawableSize(int& width, int& height) {
-    width = height = 0;
-    if (window && openedKind == WindowKind::Foreign) {
+std::vector<Viewport> viewports() {
+    std::vector<Viewport> views;
+    if (!window) return views;
+    if (openedKind == WindowKind::Foreign) {
         // A window that XScreenSaver destroyed has no size: nothing may be
         // drawn into it any more (Mesa's software renderer would draw into
         // freed memory), and the saver closes.
-        if (!x11WindowSize(openedForeignId, width, height)) x11NoteWatchedWindowLost();
-        return;
+        Viewport whole;
+        if (!x11WindowSize(openedForeignId, whole.width, whole.height)) x11NoteWatchedWindowLost();
+        else if (whole.width > 0 && whole.height > 0) views.push_back(whole);
+        return views;
     }
-    if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+    for (int surface = 0; SDL_Window* target = surfaceWindow(surface); ++surface) {
+        Viewport view;
+        view.surface = surface;
+        SDL_GL_GetDrawableSize(target, &view.width, &view.height);
+        if (view.width > 0 && view.height > 0) views.push_back(view);
+    }
+    return views;
 }
 
 ScreenInfo screenInfo() {

@@ -13,7 +13,6 @@ LaunchConventions launchConventions() {
     LaunchConventions conventions;
     conventions.emptyConfigures = true;
     conventions.unknownConfigures = true;
-    conventions.previewWindow = true;
     return conventions;
 }
 

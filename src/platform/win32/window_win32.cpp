@@ -2,7 +2,8 @@
 //
 // What the system's screen-saver library would do is done here: the full-screen
 // window is a top-most pop-up over the whole virtual screen whose class has its
-// own device context, a black brush and no cursor; the preview is a child
+// own device context, a black brush and no cursor, with a viewport for each
+// monitor (followed when monitors come and go); the preview is a child
 // window filling the parent it was given; the system's "start a screen saver"
 // and "power the monitor down" commands are swallowed while it runs. Messages
 // become the saver's events in a queue that waitEvent hands out; deciding what
@@ -15,8 +16,8 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-
 #include <deque>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,6 +35,11 @@ struct Win32Window {
     bool timerRaised = false;
     bool destroyedUnderUs = false;
     std::deque<Event> events;
+    // Full screen: the monitors' rectangles on the virtual screen, and when
+    // they were last read (0: to be read again).
+    std::vector<RECT> monitors;
+    RECT virtualScreen{};
+    std::int64_t monitorsReadAt = 0;
 };
 Win32Window state;
 bool failContextOnce = false;
@@ -76,6 +82,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_SIZE:
         push(EventType::Resized, 0, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        state.monitorsReadAt = 0;
         return 0;
     case WM_CLOSE:
         push(EventType::CloseRequested);  // closeWindow destroys it
@@ -121,6 +130,35 @@ bool registerClass() {
     return registered;
 }
 
+RECT virtualScreenRect() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+BOOL CALLBACK addMonitor(HMONITOR, HDC, LPRECT area, LPARAM list) {
+    reinterpret_cast<std::vector<RECT>*>(list)->push_back(*area);
+    return TRUE;
+}
+
+// Reads the monitors again now and then: Windows says when they change
+// (WM_DISPLAYCHANGE), but not every system that runs the saver does. The
+// window follows the virtual screen.
+void followMonitors() {
+    constexpr std::int64_t kLookAgainMs = 500;
+    const std::int64_t now = monotonicMs();
+    if (state.monitorsReadAt != 0 && now - state.monitorsReadAt < kLookAgainMs) return;
+    state.monitorsReadAt = now;
+    std::vector<RECT> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&found));
+    state.monitors = std::move(found);
+    const RECT all = virtualScreenRect();
+    if (!EqualRect(&all, &state.virtualScreen)) {
+        state.virtualScreen = all;
+        SetWindowPos(state.window, HWND_TOPMOST, all.left, all.top, all.right - all.left, all.bottom - all.top,
+                     SWP_NOACTIVATE);
+    }
+}
+
 std::string lastError(const char* what) { return std::string(what) + " (error " + std::to_string(GetLastError()) + ")"; }
 }  // namespace
 
@@ -135,10 +173,9 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     HWND window = nullptr;
     switch (request.kind) {
     case WindowKind::Fullscreen: {
-        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-        window = CreateWindowExW(WS_EX_TOPMOST, kClassName, L"Tarvo", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr,
-                                 nullptr, instance, nullptr);
+        const RECT all = virtualScreenRect();
+        window = CreateWindowExW(WS_EX_TOPMOST, kClassName, L"Tarvo", WS_POPUP | WS_VISIBLE, all.left, all.top,
+                                 all.right - all.left, all.bottom - all.top, nullptr, nullptr, instance, nullptr);
         if (window) {
             ShowCursor(FALSE);
             state.cursorHidden = true;
@@ -264,14 +301,38 @@ void fillBlack() {
     FillRect(state.dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-void drawableSize(int& width, int& height) {
-    width = height = 0;
+std::vector<Viewport> viewports() {
+    std::vector<Viewport> views;
+    if (!state.window || !IsWindow(state.window)) return views;
+    if (state.kind == WindowKind::Fullscreen) followMonitors();
     RECT area{};
-    if (state.window && GetClientRect(state.window, &area)) {
-        width = area.right - area.left;
-        height = area.bottom - area.top;
+    if (!GetClientRect(state.window, &area) || area.right <= 0 || area.bottom <= 0) return views;
+    if (state.kind == WindowKind::Fullscreen) {
+        // Each monitor's rectangle within the window, from its bottom left as OpenGL counts.
+        POINT origin{0, 0};
+        ClientToScreen(state.window, &origin);
+        for (const RECT& monitor : state.monitors) {
+            RECT inside{};
+            const RECT local{monitor.left - origin.x, monitor.top - origin.y, monitor.right - origin.x,
+                             monitor.bottom - origin.y};
+            if (!IntersectRect(&inside, &local, &area)) continue;
+            Viewport view;
+            view.x = inside.left;
+            view.y = area.bottom - inside.bottom;
+            view.width = inside.right - inside.left;
+            view.height = inside.bottom - inside.top;
+            views.push_back(view);
+        }
+        if (!views.empty()) return views;
     }
+    Viewport whole;
+    whole.width = area.right;
+    whole.height = area.bottom;
+    views.push_back(whole);
+    return views;
 }
+
+void selectSurface(int) {}  // one window: every viewport is in it
 
 ScreenInfo screenInfo() {
     ScreenInfo info;

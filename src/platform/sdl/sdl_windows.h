@@ -1,0 +1,11 @@
+// sdl_windows.h: what the SDL event code asks of the SDL window code.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+// Whether the SDL window with this id is the primary one (whose focus counts).
+bool sdlIsPrimaryWindow(std::uint32_t windowId);
+// The displays changed: full screen, each display gets its window again.
+void sdlDisplaysChanged();
+}  // namespace platform
