@@ -116,8 +116,8 @@ void GLLayer::stepFade() {
         if (curMode->loading()) {
             // Held at black until the new mode's feeds are in; the dots show it is alive.
             fadeView.shows = FadeShows::QuadAndDots;
-            // Dots that count up every half second on the wall clock, whatever the frame rate.
-            fadeView.dots = static_cast<std::size_t>(platform::monotonicMs() / 500 % 4);
+            // Dots that count up every half second on the system's clock, whatever the frame rate.
+            fadeView.dots = static_cast<std::size_t>(platform::tickCount() / 500 % 4);
             return;
         }
     } else if (t <= kFadeEnd) {
