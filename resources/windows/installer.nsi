@@ -19,9 +19,9 @@
 ;   /S         silent: installs without a question and leaves the current
 ;              screen saver alone...
 ;   /CURRENT   ...unless this is given too
-; It ends with 0 when installed, 2 when Tarvo.scr could not be replaced
-; because it is running (as the screen saver, or as the preview in the
-; Screen Saver Settings), or when cancelled.
+; It ends with 0 when installed; with 2, having changed nothing, when
+; Tarvo.scr is running (as the screen saver, or as the preview in the Screen
+; Saver Settings) and the user cancels, or at once when silent.
 
 !ifndef VERSION | SCR | README | ICON | OUTFILE
   !error "makensis needs -DVERSION= -DSCR= -DREADME= -DICON= -DOUTFILE="
@@ -48,7 +48,7 @@ RequestExecutionLevel admin
 Name "Tarvo"
 OutFile "${OUTFILE}"
 BrandingText "Tarvo ${VERSION}"
-; Fixed: Tarvo.scr looks for its README there, and nothing else goes there.
+; Fixed (.onInit ignores /D=): Tarvo.scr looks for its README there.
 InstallDir "$PROGRAMFILES64\Tarvo"
 
 !define MUI_ICON "${ICON}"
