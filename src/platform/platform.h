@@ -133,7 +133,8 @@ std::string configDir();
 // $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo (%LOCALAPPDATA%\Tarvo\cache on Windows); not created here.
 std::string cacheDir();
 // The documentation installed with the program, where the system keeps it
-// (the README beside the program on Windows); nothing when it is not there.
+// (on Windows the README beside the program, else in the programs folder's
+// Tarvo, where the installer puts it); nothing when it is not there.
 std::optional<std::string> installedReadme();
 
 // Files and folders. Paths are UTF-8 on every system (Windows gets them

@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <ctime>
+#include <vector>
 
 namespace platform {
 
@@ -142,10 +143,17 @@ std::string cacheDir() {
 }  // namespace system_calls
 
 std::optional<std::string> installedReadme() {
-    std::string folder = programFolder();
-    if (folder.empty()) return std::nullopt;
-    for (const char* name : {"README.md", "README.txt"})
-        if (isRegularFile(folder + "\\" + name)) return folder + "\\" + name;
+    // The installer puts Tarvo.scr into the system folder, where the Screen
+    // Saver Settings list it, and its README into the programs folder; a copy
+    // unpacked by hand may have the README beside it.
+    std::vector<std::string> folders = {programFolder()};
+    if (std::string programs = knownFolder(FOLDERID_ProgramFiles); !programs.empty())
+        folders.push_back(programs + "\\Tarvo");
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        for (const char* name : {"README.md", "README.txt"})
+            if (isRegularFile(folder + "\\" + name)) return folder + "\\" + name;
+    }
     return std::nullopt;
 }
 
