@@ -22,9 +22,11 @@ XVFB_PID=""
 
 cleanup() {
   [ -n "$SAVER_PID" ] && kill -9 "$SAVER_PID" 2>/dev/null
+  # The X server before the other jobs, and asked to end: killed, it would
+  # leave its lock and socket in /tmp, and the display numbers run out.
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   local job
   for job in $(jobs -p); do kill -9 "$job" 2>/dev/null; done
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
 }
