@@ -6,6 +6,8 @@ TARVO="${1:?usage: $0 path/to/tarvo artefact-dir}"
 ARTEFACTS="${2:-$PWD/e2e-artefacts}"
 X_WINDOW_HELPER="${3:-}"
 mkdir -p "$ARTEFACTS"
+# This folder, found before the cd below makes a relative path wrong.
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME="$WORK/config"
 export HOME="$WORK"
@@ -20,9 +22,11 @@ XVFB_PID=""
 
 cleanup() {
   [ -n "$SAVER_PID" ] && kill -9 "$SAVER_PID" 2>/dev/null
+  # The X server before the other jobs, and asked to end: killed, it would
+  # leave its lock and socket in /tmp, and the display numbers run out.
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
   local job
   for job in $(jobs -p); do kill -9 "$job" 2>/dev/null; done
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$WORK"
 }
@@ -51,6 +55,61 @@ start_x() {
     kill "$XVFB_PID" 2>/dev/null
   done
   echo "cannot start Xvfb"; exit 1
+}
+
+# modeline WxH: an xorg.conf mode line of that size at 60 Hz with short
+# blanking (the dummy driver shows nothing: only the size matters), called WxH_60.
+modeline() {
+  awk -v w="${1%x*}" -v h="${1#*x}" 'BEGIN {
+    printf "\"%dx%d_60\" %.2f %d %d %d %d %d %d %d %d +HSync +VSync",
+           w, h, (w + 160) * (h + 30) * 60 / 1e6, w, w + 48, w + 80, w + 160, h, h + 3, h + 8, h + 30 }'
+}
+
+# start_x_two_monitors [LEFT [RIGHT]]: as start_x, but an Xorg server with the
+# dummy driver showing two monitors side by side: LEFT (WxH, default 1280x720)
+# at 0,0 on output DUMMY0 (primary), RIGHT (default 1024x768) at LEFT's width
+# on output DUMMY1, top edges level. Both are RandR outputs and Xinerama
+# heads from the start. The server's config and log are $WORK/two_monitors.*;
+# XVFB_PID is its process, so cleanup ends it as it ends Xvfb.
+#   xrandr --output DUMMY1 --off                         unplugs RIGHT
+#   xrandr --output DUMMY1 --auto --right-of DUMMY0      plugs it back (its
+#                                                        preferred mode, WxH_60)
+start_x_two_monitors() {
+  local left="${1:-1280x720}" right="${2:-1024x768}" size
+  for size in "$left" "$right"; do
+    [[ "$size" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "start_x_two_monitors: $size is no WxH"; exit 1; }
+  done
+  local xorg=/usr/lib/xorg/Xorg   # the server itself, not the wrapper meant for consoles
+  [ -x "$xorg" ] || { echo "cannot start Xorg: $xorg missing (xserver-xorg-core)"; exit 1; }
+  sed -e "s/@LEFT@/$left/g" -e "s/@RIGHT@/$right/g" -e "s/@LEFT_WIDTH@/${left%x*}/g" \
+      -e "s/@LEFT_MODELINE@/$(modeline "$left")/" -e "s/@RIGHT_MODELINE@/$(modeline "$right")/" \
+      "$E2E_DIR/two_monitors.conf" > "$WORK/two_monitors.conf"
+  # No snippets from the machine's xorg.conf.d: only this config counts. (One
+  # empty file in the private folder: an empty folder is logged as an error.)
+  mkdir -p "$WORK/xorg.conf.d"
+  : > "$WORK/xorg.conf.d/none.conf"
+  local n tries
+  for tries in $(seq 40); do
+    n=$(( 90 + RANDOM % 400 ))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    "$xorg" ":$n" -config "$WORK/two_monitors.conf" -configdir "$WORK/xorg.conf.d" \
+      -logfile "$WORK/two_monitors.log" -nolisten tcp -noreset -novtswitch >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        sleep 0.2
+        kill -0 "$XVFB_PID" 2>/dev/null && return 0
+        break
+      fi
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+  done
+  echo "cannot start Xorg with two monitors (log: $WORK/two_monitors.log)"
+  tail -20 "$WORK/two_monitors.log" 2>/dev/null
+  exit 1
 }
 
 # start_saver ARGS...: runs tarvo in the background and waits for its window.

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# What a Windows program under Wine sees of the two-monitor X server of the
+# multi-monitor tests (start_x_two_monitors): two monitors with their own
+# rectangles and a virtual screen that is their union; the right one
+# unplugged at run time and plugged back: a program started then sees the new
+# list, and so does a running one when WM_DISPLAYCHANGE comes (sent here as
+# Windows would: Wine 8 sends none when the X server's monitors change).
+#   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir
+LIST="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+SCRIPTS="$(cd "$(dirname "$0")/../../scripts" && pwd)"
+source "$(dirname "$0")/../e2e/lib.sh" "$LIST" "${2:-$PWD/e2e-artefacts}"
+start_x_two_monitors
+
+# A Wine prefix of its own: Wine's desktop process reads the monitors of the X
+# server it was started on, and one left by other tests would be on theirs.
+export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$SCRIPTS/wine-prefix" "$WINEPREFIX" 2>/dev/null || { echo "cannot make a Wine prefix"; exit 1; }
+trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+
+list() { wine "$LIST" "$@" 2>/dev/null | tr -d '\r'; }
+# block FILE N: the Nth list in FILE (1 is the first).
+block() { tr -d '\r' < "$1" | awk -v n="$2" '/^monitors / { i++ } i == n { print } i == n && /^end$/ { exit }'; }
+
+list > monitors.txt
+check "Wine sees two monitors" diff -u - monitors.txt <<'END'
+monitors 2
+monitor 0 0 1280 720 primary
+monitor 1280 0 2304 768
+virtual 0 0 2304 768
+end
+END
+
+# A running program: its window hears of each change.
+wine "$LIST" --watch 2 2>/dev/null > watch.txt &
+watcher=$!
+eventually 30 grep -q "^watching" watch.txt
+xrandr --output DUMMY1 --off
+list --announce 1 > announce_off.txt
+check "once unplugged, a program started then sees one monitor" grep -q "^announced" announce_off.txt
+changed_once() { [ "$(grep -c "^WM_DISPLAYCHANGE" watch.txt)" -ge 1 ]; }
+check "the running program gets WM_DISPLAYCHANGE" eventually 30 changed_once
+check "and then sees the left monitor alone" diff -u - <(block watch.txt 2) <<'END'
+monitors 1
+monitor 0 0 1280 720 primary
+virtual 0 0 1280 720
+end
+END
+
+xrandr --output DUMMY1 --auto --right-of DUMMY0
+list --announce 2 > announce_on.txt
+check "plugged back, a program started then sees two monitors" grep -q "^announced" announce_on.txt
+ended() { ! kill -0 "$watcher" 2>/dev/null; }
+check "the running program gets WM_DISPLAYCHANGE again" eventually 30 ended
+check "and then sees both as at the start" diff -u monitors.txt <(block watch.txt 3)
+
+finish
