@@ -51,7 +51,8 @@ bool createContext();
 // Deletes the context (if any) and then the window; safe to call twice.
 void destroyContext();
 void closeWindow();
-// Presents the back buffer of every surface; counted (presentedFrames) for tests.
+// Presents the back buffer of the selected surface (selectSurface); counted
+// (presentedFrames) for tests.
 void swapBuffers();
 std::uint64_t presentedFrames();
 // Paints the window black without OpenGL (for a window that has no context).

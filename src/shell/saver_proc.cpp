@@ -68,16 +68,22 @@ void renderFrame(bool present) {
         // No layout given (a test's window): the viewport as it stands.
         theLayer().draw();
         if (saverWindow.showFps) drawFpsOverlay();
+        platform::swapBuffers();
+        return;
     }
+    // Surface by surface: a surface's back buffer is presented before the
+    // next is drawn, as a driver may keep no back buffer for a surface that
+    // is not current.
     for (std::size_t i = 0; i < saverWindow.views.size(); ++i) {
         const platform::Viewport& view = saverWindow.views[i];
         platform::selectSurface(view.surface);
         setView(view.x, view.y, view.width, view.height);
         theLayer().draw(static_cast<int>(i));
         if (saverWindow.showFps) drawFpsOverlay();
+        if (i + 1 == saverWindow.views.size() || saverWindow.views[i + 1].surface != view.surface)
+            platform::swapBuffers();
     }
-    platform::selectSurface(0);
-    platform::swapBuffers();
+    platform::selectSurface(saverWindow.views.front().surface);
 }
 }  // namespace
 

@@ -167,6 +167,24 @@ near() {
 
 far() { ! near "$@"; }
 
+# name_box FILE X Y W H: "width height" of the bright ink of the default
+# mode's first line, the user's name, on the monitor at X,Y of size WxH of a
+# screenshot: the name stands 3 to 4.6 units above the middle of a view 45
+# degrees high at 30 units, whatever the monitor's shape.
+name_box() {
+  local top bottom
+  top=$(awk -v h="$5" 'BEGIN { print int(h / 2 * (1 - 4.6 / 12.426)) }')
+  bottom=$(awk -v h="$5" 'BEGIN { print int(h / 2 * (1 - 2.85 / 12.426)) }')
+  convert "$1" -crop "${4}x$((bottom - top))+$2+$(($3 + top))" +repage -colorspace Gray -threshold 45% \
+    -format "%@" info: 2>/dev/null | sed 's/+.*//; s/x/ /'
+}
+
+# same_box "W H" "W H": two boxes of the same size, give or take a pixel or two.
+same_box() {
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
+    dw = x[1] - y[1]; dh = x[2] - y[2]; exit !(x[2] > 4 && dw * dw <= 9 && dh * dh <= 4) }'
+}
+
 # eventually SECONDS COMMAND...: runs COMMAND every half second until it succeeds.
 eventually() {
   local limit

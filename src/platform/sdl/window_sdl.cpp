@@ -168,13 +168,8 @@ void closeWindow() {
 }
 
 void swapBuffers() {
-    if (!window || !context) return;
-    for (std::size_t i = 0; i < otherDisplays.size(); ++i) {
-        selectSurface(static_cast<int>(i) + 1);
-        SDL_GL_SwapWindow(otherDisplays[i]);
-    }
-    selectSurface(0);
-    SDL_GL_SwapWindow(window);
+    if (!context) return;
+    if (SDL_Window* target = surfaceWindow(currentSurface)) SDL_GL_SwapWindow(target);
     ++presented;
 }
 

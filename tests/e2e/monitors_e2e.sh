@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Full screen over two monitors of different shapes side by side (1280x720
+# and 1024x768): each shows the default mode as a run on that monitor alone
+# shows it, nothing stretched across the two; the pointer crossing from one
+# to the other is a move of a few pixels, not a screen; a monitor unplugged
+# and plugged back while it runs ends nothing.
+#   monitors_e2e.sh path/to/tarvo artefact-dir
+source "$(dirname "$0")/lib.sh" "$@"
+start_x_two_monitors 1280x720 1024x768
+xsetroot -solid "#204080"
+
+# What one monitor of each size shows: the same name, as a snapshot draws it at that size.
+"$TARVO" --snapshot "$WORK/alone-1280x720.png" --size 1280x720 --frames 1 >/dev/null
+"$TARVO" --snapshot "$WORK/alone-1024x768.png" --size 1024x768 --frames 1 >/dev/null
+left_alone=$(name_box "$WORK/alone-1280x720.png" 0 0 1280 720)
+right_alone=$(name_box "$WORK/alone-1024x768.png" 0 0 1024 768)
+check "the name is drawn alone on each size ($left_alone; $right_alone)" test -n "$left_alone" -a -n "$right_alone"
+
+xdotool mousemove 1270 300
+start_saver /s
+check "/s opens" alive
+# The lines spin now and then; both monitors show the same frame, so a frame
+# with the name facing the viewer shows it facing on both.
+both_as_alone() {
+  file=$(shot both)
+  left=$(name_box "$file" 0 0 1280 720)
+  right=$(name_box "$file" 1280 0 1024 768)
+  same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
+}
+check "each monitor shows the name as a run on it alone does" eventually 15 both_as_alone
+echo "  the name: left $left (alone $left_alone), right $right (alone $right_alone)"
+cp "$file" "$ARTEFACTS/two-monitors-linux.png"
+check "the corner of the screen that is on no monitor is left alone" near "$(pixel "$file" 10 760)" "32,64,128" 3
+
+xdotool mousemove 1276 300; pause 0.5
+xdotool mousemove 1288 300; pause 0.5
+check "a pointer crossing to the next monitor by 12 pixels ends nothing" alive
+xrandr --output DUMMY1 --off; pause 1
+check "the right monitor unplugged: the saver goes on" alive
+xrandr --output DUMMY1 --auto --right-of DUMMY0; pause 1
+check "and plugged back" alive
+xdotool mousemove 1300 300
+wait_exit 5
+check "a pointer 24 pixels from where it was first seen ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+finish
