@@ -85,6 +85,29 @@ check "a window destroyed under the saver ends it within a second with 0 ($EXIT_
 check "and nothing on stderr" test ! -s "$WORK/saver.err"
 echo quit >&"${HELPER[1]}"
 
+# The preview: /p draws the saver live into the window it is given, at the
+# size of a settings dialog's little screen, remembers nothing, and ends
+# within a second of that window going away.
+coproc HELPER { "$X_WINDOW_HELPER" 2>/dev/null; }
+read -r wid <&"${HELPER[0]}"
+echo "resize 152 112" >&"${HELPER[1]}"
+pause 0.5
+cp "$XDG_CONFIG_HOME/tarvo/settings" "$WORK/settings-before"
+"$TARVO" /p "$wid" 2>"$WORK/saver.err" &
+SAVER_PID=$!
+preview_moves() {
+  before=$(shot preview-a "$wid"); pause 1.2; after=$(shot preview-b "$wid")
+  [ "$(identify -format %wx%h "$after")" = 152x112 ] && far "$(pixel "$after" 10 10)" "255,255,255" 40 &&
+    [ "$(compare -metric AE "$before" "$after" null: 2>&1)" -gt 20 ]
+}
+check "/p draws the saver, moving, into the 152x112 window" eventually 10 preview_moves
+cp "$after" "$ARTEFACTS/preview-linux.png"
+check "and remembers nothing" cmp -s "$XDG_CONFIG_HOME/tarvo/settings" "$WORK/settings-before"
+echo destroy >&"${HELPER[1]}"
+wait_exit 1
+check "its window destroyed, the preview ends within a second with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+echo quit >&"${HELPER[1]}"
+
 # The mode and the feed list on the command line, from any folder: what
 # XScreenSaver's settings pass. The mode chosen becomes the remembered one.
 FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
