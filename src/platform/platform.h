@@ -175,18 +175,21 @@ struct FolderEntry {
 std::vector<FolderEntry> listFolder(const std::string& path);
 
 // An exclusive lock on a lock file (made when missing) that every process of
-// the user respects, held for the object's life. Waits for another holder.
+// the user respects, held for the object's life. Waits for another holder,
+// unless `wait` is false: then `busy` says another process holds it.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    explicit FileLock(const std::string& path, bool wait = true);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return handle != kNone; }
+    bool busy() const { return heldElsewhere; }
 
 private:
     static constexpr std::intptr_t kNone = -1;
     std::intptr_t handle = kNone;
+    bool heldElsewhere = false;
 };
 
 // A whole file mapped read-only into memory (fonts: FreeType reads them from

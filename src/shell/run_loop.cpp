@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 void dispatch(const platform::Event& event) {
@@ -130,6 +131,15 @@ int runSaver(const SaverOptions& options) {
     SaverKind kind = SaverKind::Windowed;
     int status = 0;
     if (!windowFor(options, request, kind, status)) return status;
+    // One full-screen saver at a time: the screen is covered already.
+    std::optional<platform::FileLock> screenTaken;
+    if (kind == SaverKind::Fullscreen && platform::makeDirectories(platform::cacheDir())) {
+        screenTaken.emplace(platform::cacheDir() + "/fullscreen.lock", false);
+        if (screenTaken->busy()) {
+            std::fprintf(stderr, "tarvo: already running full screen\n");
+            return 0;
+        }
+    }
     SaverRun run;
     std::string why;
     if (!run.open(request, kind, why)) {

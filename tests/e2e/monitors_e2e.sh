@@ -28,6 +28,9 @@ both_as_alone() {
   same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
 }
 check "each monitor shows the name as a run on it alone does" eventually 15 both_as_alone
+timeout 20 "$TARVO" /s >/dev/null 2>&1; code=$?
+check "a second /s while one runs ends at once with 0 ($code)" test "$code" = 0
+check "and the first goes on" alive
 echo "  the name: left $left (alone $left_alone), right $right (alone $right_alone)"
 cp "$file" "$ARTEFACTS/two-monitors-linux.png"
 check "the corner of the screen that is on no monitor is left alone" near "$(pixel "$file" 10 760)" "32,64,128" 3

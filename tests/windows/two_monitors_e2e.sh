@@ -5,8 +5,11 @@
 # unplugged at run time and plugged back: a program started then sees the new
 # list, and so does a running one when WM_DISPLAYCHANGE comes (sent here as
 # Windows would: Wine 8 sends none when the X server's monitors change).
-#   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir
+# Then Tarvo.scr /s on them: each monitor shows the saver as a run on that
+# monitor alone does, and follows a monitor unplugged and plugged back.
+#   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir path/to/Tarvo.scr
 LIST="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 SCRIPTS="$(cd "$(dirname "$0")/../../scripts" && pwd)"
 source "$(dirname "$0")/../e2e/lib.sh" "$LIST" "${2:-$PWD/e2e-artefacts}"
 start_x_two_monitors
@@ -52,5 +55,44 @@ check "plugged back, a program started then sees two monitors" grep -q "^announc
 ended() { ! kill -0 "$watcher" 2>/dev/null; }
 check "the running program gets WM_DISPLAYCHANGE again" eventually 30 ended
 check "and then sees both as at the start" diff -u monitors.txt <(block watch.txt 3)
+
+# The saver: what a run on one monitor of each size shows, then /s on both.
+wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1280x720.png")" --size 1280x720 --frames 1 >/dev/null 2>&1
+wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1024x768.png")" --size 1024x768 --frames 1 >/dev/null 2>&1
+left_alone=$(name_box "$WORK/alone-1280x720.png" 0 0 1280 720)
+right_alone=$(name_box "$WORK/alone-1024x768.png" 0 0 1024 768)
+check "the name is drawn alone on each size ($left_alone; $right_alone)" test -n "$left_alone" -a -n "$right_alone"
+TARVO=$(mktemp)
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$SCR" > "$TARVO"
+chmod +x "$TARVO"
+xsetroot -solid "#204080"
+start_saver /s
+check "/s opens" alive
+both_as_alone() {
+  file=$(shot both)
+  left=$(name_box "$file" 0 0 1280 720)
+  right=$(name_box "$file" 1280 0 1024 768)
+  same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
+}
+check "each monitor shows the name as a run on it alone does" eventually 20 both_as_alone
+timeout 20 "$TARVO" /s >/dev/null 2>&1; code=$?
+check "a second /s while one runs ends at once with 0 ($code)" test "$code" = 0
+check "and the first goes on" alive
+echo "  the name: left $left (alone $left_alone), right $right (alone $right_alone)"
+cp "$file" "$ARTEFACTS/two-monitors-windows.png"
+xrandr --output DUMMY1 --off
+left_alone_shown() {
+  file=$(shot one-left)
+  [ "$(identify -format %wx%h "$file")" = 1280x720 ] && left=$(name_box "$file" 0 0 1280 720) &&
+    same_box "$left" "$left_alone"
+}
+check "the right monitor unplugged, the left one goes on as before" eventually 20 left_alone_shown
+check "and the saver runs" alive
+xrandr --output DUMMY1 --auto --right-of DUMMY0
+check "plugged back, each monitor shows the name as alone again" eventually 20 both_as_alone
+hold Escape
+wait_exit 5
+check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+rm -f "$TARVO"
 
 finish

@@ -135,11 +135,12 @@ std::vector<FolderEntry> listFolder(const std::string& path) {
     return entries;
 }
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, bool wait) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno != EINTR) {
+            heldElsewhere = errno == EWOULDBLOCK;
             ::close(fd);
             return;
         }
