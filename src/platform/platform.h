@@ -204,6 +204,8 @@ enum class Read {
     Unavailable,  // the store cannot be opened
 };
 Read read(const std::string& name, std::int32_t& value);
+// As read, but never makes the store: Missing when there is none.
+Read peek(const std::string& name, std::int32_t& value);
 bool write(const std::string& name, std::int32_t value);
 }  // namespace system_store
 

@@ -114,6 +114,7 @@ void attachConsole() {}
 namespace system_store {
 bool available() { return false; }
 Read read(const std::string&, std::int32_t&) { return Read::Unavailable; }
+Read peek(const std::string&, std::int32_t&) { return Read::Unavailable; }
 bool write(const std::string&, std::int32_t) { return false; }
 }  // namespace system_store
 
