@@ -14,6 +14,7 @@ LaunchConventions launchConventions() {
     conventions.emptyConfigures = true;
     conventions.unknownConfigures = true;
     conventions.previewWindow = true;
+    conventions.settingsDialog = true;
     return conventions;
 }
 
