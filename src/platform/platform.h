@@ -2,7 +2,8 @@
 //
 // Window and OpenGL context, input events, buffer swap, display facts, clock,
 // user and host names, opening a URL with the user's default application, the
-// per-user folders, files, locks, the system's own settings store and font
+// per-user folders, files, locks, the system's own settings store, the
+// system's conventions for a screen saver (with its settings dialog) and font
 // lookup. Everything else in the program talks to this header and never to
 // SDL, X11, POSIX, fontconfig or Win32 directly. The HTTP client, the loader,
 // the disk cache and the picture decoders are portable headers beside this one.
