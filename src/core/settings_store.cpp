@@ -102,8 +102,7 @@ bool readSetting(const std::string& name, std::int32_t& value) {
     if (directoryOverride.empty() && platform::system_store::available()) {
         if (readOnly) {
             // A snapshot must not make the store: it reads what is there, if anything.
-            std::int32_t stored = 0;
-            if (platform::system_store::read(name, stored) == platform::system_store::Read::Found) value = stored;
+            if (std::optional<std::int32_t> stored = peekSetting(name)) value = *stored;
             return true;
         }
         return readSystemSetting(name, value);
@@ -128,6 +127,18 @@ bool readSetting(const std::string& name, std::int32_t& value) {
     }
     if (auto found = values->find(name); found != values->end()) value = found->second;
     return true;
+}
+
+std::optional<std::int32_t> peekSetting(const std::string& name) {
+    if (directoryOverride.empty() && platform::system_store::available()) {
+        std::int32_t stored = 0;
+        if (platform::system_store::peek(name, stored) == platform::system_store::Read::Found) return stored;
+        return std::nullopt;
+    }
+    auto values = readAll(settingsFilePath());
+    if (!values) return std::nullopt;
+    if (auto found = values->find(name); found != values->end()) return found->second;
+    return std::nullopt;
 }
 
 bool writeSetting(const std::string& name, std::int32_t value) {

@@ -14,10 +14,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 bool readSetting(const std::string& name, std::int32_t& value);
 bool writeSetting(const std::string& name, std::int32_t value);
+// What is stored under the name, if anything, without the first-read rule:
+// nothing is made or written. For a look that must change nothing (the
+// settings dialog until OK, a snapshot run).
+std::optional<std::int32_t> peekSetting(const std::string& name);
 
 // Where the file is: the platform's configuration folder unless a test or a
 // snapshot run points elsewhere.

@@ -2,7 +2,8 @@
 //
 // Window and OpenGL context, input events, buffer swap, display facts, clock,
 // user and host names, opening a URL with the user's default application, the
-// per-user folders, files, locks, the system's own settings store and font
+// per-user folders, files, locks, the system's own settings store, the
+// system's conventions for a screen saver (with its settings dialog) and font
 // lookup. Everything else in the program talks to this header and never to
 // SDL, X11, POSIX, fontconfig or Win32 directly. The HTTP client, the loader,
 // the disk cache and the picture decoders are portable headers beside this one.
@@ -222,6 +223,8 @@ enum class Read {
     Unavailable,  // the store cannot be opened
 };
 Read read(const std::string& name, std::int32_t& value);
+// As read, but never makes the store: Missing when there is none.
+Read peek(const std::string& name, std::int32_t& value);
 bool write(const std::string& name, std::int32_t value);
 }  // namespace system_store
 
@@ -238,13 +241,34 @@ std::optional<FontFile> defaultSansFont();
 std::vector<FontFile> fontsWithCharacter(char32_t c, std::size_t limit);
 
 // How this system starts a screen saver. Windows passes an empty command line
-// or a switch the saver does not know when it means "configure". Linux runs a
-// window without arguments and refuses what it does not know.
+// or a switch the saver does not know when it means "configure", and
+// configuring shows a settings dialog. Linux runs a window without arguments,
+// refuses what it does not know, and configures by opening the feed list.
 struct LaunchConventions {
     bool emptyConfigures = false;
     bool unknownConfigures = false;
+    bool settingsDialog = false;
 };
 LaunchConventions launchConventions();
+
+// The settings dialog, where the conventions have one: a group of choices with
+// one chosen, a button that runs an action and leaves the dialog open, OK and
+// Cancel, in the system's own font, keys and scaling. Labels are UTF-8 and
+// mark their access key with "&".
+struct SettingsDialog {
+    std::string title;
+    std::string choicesLabel;  // the group's caption
+    std::vector<std::string> choices;
+    int chosen = 0;
+    std::string actionLabel;
+    // Runs on the action button; says why it failed, or nothing when it did not.
+    std::function<std::optional<std::string>()> action;
+    // The window it is modal to; 0, or a handle that is no window, gives none.
+    std::uintptr_t owner = 0;
+};
+// The choice when OK ends it; nothing for Cancel, Escape and the close button,
+// or when it cannot be shown. The system without one shows nothing.
+std::optional<int> showSettingsDialog(const SettingsDialog& dialog);
 // The program's arguments in UTF-8 (Windows reads its wide command line).
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Makes standard output and error reach the console the program was started

@@ -35,10 +35,14 @@ namespace {
 // when it takes one. False with `error` set when the value is refused.
 using Apply = bool (*)(const std::string& value, SaverOptions& options, std::string& error);
 
+// Whether an option takes a value: none, one (after a colon or as the next
+// argument), or one only after a colon and then optional.
+enum class Value { None, Required, AfterColon };
+
 struct Option {
     std::vector<const char*> names;  // after "/", "-" or "--", in lower case
     std::optional<SaverAction> action;
-    bool takesValue;
+    Value value;
     Apply apply;        // nullptr: the name alone does it
     const char* usage;  // its lines in --help; nullptr when another option's lines tell it
 };
@@ -49,41 +53,54 @@ bool windowId(const std::string& value, SaverOptions& options, std::string& erro
     return false;
 }
 
+// The window the settings belong to. It only places the dialog: a value that
+// is no window id gives none, and the settings still open.
+bool ownerWindow(const std::string& value, SaverOptions& options, std::string&) {
+    if (!parseWindowId(value, options.windowId)) options.windowId = 0;
+    return true;
+}
+
 bool refuse(std::string& error, const char* why) {
     error = why;
     return false;
 }
 
+#ifdef _WIN32
+constexpr const char* kConfigureUsage =
+    "  /c, /c:HWND              settings: the mode to start in, and the feed list (HWND: the owner window)\n";
+#else
+constexpr const char* kConfigureUsage =
+    "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n";
+#endif
+
 // The options, each beside its lines of the usage text, so that --help stays true.
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
-        {{"window"}, SaverAction::Window, false, nullptr,
+        {{"window"}, SaverAction::Window, Value::None, nullptr,
          "  (no option), -window     run in a window: every key works, Escape or closing the window ends it\n"},
-        {{"s"}, SaverAction::Fullscreen, false, nullptr,
+        {{"s"}, SaverAction::Fullscreen, Value::None, nullptr,
          "  /s, -s                   run full screen as a screen saver (pointer, buttons, Alt, Escape end it)\n"},
-        {{"root"}, SaverAction::Foreign, false, nullptr,
+        {{"root"}, SaverAction::Foreign, Value::None, nullptr,
          "  -root                    draw into XScreenSaver's window ($XSCREENSAVER_WINDOW, else the root window)\n"},
-        {{"window-id"}, SaverAction::Foreign, true, windowId,
+        {{"window-id"}, SaverAction::Foreign, Value::Required, windowId,
          "  -window-id ID            draw into the X window ID (decimal or 0x-hex)\n"},
-        {{"p"}, SaverAction::Preview, true, windowId, "  /p ID                    preview: draw into window ID, remembering nothing\n"},
-        // A parent window given after ":" is not needed.
-        {{"c"}, SaverAction::Configure, false, nullptr,
-         "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n"},
-        {{"a"}, SaverAction::Password, false, nullptr,
+        {{"p"}, SaverAction::Preview, Value::Required, windowId, "  /p ID                    preview: draw into window ID, remembering nothing\n"},
+        {{"c"}, SaverAction::Configure, Value::AfterColon, ownerWindow, kConfigureUsage},
+        {{"a"}, SaverAction::Password, Value::None, nullptr,
          "  /a                       change password: nothing to do on this system\n"},
-        {{"snapshot"}, SaverAction::Snapshot, true,
+        {{"snapshot"}, SaverAction::Snapshot, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string&) {
              o.snapshotPath = value;
              return true;
          },
          "  --snapshot FILE.png [--frames N] [--size WxH]\n"
          "                           render N frames offscreen and save the last one\n"},
-        {{"frames"}, std::nullopt, true,
+        {{"frames"}, std::nullopt, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string& error) {
              return parseInt(value, 1, 100000, o.frames) || refuse(error, "--frames takes a number from 1 to 100000");
          },
          nullptr},
-        {{"size"}, std::nullopt, true,
+        {{"size"}, std::nullopt, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string& error) {
              std::size_t x = lower(value).find('x');
              return (x != std::string::npos && parseInt(value.substr(0, x), 16, 8192, o.width) &&
@@ -91,27 +108,27 @@ const std::vector<Option>& options() {
                     refuse(error, "--size takes WIDTHxHEIGHT, each from 16 to 8192");
          },
          nullptr},
-        {{"mode"}, std::nullopt, true,
+        {{"mode"}, std::nullopt, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string& error) {
              return parseInt(value, 0, 2, o.mode) || refuse(error, "--mode takes 0, 1 or 2");
          },
          "  --mode 0|1|2             start in the default, RSS or photo mode (and remember it)\n"},
-        {{"feeds"}, std::nullopt, true,
+        {{"feeds"}, std::nullopt, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string& error) {
              o.feedList = value;
              return !value.empty() || refuse(error, "--feeds takes a file name");
          },
          "  --feeds FILE             read the feed list from FILE\n"},
-        {{"check-feeds"}, SaverAction::CheckFeeds, false, nullptr,
+        {{"check-feeds"}, SaverAction::CheckFeeds, Value::None, nullptr,
          "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"},
-        {{"fps"}, std::nullopt, false,
+        {{"fps"}, std::nullopt, Value::None,
          [](const std::string&, SaverOptions& o, std::string&) {
              o.showFps = true;
              return true;
          },
          "  -fps                     show the frame rate\n"},
-        {{"help", "h", "?"}, SaverAction::Help, false, nullptr, "  --help, --version\n"},
-        {{"version"}, SaverAction::Version, false, nullptr, nullptr},
+        {{"help", "h", "?"}, SaverAction::Help, Value::None, nullptr, "  --help, --version\n"},
+        {{"version"}, SaverAction::Version, Value::None, nullptr, nullptr},
     };
     return table;
 }
@@ -172,7 +189,7 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
             options.action = *option->action;
             actionSet = true;
         }
-        if (option->takesValue && !attached) {
+        if (option->value == Value::Required && !attached) {
             if (i + 1 >= args.size()) {
                 error = "'" + arg + "' needs a value";
                 return false;

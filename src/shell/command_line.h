@@ -1,10 +1,11 @@
 // command_line.h: what the saver was asked to do.
 //
 // Screen-saver switches may follow "/" or "-" (or "--"), in any case, with the
-// "/c:1234" colon form accepted: /s full screen, /p ID preview, /c configure,
-// /a password (nothing to do here). Also -window, -root, -window-id ID,
-// --snapshot FILE.png [--frames N] [--size WxH], --mode 0|1|2, --feeds FILE,
-// --check-feeds, -fps, --help, --version. No arguments runs in a window.
+// "/c:1234" colon form accepted: /s full screen, /p ID preview, /c configure
+// (/c:HWND names the settings dialog's owner window), /a password (nothing to
+// do here). Also -window, -root, -window-id ID, --snapshot FILE.png
+// [--frames N] [--size WxH], --mode 0|1|2, --feeds FILE, --check-feeds, -fps,
+// --help, --version. No arguments runs in a window.
 #pragma once
 
 #include "platform/platform.h"
@@ -17,7 +18,9 @@ enum class SaverAction { Window, Fullscreen, Foreign, Preview, Configure, Passwo
 
 struct SaverOptions {
     SaverAction action = SaverAction::Window;
-    std::uint64_t windowId = 0;  // Foreign (0: XSCREENSAVER_WINDOW or the root window), Preview
+    // Foreign (0: XSCREENSAVER_WINDOW or the root window), Preview, and
+    // Configure (the window the settings dialog belongs to; 0: none).
+    std::uint64_t windowId = 0;
     std::string snapshotPath;
     int frames = 60;
     int width = 1024;

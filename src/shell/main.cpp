@@ -5,6 +5,7 @@
 #include "modes/mode_factory.h"
 #include "platform/platform.h"
 #include "shell/command_line.h"
+#include "shell/configure.h"
 #include "shell/run_loop.h"
 
 #include "content/feed_list.h"
@@ -16,25 +17,6 @@
 #endif
 
 namespace {
-// Opens the feed list in use; with none, first writes the commented example
-// into the configuration folder and opens that.
-int configure() {
-    std::string path = feedListPath();
-    if (path.empty()) {
-        path = configFeedListPath();
-        if (!platform::makeDirectories(platform::configDir()) || !platform::replaceFile(path, exampleFeedList, true)) {
-            std::fprintf(stderr, "tarvo: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        std::fprintf(stderr, "tarvo: no feed list yet; an example was written to %s\n", path.c_str());
-    }
-    if (!platform::openUrl(path)) {
-        std::fprintf(stderr, "tarvo: cannot open %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
-}
-
 void printHelp() {
     std::fputs(usageText(), stdout);
     const std::string path = feedListPath();
@@ -66,7 +48,7 @@ int main(int argc, char** argv) {
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;
     case SaverAction::Password: return 0;
     case SaverAction::Preview: return runPreview(options);
-    case SaverAction::Configure: return configure();
+    case SaverAction::Configure: return configure(options, conventions);
     case SaverAction::Snapshot: return runSnapshot(options);
     case SaverAction::CheckFeeds: return checkFeeds(stdout);
     default: return runSaver(options);

@@ -20,7 +20,7 @@ TEST(CommandLine, UnderstandsEverySpelling) {
         {{"/p", "1234"}, SaverAction::Preview, 1234},
         {{"/p:0x1a"}, SaverAction::Preview, 0x1a},
         {{"/c"}, SaverAction::Configure},
-        {{"/c:1234"}, SaverAction::Configure},
+        {{"/c:1234"}, SaverAction::Configure, 1234},
         {{"-C"}, SaverAction::Configure},
         {{"/a"}, SaverAction::Password},
         {{"-root"}, SaverAction::Foreign, 0},
@@ -102,7 +102,7 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
 // Windows starts a saver with no switch, or one the saver does not know, to
 // mean "configure"; a known switch with a bad value is still refused.
 TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
-    const platform::LaunchConventions windows{true, true}, elsewhere{};
+    const platform::LaunchConventions windows{true, true, true}, elsewhere{};
     struct Case {
         std::vector<std::string> args;
         platform::LaunchConventions rules;
@@ -129,6 +129,36 @@ TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
         EXPECT_EQ(parseLaunch(c.args, c.rules, options, error), c.ok) << what;
         if (c.ok) EXPECT_EQ(options.action, c.action) << what;
         else EXPECT_FALSE(error.empty()) << what;
+    }
+}
+
+// Windows names the window the settings belong to after a colon; the dialog
+// opens whatever follows, owned by nothing when that is no window id.
+TEST(CommandLine, TheSettingsOwnerFollowsTheColon) {
+    const platform::LaunchConventions windows{true, true, true, true};
+    const struct {
+        std::vector<std::string> args;
+        std::uint64_t owner;
+    } cases[] = {
+        {{"/c"}, 0},
+        {{"/c:1234"}, 1234},
+        {{"/C:0x2c00a4"}, 0x2c00a4},
+        {{"-c:4242"}, 4242},
+        {{"/c:"}, 0},
+        {{"/c:0"}, 0},
+        {{"/c:-5"}, 0},
+        {{"/c:desk"}, 0},
+        {{"/c:99999999999999999999999"}, 0},
+        {{"/c", "1234"}, 0},  // a separate number is an unknown argument: configure, with no owner
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        SaverOptions options;
+        std::string error;
+        const std::string what = c.args.empty() ? "(none)" : c.args[0];
+        ASSERT_TRUE(parseLaunch(c.args, windows, options, error)) << what << ": " << error;
+        EXPECT_EQ(options.action, SaverAction::Configure) << what;
+        EXPECT_EQ(options.windowId, c.owner) << what;
     }
 }
 }  // namespace

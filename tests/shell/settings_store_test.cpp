@@ -51,6 +51,14 @@ TEST_F(SettingsTest, FirstReadCreatesTheStoreWithZeroAndReportsMissing) {
     EXPECT_EQ(value, 0);
 }
 
+TEST_F(SettingsTest, APeekNeverMakesTheStore) {
+    EXPECT_FALSE(peekSetting("GLLayer_curModeType"));
+    EXPECT_FALSE(std::filesystem::exists(path())) << "a look makes no file";
+    writeSetting("GLLayer_curModeType", 2);
+    EXPECT_EQ(peekSetting("GLLayer_curModeType"), 2);
+    EXPECT_FALSE(peekSetting("GLLayer_curFontScale")) << "a missing value stays missing";
+}
+
 TEST_F(SettingsTest, WrittenValuesReadBackAndOthersSurvive) {
     writeSetting("GLLayer_curFontScale", 95);
     writeSetting("RSS_Mode_rgbidx", -2);

@@ -45,6 +45,21 @@ TEST_F(RegistryStoreTest, FirstReadMakesTheKeyStoresZeroAndReportsMissing) {
     EXPECT_EQ(read("GLLayer_curFontScale", 100), 100) << "the key exists now: a missing value keeps the default";
 }
 
+// The settings dialog looks before OK, a snapshot reads: neither makes the key.
+TEST_F(RegistryStoreTest, APeekAndAReadOnlyReadNeverMakeTheKey) {
+    EXPECT_FALSE(peekSetting("GLLayer_curModeType"));
+    setSettingsReadOnly(true);
+    std::int32_t value = 5;
+    readSetting("GLLayer_curModeType", value);
+    setSettingsReadOnly(false);
+    EXPECT_EQ(value, 5) << "nothing there: the caller's default stays";
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    if (key) RegCloseKey(key);
+    ASSERT_TRUE(writeSetting("GLLayer_curModeType", 2));
+    EXPECT_EQ(peekSetting("GLLayer_curModeType"), 2);
+}
+
 TEST_F(RegistryStoreTest, WrittenValuesAreDwordsUnderTheirNames) {
     EXPECT_TRUE(writeSetting("RSS_Mode_rgbidx", 6));
     EXPECT_TRUE(writeSetting("GLLayer_curFontScale", -5));

@@ -3,7 +3,8 @@
 # screen with the user's name, a pointer move or Escape ends it with 0; the
 # RSS and photo modes draw from a loopback server; the mode chosen with R is in
 # the registry for the next run; --help and --version reach the console; /p
-# with a bad handle ends at once.
+# with a bad handle ends at once. (The configure action, a dialog on Windows,
+# has settings_dialog_e2e.sh.)
 #   saver_e2e.sh path/to/Tarvo.scr artefact-dir
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
@@ -36,20 +37,6 @@ wine "$SCR" /p 0 >/dev/null 2>&1; code=$?
 check "/p 0 ends at once with a non-zero code ($code)" test "$code" -ne 0
 wine "$SCR" /p 123456 >/dev/null 2>&1; code=$?
 check "/p with a handle that is no window ends with a non-zero code ($code)" test "$code" -ne 0
-
-# A switch it does not know is the configure action, as an empty command
-# line is: with no feed list anywhere, the commented example is written into
-# the user's application data and handed to the editor.
-appdata_list="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\Tarvo\\tarvo_feeds.txt"
-unix_list=$(winepath -u "$appdata_list" 2>/dev/null)
-rm -f "$unix_list"
-# Windows always has an editor for .txt files; a fresh Wine prefix may lack the association.
-wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
-wine "$SCR" /x >/dev/null 2>&1; code=$?
-check "an unknown switch configures: exit 0 ($code)" test "$code" = 0
-check "and the example feed list is written to $appdata_list" grep -q "^\[RSS:feeds\]" "$unix_list"
-pause 1
-wine taskkill /f /im notepad.exe >/dev/null 2>&1
 
 # The default mode full screen: the name in the middle over the tinted background.
 start_saver /s

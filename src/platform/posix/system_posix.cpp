@@ -107,6 +107,8 @@ std::optional<std::string> installedReadme() {
 }
 
 LaunchConventions launchConventions() { return {}; }
+// Never asked for here: configuring opens the feed list.
+std::optional<int> showSettingsDialog(const SettingsDialog&) { return std::nullopt; }
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
 void attachConsole() {}
 
@@ -114,6 +116,7 @@ void attachConsole() {}
 namespace system_store {
 bool available() { return false; }
 Read read(const std::string&, std::int32_t&) { return Read::Unavailable; }
+Read peek(const std::string&, std::int32_t&) { return Read::Unavailable; }
 bool write(const std::string&, std::int32_t) { return false; }
 }  // namespace system_store
 

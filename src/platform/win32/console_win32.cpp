@@ -13,6 +13,7 @@ LaunchConventions launchConventions() {
     LaunchConventions conventions;
     conventions.emptyConfigures = true;
     conventions.unknownConfigures = true;
+    conventions.settingsDialog = true;
     return conventions;
 }
 

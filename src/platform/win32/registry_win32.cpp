@@ -21,6 +21,18 @@ HKEY openKey(bool& created) {
     return key;
 }
 
+// A value of another type or size counts as missing, like a line that does not parse.
+Read queryDword(HKEY key, const std::wstring& name, std::int32_t& value) {
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof data)
+        return Read::Missing;
+    value = static_cast<std::int32_t>(data);
+    return Read::Found;
+}
+
 bool setDword(HKEY key, const std::wstring& name, std::int32_t value) {
     DWORD data = static_cast<DWORD>(value);
     return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
@@ -41,17 +53,18 @@ Read read(const std::string& name, std::int32_t& value) {
         setDword(key, wideName, 0);
         result = Read::Created;
     } else {
-        DWORD type = 0;
-        DWORD data = 0;
-        DWORD size = sizeof data;
-        // A value of another type or size counts as missing, like a line that does not parse.
-        if (RegQueryValueExW(key, wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) ==
-                ERROR_SUCCESS &&
-            type == REG_DWORD && size == sizeof data) {
-            value = static_cast<std::int32_t>(data);
-            result = Read::Found;
-        }
+        result = queryDword(key, wideName, value);
     }
+    RegCloseKey(key);
+    return result;
+}
+
+Read peek(const std::string& name, std::int32_t& value) {
+    HKEY key = nullptr;
+    const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key);
+    if (opened == ERROR_FILE_NOT_FOUND) return Read::Missing;
+    if (opened != ERROR_SUCCESS) return Read::Unavailable;
+    const Read result = queryDword(key, win32::widen(name), value);
     RegCloseKey(key);
     return result;
 }

@@ -1,0 +1,11 @@
+// configure.h: the configure action (/c). Where the system's conventions have
+// a settings dialog (Windows), it shows the mode the saver starts in, with the
+// feed list one button away; OK stores the mode, Cancel stores nothing.
+// Elsewhere the feed list opens in the user's editor, as that button does.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/command_line.h"
+
+// The exit code: 0 when done (OK and Cancel alike), 1 when something failed.
+int configure(const SaverOptions& options, const platform::LaunchConventions& rules);
