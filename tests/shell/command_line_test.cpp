@@ -135,7 +135,7 @@ TEST(CommandLine, TheSystemsRulesForNoSwitchAndUnknownOnes) {
 // Windows names the window the settings belong to after a colon; the dialog
 // opens whatever follows, owned by nothing when that is no window id.
 TEST(CommandLine, TheSettingsOwnerFollowsTheColon) {
-    const platform::LaunchConventions windows{true, true, true, true};
+    const platform::LaunchConventions windows{true, true, true};
     const struct {
         std::vector<std::string> args;
         std::uint64_t owner;
