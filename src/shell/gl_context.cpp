@@ -24,6 +24,9 @@ void setView(int x, int y, int width, int height) {
     if (width <= 0) width = 1;
     if (height <= 0) height = 1;
     glViewport(x, y, width, height);
+    // A clear is the viewport's alone: the monitors' viewports share a window on Windows.
+    glScissor(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // At 4:3 the quotient is exactly the 4.0 / 3.0 the scene was made for.

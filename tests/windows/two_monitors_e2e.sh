@@ -57,8 +57,9 @@ check "the running program gets WM_DISPLAYCHANGE again" eventually 30 ended
 check "and then sees both as at the start" diff -u monitors.txt <(block watch.txt 3)
 
 # The saver: what a run on one monitor of each size shows, then /s on both.
-wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1280x720.png")" --size 1280x720 --frames 1 >/dev/null 2>&1
-wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1024x768.png")" --size 1024x768 --frames 1 >/dev/null 2>&1
+wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1280x720.png")" --size 1280x720 --frames 1 >snapshot.log 2>&1
+wine "$SCR" --snapshot "$(winepath -w "$WORK/alone-1024x768.png")" --size 1024x768 --frames 1 >>snapshot.log 2>&1
+[ -s snapshot.log ] && sed "s/^/  snapshot: /" snapshot.log
 left_alone=$(name_box "$WORK/alone-1280x720.png" 0 0 1280 720)
 right_alone=$(name_box "$WORK/alone-1024x768.png" 0 0 1024 768)
 check "the name is drawn alone on each size ($left_alone; $right_alone)" test -n "$left_alone" -a -n "$right_alone"
