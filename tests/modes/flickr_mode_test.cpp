@@ -268,6 +268,48 @@ TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
     EXPECT_EQ(differing(recoloured, readPixels()), 0u);
 }
 
+// Two monitors: each frame is stepped once and drawn into both viewports. A
+// held photo is kept for each viewport on its own, and each draws from its
+// own copy the pixels of drawing everything there.
+TEST_F(FlickrModeTest, AHeldPhotoIsKeptForEachViewport) {
+    tag("sky", {{"the first photo", "/a.jpg", "with a description under it"}});
+    FLICKR_Mode& m = start("sky");
+    const int half = kTestWidth / 2;
+    auto frame = [&] {
+        theLayer().step();
+        setView(0, 0, half, kTestHeight);
+        theLayer().draw(0);
+        setView(half, 0, half, kTestHeight / 2);
+        theLayer().draw(1);
+        return readPixels();
+    };
+    auto held = [&] {
+        const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
+        return m.showPicture && m.pictureReady && s.phase >= 1 && s.hold < 400;
+    };
+    for (int i = 0; i < 20000 && !held(); ++i) frame();
+    ASSERT_TRUE(held());
+    m.drawUnderPhoto = true;
+    const auto everything = frame();
+    m.drawUnderPhoto = false;
+    frame();  // each viewport keeps its copy
+    const auto fromCopies = frame();
+    // The status clock in the bottom corner of each viewport may tick: only the rows above it.
+    std::size_t differing = 0;
+    for (int y = kTestHeight / 8; y < kTestHeight; ++y)
+        for (int x = 0; x < kTestWidth; ++x) {
+            if (x >= half && (y < kTestHeight / 8 + kTestHeight / 16 || y >= kTestHeight / 2)) continue;
+            const std::size_t at = (static_cast<std::size_t>(y) * kTestWidth + x) * 4;
+            for (int c = 0; c < 3; ++c) differing += everything[at + c] != fromCopies[at + c];
+        }
+    EXPECT_EQ(differing, 0u);
+    setView(0, 0, half, kTestHeight);
+    EXPECT_TRUE(m.stillFrame.holds(m.view.stillKey, 0));
+    EXPECT_FALSE(m.stillFrame.holds(m.view.stillKey, 1)) << "another viewport's copy is not this one's";
+    setView(half, 0, half, kTestHeight / 2);
+    EXPECT_TRUE(m.stillFrame.holds(m.view.stillKey, 1));
+}
+
 TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     std::ofstream(here.file("local.jpg"), std::ios::binary) << fixture("pictures/photo_240x180.jpg");
     tag("sky", {{"local", "local_m.jpg", ""}});
