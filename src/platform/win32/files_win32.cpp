@@ -120,11 +120,12 @@ bool replaceFile(const std::string& path, std::initializer_list<std::string_view
     const std::wstring widePathName = win32::widePath(path);
     // A reader that did not share deletion (a virus scanner, an indexer; and
     // Wine, which refuses to rename over any file still open) lets go within
-    // milliseconds: try again for a while before giving up.
-    for (int attempt = 0; ok; ++attempt) {
+    // milliseconds, later on a busy machine: try again for up to two seconds.
+    const ULONGLONG giveUpAt = GetTickCount64() + 2000;
+    while (ok) {
         if (MoveFileExW(wideTemporary.c_str(), widePathName.c_str(), flags)) break;
         const DWORD error = GetLastError();
-        if (attempt >= 200 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) ok = false;
+        if (GetTickCount64() >= giveUpAt || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) ok = false;
         else Sleep(1);
     }
     if (!ok) DeleteFileW(wideTemporary.c_str());
