@@ -96,6 +96,19 @@ bool windowFor(const SaverOptions& options, platform::WindowRequest& request, Sa
     }
 }
 
+// With TARVO_FRAME_REPORT=FILE, how many frames were presented in how long,
+// written once the saver has ended (scripts/pace reads it). The file is
+// opened only then, so nothing of it weighs on the frames measured.
+void writeFrameReport(std::uint64_t frames, std::int64_t sinceMs) {
+    const char* path = std::getenv("TARVO_FRAME_REPORT");
+    if (!path || !*path) return;
+    std::FILE* file = std::fopen(path, "w");
+    if (!file) return;
+    const double seconds = static_cast<double>(platform::monotonicMs() - sinceMs) / 1000.0;
+    std::fprintf(file, "presented %llu frames in %.3f seconds\n", static_cast<unsigned long long>(frames), seconds);
+    std::fclose(file);
+}
+
 // The timer on the one thread until the saver closes: events as they come, a
 // tick one timer period after the last one began.
 void runTicks(std::vector<platform::Viewport> views) {
@@ -160,7 +173,10 @@ int runSaver(const SaverOptions& options) {
     }
     const std::vector<platform::Viewport> views = platform::viewports();
     layOutViews(views);
+    const std::int64_t ticksBegan = platform::monotonicMs();
+    const std::uint64_t framesBefore = platform::presentedFrames();
     runTicks(views);
+    writeFrameReport(platform::presentedFrames() - framesBefore, ticksBegan);
     return 0;
 }
 
