@@ -32,18 +32,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_x() {
-  # Two scripts may start at once: a server that lost the race for a display
-  # number exits at once, and its script must not talk to the other's server.
+# start_server TRIES COMMAND...: starts an X server at a free display number
+# (COMMAND gets ":N" first) and waits up to TRIES tenths of a second for it to
+# answer; DISPLAY and XVFB_PID are then set. Two scripts may start at once: a
+# server that lost the race for a display number exits at once, and its
+# script must not talk to the other's server.
+start_server() {
+  local wait="$1"; shift
   local n tries
   for tries in $(seq 40); do
     n=$(( 90 + RANDOM % 400 ))
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    # -noreset: the server keeps its state (the pointer's place) between clients.
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    "$@" ":$n" >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
-    for _ in $(seq 50); do
+    for _ in $(seq "$wait"); do
       kill -0 "$XVFB_PID" 2>/dev/null || break
       if xdpyinfo >/dev/null 2>&1; then
         sleep 0.2
@@ -54,7 +57,13 @@ start_x() {
     done
     kill "$XVFB_PID" 2>/dev/null
   done
-  echo "cannot start Xvfb"; exit 1
+  return 1
+}
+
+# -noreset: the server keeps its state (the pointer's place) between clients.
+xvfb() { Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp -noreset; }
+start_x() {
+  start_server 50 xvfb || { echo "cannot start Xvfb"; exit 1; }
 }
 
 # modeline WxH: an xorg.conf mode line of that size at 60 Hz with short
@@ -88,25 +97,8 @@ start_x_two_monitors() {
   # empty file in the private folder: an empty folder is logged as an error.)
   mkdir -p "$WORK/xorg.conf.d"
   : > "$WORK/xorg.conf.d/none.conf"
-  local n tries
-  for tries in $(seq 40); do
-    n=$(( 90 + RANDOM % 400 ))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    "$xorg" ":$n" -config "$WORK/two_monitors.conf" -configdir "$WORK/xorg.conf.d" \
-      -logfile "$WORK/two_monitors.log" -nolisten tcp -noreset -novtswitch >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      if xdpyinfo >/dev/null 2>&1; then
-        sleep 0.2
-        kill -0 "$XVFB_PID" 2>/dev/null && return 0
-        break
-      fi
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null
-  done
+  start_server 100 "$xorg" -config "$WORK/two_monitors.conf" -configdir "$WORK/xorg.conf.d" \
+    -logfile "$WORK/two_monitors.log" -nolisten tcp -noreset -novtswitch && return 0
   echo "cannot start Xorg with two monitors (log: $WORK/two_monitors.log)"
   tail -20 "$WORK/two_monitors.log" 2>/dev/null
   exit 1
@@ -183,6 +175,17 @@ name_box() {
 same_box() {
   awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
     dw = x[1] - y[1]; dh = x[2] - y[2]; exit !(x[2] > 4 && dw * dw <= 9 && dh * dh <= 4) }'
+}
+
+# both_as_alone: a screenshot ($file) in which each monitor of
+# start_x_two_monitors' default pair (1280x720, then 1024x768) shows the name
+# as a run on that monitor alone does ($left_alone, $right_alone: name_box of
+# such runs); $left and $right are what it found.
+both_as_alone() {
+  file=$(shot both)
+  left=$(name_box "$file" 0 0 1280 720)
+  right=$(name_box "$file" 1280 0 1024 768)
+  same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
 }
 
 # eventually SECONDS COMMAND...: runs COMMAND every half second until it succeeds.

@@ -21,12 +21,6 @@ start_saver /s
 check "/s opens" alive
 # The lines spin now and then; both monitors show the same frame, so a frame
 # with the name facing the viewer shows it facing on both.
-both_as_alone() {
-  file=$(shot both)
-  left=$(name_box "$file" 0 0 1280 720)
-  right=$(name_box "$file" 1280 0 1024 768)
-  same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
-}
 check "each monitor shows the name as a run on it alone does" eventually 15 both_as_alone
 timeout 20 "$TARVO" /s >/dev/null 2>&1; code=$?
 check "a second /s while one runs ends at once with 0 ($code)" test "$code" = 0

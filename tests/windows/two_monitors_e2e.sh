@@ -69,12 +69,6 @@ chmod +x "$TARVO"
 xsetroot -solid "#204080"
 start_saver /s
 check "/s opens" alive
-both_as_alone() {
-  file=$(shot both)
-  left=$(name_box "$file" 0 0 1280 720)
-  right=$(name_box "$file" 1280 0 1024 768)
-  same_box "$left" "$left_alone" && same_box "$right" "$right_alone"
-}
 check "each monitor shows the name as a run on it alone does" eventually 20 both_as_alone
 timeout 20 "$TARVO" /s >/dev/null 2>&1; code=$?
 check "a second /s while one runs ends at once with 0 ($code)" test "$code" = 0
