@@ -179,6 +179,7 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         if (window) {
             ShowCursor(FALSE);
             state.cursorHidden = true;
+            state.virtualScreen = all;  // moved again only when the monitors change
         }
         break;
     }
