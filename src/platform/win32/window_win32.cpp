@@ -154,8 +154,9 @@ void followMonitors() {
     const RECT all = virtualScreenRect();
     if (!EqualRect(&all, &state.virtualScreen)) {
         state.virtualScreen = all;
-        SetWindowPos(state.window, HWND_TOPMOST, all.left, all.top, all.right - all.left, all.bottom - all.top,
-                     SWP_NOACTIVATE);
+        // Only the place and size: the window is top-most already.
+        SetWindowPos(state.window, nullptr, all.left, all.top, all.right - all.left, all.bottom - all.top,
+                     SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER);
     }
 }
 
