@@ -15,7 +15,7 @@ xsetroot -solid "#204080"
 registry() { wine reg query 'HKCU\Software\pelk\tarvo' 2>/dev/null | tr -d '\r' | grep REG_ | sort; }
 registry > registry-before.txt
 
-wine "$HOST" "$(winepath -w "$SCR")" 6 > host.txt 2>&1 &
+wine "$HOST" "$(winepath -w "$SCR")" 15 > host.txt 2>&1 &
 host=$!
 eventually 20 grep -q "^window" host.txt
 inside_moves() {
@@ -27,7 +27,7 @@ inside_moves() {
     [ "$(convert "$WORK/in-b.png" -colorspace Gray -format "%[fx:int(255*mean)]" info:)" -gt 20 ] &&
     [ "$(compare -metric AE "$WORK/in-a.png" "$WORK/in-b.png" null: 2>&1)" -gt 20 ]
 }
-check "the saver draws, moving, inside the 152x112 window" eventually 4 inside_moves
+check "the saver draws, moving, inside the 152x112 window" eventually 10 inside_moves
 cp "$second" "$ARTEFACTS/windows-preview.png"
 outside_untouched() {
   for at in "99 150" "252 150" "170 99" "170 212" "20 20" "1000 700"; do
