@@ -17,7 +17,7 @@ registry > registry-before.txt
 
 wine "$HOST" "$(winepath -w "$SCR")" 15 > host.txt 2>&1 &
 host=$!
-eventually 20 grep -q "^window" host.txt
+eventually 20 grep -qs "^window" host.txt
 inside_moves() {
   first=$(shot preview-a); pause 1; second=$(shot preview-b)
   convert "$first" -crop 152x112+100+100 +repage "$WORK/in-a.png"
