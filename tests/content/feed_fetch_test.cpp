@@ -292,7 +292,9 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
     pid_t child = fork();
+    ASSERT_GE(child, 0);
     if (child == 0) {
+        close(channel[0]);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long before = usage.ru_maxrss;
@@ -302,11 +304,13 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
         if (write(channel[1], result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(2);
         _exit(0);
     }
+    // Only the child writes: a child that dies gives the reader an end, not a wait.
+    close(channel[1]);
     long result[2] = {};
-    ASSERT_EQ(read(channel[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+    const ssize_t got = read(channel[0], result, sizeof result);
     waitpid(child, nullptr, 0);
     close(channel[0]);
-    close(channel[1]);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof result)) << "the child ended without an answer";
     EXPECT_EQ(result[0], 1000) << "the first thousand items kept";
     EXPECT_LE(result[1], 64 * 1024) << "peak growth in KiB";
     std::printf("8 MiB of empty items: peak growth %ld KiB\n", result[1]);

@@ -48,7 +48,9 @@ TEST(PictureBudget, AnEightThousandSquareJpegCostsAtMost64MiB) {
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
     pid_t child = fork();
+    ASSERT_GE(child, 0);
     if (child == 0) {
+        close(channel[0]);
         // The child's own peak, from before the picture to after it.
         const long before = peakKiB();
         DecodedPicture picture = decodePicture(path, 16384);
@@ -57,12 +59,14 @@ TEST(PictureBudget, AnEightThousandSquareJpegCostsAtMost64MiB) {
         if (write(channel[1], result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(2);
         _exit(0);
     }
+    // Only the child writes: a child that dies gives the reader an end, not a wait.
+    close(channel[1]);
     long result[4] = {};
-    ASSERT_EQ(read(channel[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+    const ssize_t got = read(channel[0], result, sizeof result);
     int status = 0;
     waitpid(child, &status, 0);
     close(channel[0]);
-    close(channel[1]);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof result)) << "the child ended without an answer";
     EXPECT_EQ(result[0], 1) << "the picture is shown";
     EXPECT_EQ(result[2], 2048) << "its texture is capped, whatever the driver allows";
     EXPECT_EQ(result[3], 2048);

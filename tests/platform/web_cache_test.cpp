@@ -208,7 +208,14 @@ TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
     GTEST_SKIP() << "needs a child process made by fork(), which Windows lacks";
 #else
     for (int i = 0; i < 8; ++i) server.serve("/doc" + std::to_string(i), "<rss>" + std::string(20000, char('a' + i)) + "</rss>");
+    // Both children are made before either asks anything: a child forked
+    // while the server's threads are busy could inherit a lock held for ever.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     auto worker = [&](int seed) {
+        close(go[1]);
+        char start = 0;
+        if (read(go[0], &start, 1) != 1) _exit(3);
         for (int round = 0; round < 40; ++round) {
             // Old enough to be fetched and written again every time.
             platform::testing::setWallClock(2000000000 + (round + 1) * 1000);
@@ -221,8 +228,13 @@ TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
         children[c] = fork();
+        ASSERT_GE(children[c], 0);
         if (children[c] == 0) worker(c);
     }
+    close(go[0]);
+    const char start[2] = {1, 1};
+    EXPECT_EQ(write(go[1], start, 2), 2);
+    close(go[1]);
     for (pid_t child : children) {
         int status = 0;
         waitpid(child, &status, 0);

@@ -15,8 +15,13 @@ class TestServer {
 public:
     TestServer() {
         port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread_ = std::thread([this] {
+            server.listen_after_bind();
+            listenEnded_ = true;
+        });
+        // A server that could not listen never runs: the test then fails on
+        // its requests instead of waiting here for ever.
+        while (!server.is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TestServer() {
         server.stop();
@@ -36,6 +41,7 @@ public:
 
 private:
     int port_ = 0;
+    std::atomic<bool> listenEnded_{false};
     std::thread thread_;
 };
 
@@ -57,6 +63,7 @@ public:
 private:
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = 0;
+    std::atomic<bool> listenEnded_{false};
     std::thread thread_;
 };
 #endif
