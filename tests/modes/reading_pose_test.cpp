@@ -1,9 +1,9 @@
 // Every line of an article lies on the screen while it is read: a table of
 // articles (a long German title, a long English description, Arabic and
 // Hebrew, one word of 300 letters) at four screen sizes and at the smallest
-// and largest text sizes. Each frame of the reading part of the turn is drawn
-// for real, and every text drawn is projected into the viewport through the
-// matrices it was drawn with.
+// and largest text sizes. Each frame of the reading part of the turn goes
+// through the real drawing calls, and every text drawn is projected into the
+// viewport through the matrices it was drawn with.
 #include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
@@ -94,6 +94,10 @@ protected:
         text_testing::watchDrawnTexts([&](const text_testing::DrawnText& text) {
             if (text.text != status && text.text != "f1") drawn.push_back(text);
         });
+        // Where the texts land is checked, not their pixels: an empty scissor
+        // box spares the rasterizer thousands of large frames.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
         theLayer().render();
         text_testing::watchDrawnTexts(nullptr);
         return drawn;
