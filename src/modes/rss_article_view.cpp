@@ -14,6 +14,7 @@
 #include "text/outline_font.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 const TextPose kIntroStart{0, 0, -35, 0, 0};
@@ -31,6 +32,9 @@ const char* const kPrompt = "To view the full article, press Enter";
 // its left end) when the paragraph reads right to left.
 const char* const kMoreAfter = " ...";
 const char* const kMoreBefore = "... ";
+
+// The panel fades in to this opacity and stands there for the rest of the article.
+constexpr float kPanelAlpha = 0.35f;
 
 // How far an angle is from the facing-away 295 degrees, in whole degrees.
 float turnDistance(float angle) {
@@ -123,9 +127,7 @@ bool RSS_Mode::draw() {
         drawNotice("No Articles found, switching to Default Mode");
         return true;
     }
-    drawBackgroundList(backgroundList);
-    if (view.intro) drawIntro();
-    if (view.panel) drawPanel();
+    drawBackdrop();
     glLoadIdentity();
     if (view.block) drawBlock();
     glLoadIdentity();
@@ -172,9 +174,39 @@ void RSS_Mode::drawLines() const {
 }
 
 void RSS_Mode::stepPanel(float step) {
-    if (panelPose.alpha < 0.35f) panelPose.alpha += step * 0.02f;
+    if (panelPose.alpha < kPanelAlpha) panelPose.alpha += step * 0.02f;
     view.panel = true;
     view.panelPose = panelPose;
+    if (panelPose.alpha >= kPanelAlpha) view.panelKey = panelKey();
+}
+
+// Everything the background and the standing panel are drawn from, but the
+// viewport, which the still frame checks itself.
+std::string RSS_Mode::panelKey() const {
+    char alpha[32];
+    std::snprintf(alpha, sizeof alpha, "%a", static_cast<double>(panelPose.alpha));
+    return std::to_string(linesShown) + ' ' + alpha + ' ' + std::to_string(rgbidx) + ' ' +
+           std::to_string(background.textureId) + ' ' + std::to_string(theLayer().curFontScale) + ' ' +
+           (descriptionRightToLeft ? "rtl" : "ltr");
+}
+
+// The background picture, then the source's introduction or the panel. The
+// panel's glyphs are the costliest part of a frame and stand still for most
+// of an article: that part of the frame is kept once and drawn from the copy.
+void RSS_Mode::drawBackdrop() {
+    const int viewport = theLayer().drawnView();
+    const std::string& key = view.panelKey;
+    if (!key.empty() && panelFrame.holds(key, viewport)) {
+        panelFrame.draw(viewport);
+        // The texture and corner drawing the background leaves behind.
+        glBindTexture(GL_TEXTURE_2D, background.textureId);
+        glTexCoord2f(0, 1);
+        return;
+    }
+    drawBackgroundList(backgroundList);
+    if (view.intro) drawIntro();
+    if (view.panel) drawPanel();
+    if (!key.empty()) panelFrame.keep(key, viewport);
 }
 
 void RSS_Mode::drawPanel() const {

@@ -46,6 +46,7 @@ bool RSS_Mode::start() {
 
     enableModeState();
     createBackground(background, backgroundList, colour());
+    panelFrame.prepare();
     return true;
 }
 
@@ -69,6 +70,7 @@ bool RSS_Mode::stop() {
     feeds.abandon();
     feedsLoading = false;
     deleteBackground(background, backgroundList);
+    panelFrame.release();
     return true;
 }
 
@@ -78,6 +80,7 @@ void RSS_Mode::selectItem(bool forward) {
     articleAvailable = true;
 
     backgroundLines = ::backgroundLines(item[ItemField::Description]);
+    ++linesShown;
     titleRightToLeft = readsRightToLeft(item[ItemField::Title]);
     descriptionRightToLeft = readsRightToLeft(item[ItemField::Description]);
 }

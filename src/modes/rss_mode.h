@@ -14,6 +14,7 @@
 #include "content/feed_store.h"
 #include "layer/nimbra_mode.h"
 #include "modes/screen_fit.h"
+#include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 
 #include <array>
@@ -91,6 +92,10 @@ public:
     // Never the background picture, which is always drawn.
     bool drawbg = false;
     std::vector<std::string> backgroundLines;
+    std::uint64_t linesShown = 0;  // counts the items whose lines were taken
+    // The background with the panel over it, once the panel stands still: its
+    // glyphs are drawn once an article, not every frame.
+    StillFrame panelFrame;
     // The shown item's paragraphs read right to left: their lines are placed
     // as the mirror image of left-to-right ones (the block's and the panel's too).
     bool titleRightToLeft = false, descriptionRightToLeft = false;
@@ -106,6 +111,7 @@ public:
         float introAlpha = 0, blockAlpha = 0, articleAlpha = 0;
         TextPose introPose, panelPose, blockPose, articlePose;
         std::string date;
+        std::string panelKey;  // empty: the background and panel are drawn, not kept
     };
     FrameView view;
 
@@ -115,6 +121,8 @@ private:
     void stepBlock(float step, float fullAlpha);
     void stepArticle(float step, float fullAlpha);
     void drawIntro() const;
+    void drawBackdrop();
+    std::string panelKey() const;
     void drawPanel() const;
     void drawBlock() const;
     void drawLines() const;

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -115,7 +116,8 @@ protected:
 
     // `ticks` ticks of the saver started in `modeType`, pressing keys[tick]
     // after that tick; each tick's state and presented pixels.
-    std::vector<Tick> run(ModeType modeType, int ticks, const std::map<int, int>& keys, bool drawFirstFrame) {
+    std::vector<Tick> run(ModeType modeType, int ticks, const std::map<int, int>& keys, bool drawFirstFrame,
+                          const std::function<void()>& beforeFrame = {}) {
         theLayer().shutDown();
         processRandom().state = 1;
         keyTable.clear();
@@ -132,6 +134,7 @@ protected:
             if (drawFirstFrame) theLayer().render();
             else theLayer().step();
             finishLoads();
+            if (beforeFrame) beforeFrame();
             theLayer().render();
             made.push_back({stateOf(), readPixels()});
             if (auto key = keys.find(tick); key != keys.end()) keyTable.press(key->second);
@@ -190,5 +193,39 @@ TEST_F(StepAndDrawTest, PhotoModeThroughTheTitleCardAndHeldPhotos) {
 TEST_F(StepAndDrawTest, FadesBetweenEveryMode) {
     expectSameBothWays(kDefaultModeType, 420, {{20, 'R'}, {160, 'F'}, {300, 'N'}});
     EXPECT_EQ(lastModesSeen.size(), 3u) << "the run went through the three modes";
+}
+// The panel of article lines stands still once faded in: its frames are
+// drawn from a copy made of the first. They must look as drawing the panel
+// does: on average within 1/255 of it, and no channel of a pixel off by more
+// than 24 (the copy is exact where the driver copies exactly).
+TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
+    int fromCopy = 0;
+    const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
+        auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode());
+        if (r && r->panelFrame.kept()) ++fromCopy;
+    });
+    const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
+        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->panelFrame.forget();
+    });
+    EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
+    ASSERT_EQ(kept.size(), drawn.size());
+    double total = 0;
+    int worst = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i].state, drawn[i].state) << "after tick " << i;
+        ASSERT_EQ(kept[i].pixels.size(), drawn[i].pixels.size());
+        for (std::size_t p = 0; p < kept[i].pixels.size(); ++p) {
+            if (p % 4 == 3) continue;  // alpha is never shown
+            const int d = std::abs(kept[i].pixels[p] - drawn[i].pixels[p]);
+            total += d;
+            worst = std::max(worst, d);
+            ++bytes;
+        }
+    }
+    EXPECT_LT(total / static_cast<double>(bytes), 1.0) << "mean difference, in 1/255";
+    EXPECT_LE(worst, 24) << "largest difference of a channel";
+    std::printf("panel from its copy: %d frames, mean difference %.4f/255, largest %d/255\n", fromCopy,
+                total / static_cast<double>(bytes), worst);
 }
 }  // namespace
