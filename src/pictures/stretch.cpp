@@ -15,7 +15,7 @@ std::vector<RowStretcher::Tap> RowStretcher::taps(int sourceSide, int side) {
 }
 
 RowStretcher::RowStretcher(int sourceWidth, int sourceHeight, int width, int height)
-    : sourceWidth(sourceWidth), sourceHeight(sourceHeight), width(width), height(height),
+    : sourceHeight(sourceHeight), width(width), height(height),
       columns(taps(sourceWidth, width)), rows(taps(sourceHeight, height)),
       previous(static_cast<std::size_t>(width) * 4), current(previous.size()),
       out(static_cast<std::size_t>(width) * height * 4) {}

@@ -28,7 +28,7 @@ private:
     static std::vector<Tap> taps(int sourceSide, int side);
     void stretchRow(const std::uint8_t* line, std::vector<unsigned>& into) const;
 
-    int sourceWidth, sourceHeight, width, height;
+    int sourceHeight, width, height;
     std::vector<Tap> columns, rows;
     std::vector<unsigned> previous, current;  // source rows `received - 2` and `received - 1`, stretched
     int received = 0;
