@@ -110,7 +110,8 @@ bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int
     JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                 info.output_width * 4, 1);
     while (info.output_scanline < info.output_height) {
-        jpeg_read_scanlines(&info, line, 1);
+        // A source in memory never suspends; should it, finishing below reports too few rows.
+        if (jpeg_read_scanlines(&info, line, 1) != 1) break;
         rows.row(line[0]);
     }
     jpeg_finish_decompress(&info);
