@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -37,7 +38,35 @@ bool endsWithTga(const std::string& name) {
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     return extension == "tga";
 }
+
+// The decoder's rows, stretched into the texture as they come.
+class StretchedRows : public platform::ImageRows {
+public:
+    StretchedRows(int width, int height) : width(width), height(height) {}
+    void begin(int pictureWidth_, int pictureHeight_, int decodedWidth, int decodedHeight) override {
+        pictureWidth = pictureWidth_;
+        pictureHeight = pictureHeight_;
+        stretcher.emplace(decodedWidth, decodedHeight, width, height);
+    }
+    void row(const unsigned char* rgba) override { stretcher->addRow(rgba); }
+    std::vector<std::uint8_t> take() { return stretcher ? stretcher->take() : std::vector<std::uint8_t>(); }
+
+    int pictureWidth = 0, pictureHeight = 0;
+
+private:
+    int width, height;
+    std::optional<RowStretcher> stretcher;
+};
 }  // namespace
+
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide) {
+    TextureSize size;
+    size.width = textureSide(std::max(pictureWidth, 1), maxSide);
+    size.height = textureSide(std::max(pictureHeight, 1), maxSide);
+    size.coverWidth = size.width;
+    size.coverHeight = size.height;
+    return size;
+}
 
 bool pictureIsDownloaded(const std::string& name) { return platform::isWebAddress(name); }
 
@@ -106,18 +135,17 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     const int maxSide = std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide);
     int width = 0, height = 0;
     if (!platform::pictureSize(bytes, width, height)) width = height = 1;
-    out.width = textureSide(std::max(width, 1), maxSide);
-    out.height = textureSide(std::max(height, 1), maxSide);
-    // Decoded no larger than the texture needs; each buffer freed once the next step has it.
-    platform::DecodedImage image;
-    if (!platform::decodeImage(bytes, image, out.error, out.width, out.height)) return out;
+    const TextureSize size = photoTextureSize(width, height, maxSide);
+    out.width = size.width;
+    out.height = size.height;
+    // The decoder hands each row, at a scale no larger than the texture needs,
+    // straight to the stretch: the decoded picture is never held whole.
+    StretchedRows stretched(out.width, out.height);
+    if (!platform::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight)) return out;
     std::string().swap(bytes);
-    out.pictureWidth = image.pictureWidth;
-    out.pictureHeight = image.pictureHeight;
-    out.width = textureSide(image.pictureWidth, maxSide);
-    out.height = textureSide(image.pictureHeight, maxSide);
-    out.pixels = stretchBilinear(image.rgba.data(), image.width, image.height, out.width, out.height);
-    std::vector<unsigned char>().swap(image.rgba);
+    out.pictureWidth = stretched.pictureWidth;
+    out.pictureHeight = stretched.pictureHeight;
+    out.pixels = stretched.take();
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     out.ok = true;
     // The decoder's buffers are free now: their pages go back (this thread's arena).

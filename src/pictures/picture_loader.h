@@ -100,3 +100,13 @@ void defineTexture(const PictureTexture& texture, const unsigned char* pixels, T
 
 // The smallest power of two at least as long as a picture side, never above the GL limit.
 int textureSide(int pictureSide, int maxSide);
+
+// A photo's texture, and the least the decoder must give to fill it without
+// enlarging (a JPEG is decoded scaled down as far as that allows). The one
+// place that sizes a photo: a picture turned a quarter by its orientation
+// would swap the cover's sides here.
+struct TextureSize {
+    int width = 0, height = 0;
+    int coverWidth = 0, coverHeight = 0;  // in the picture's own rows and columns
+};
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide);

@@ -1,11 +1,16 @@
-// JPEG through TurboJPEG, PNG through libpng's simplified API.
+// JPEG through libjpeg-turbo (TurboJPEG for the header and the scales), PNG through libpng's simplified API.
 #include "platform/image_decode.h"
 
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+
+// After <cstdio>: jpeglib.h needs FILE and size_t.
+#include <jpeglib.h>
 
 namespace platform {
 namespace {
@@ -21,53 +26,120 @@ bool withinLimits(long long width, long long height, std::string& why) {
     return true;
 }
 
-// The smallest scale (of those TurboJPEG offers) whose result still covers the target.
-void scaledSize(int width, int height, int coverWidth, int coverHeight, int& outWidth, int& outHeight) {
-    outWidth = width;
-    outHeight = height;
-    if (coverWidth <= 0 || coverHeight <= 0) return;
+// The smallest scale (of those TurboJPEG offers) whose result still covers
+// the target on both sides; full size for a picture no larger than it.
+tjscalingfactor scaleFor(int width, int height, int coverWidth, int coverHeight) {
+    tjscalingfactor best{1, 1};
+    if (coverWidth <= 0 || coverHeight <= 0) return best;
+    long long bestPixels = static_cast<long long>(width) * height;
     int count = 0;
     tjscalingfactor* factors = tjGetScalingFactors(&count);
     for (int i = 0; factors && i < count; ++i) {
         const int w = TJSCALED(width, factors[i]), h = TJSCALED(height, factors[i]);
         if (w >= std::min(coverWidth, width) && h >= std::min(coverHeight, height) &&
-            static_cast<long long>(w) * h < static_cast<long long>(outWidth) * outHeight) {
-            outWidth = w;
-            outHeight = h;
+            static_cast<long long>(w) * h < bestPixels) {
+            best = factors[i];
+            bestPixels = static_cast<long long>(w) * h;
         }
     }
+    return best;
 }
 
-bool decodeJpeg(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth, int coverHeight) {
-    tjhandle handle = tjInitDecompress();
-    if (!handle) {
-        why = "no JPEG decoder";
+// libjpeg's errors end in a jump back to decodeJpeg, never a return into the library.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void failJpeg(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+// Minor damage (extraneous bytes, data cut a little short) is only a warning:
+// the picture is shown as every viewer shows it, and nothing is printed.
+void quietJpeg(j_common_ptr) {}
+
+// A crafted progressive file with thousands of scans is a known stall: stop
+// where TurboJPEG's TJFLAG_LIMITSCANS stops.
+constexpr int kMaxJpegScans = 500;
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (!info->is_decompressor || decompress->input_scan_number <= kMaxJpegScans) return;
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaxJpegScans);
+    std::longjmp(error->jump, 1);
+}
+
+// Through libjpeg's own interface (TurboJPEG's decodes only whole pictures):
+// one row is decoded at a time, at the chosen scale, and handed on.
+bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight) {
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    JpegError error;
+    std::memset(&error, 0, sizeof error);
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = failJpeg;
+    error.manager.output_message = quietJpeg;
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = limitScans;
+    // Nothing below owns memory outside libjpeg's pools, so the jump leaks nothing.
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        why = std::string("broken JPEG: ") + error.message;
         return false;
     }
-    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto size = static_cast<unsigned long>(bytes.size());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    bool ok = tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0;
-    if (!ok) why = std::string("broken JPEG: ") + tjGetErrorStr2(handle);
-    ok = ok && withinLimits(width, height, why);
-    if (ok) {
-        out.pictureWidth = width;
-        out.pictureHeight = height;
-        scaledSize(width, height, coverWidth, coverHeight, out.width, out.height);
-        out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-        // Limit progressive scans: a crafted file with thousands of them is a known stall.
-        // Minor damage (extraneous bytes, data cut a little short) is only a
-        // warning: the picture is shown as every viewer shows it.
-        if (tjDecompress2(handle, data, size, out.rgba.data(), out.width, 0, out.height, TJPF_RGBA, TJFLAG_LIMITSCANS) != 0 &&
-            tjGetErrorCode(handle) != TJERR_WARNING) {
-            why = std::string("broken JPEG: ") + tjGetErrorStr2(handle);
-            ok = false;
-        }
+    jpeg_create_decompress(&info);
+    info.progress = &progress;
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!withinLimits(info.image_width, info.image_height, why)) {
+        jpeg_destroy_decompress(&info);
+        return false;
     }
-    tjDestroy(handle);
-    if (!ok) out = DecodedImage{};
-    return ok;
+    const int pictureWidth = static_cast<int>(info.image_width), pictureHeight = static_cast<int>(info.image_height);
+    const tjscalingfactor factor = scaleFor(pictureWidth, pictureHeight, coverWidth, coverHeight);
+    info.scale_num = static_cast<unsigned>(factor.num);
+    info.scale_denom = static_cast<unsigned>(factor.denom);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    rows.begin(pictureWidth, pictureHeight, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                info.output_width * 4, 1);
+    while (info.output_scanline < info.output_height) {
+        // A source in memory never suspends; should it, finishing below reports too few rows.
+        if (jpeg_read_scanlines(&info, line, 1) != 1) break;
+        rows.row(line[0]);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
 }
+
+// Rows into one buffer, for decodeImage.
+class WholeImage : public ImageRows {
+public:
+    explicit WholeImage(DecodedImage& out) : out(out) {}
+    void begin(int pictureWidth, int pictureHeight, int width, int height) override {
+        out.pictureWidth = pictureWidth;
+        out.pictureHeight = pictureHeight;
+        out.width = width;
+        out.height = height;
+        out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    }
+    void row(const unsigned char* rgba) override {
+        if (next >= out.height) return;
+        const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+        std::memcpy(out.rgba.data() + stride * static_cast<std::size_t>(next++), rgba, stride);
+    }
+
+private:
+    DecodedImage& out;
+    int next = 0;
+};
 
 bool decodePng(const std::string& bytes, DecodedImage& out, std::string& why) {
     png_image image;
@@ -128,10 +200,25 @@ bool pictureSize(const std::string& bytes, int& width, int& height) {
 bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth, int coverHeight) {
     out = DecodedImage{};
     auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };
-    if (starts("\xFF\xD8\xFF", 3)) return decodeJpeg(bytes, out, why, coverWidth, coverHeight);
+    if (starts("\xFF\xD8\xFF", 3)) {
+        WholeImage whole(out);
+        if (decodeJpeg(bytes, whole, why, coverWidth, coverHeight)) return true;
+        out = DecodedImage{};
+        return false;
+    }
     if (starts("\x89PNG\r\n\x1A\n", 8)) return decodePng(bytes, out, why);
     why = bytes.empty() ? "empty picture" : "not a JPEG or PNG picture";
     return false;
+}
+
+bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight) {
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0)
+        return decodeJpeg(bytes, rows, why, coverWidth, coverHeight);
+    DecodedImage image;
+    if (!decodeImage(bytes, image, why, coverWidth, coverHeight)) return false;
+    rows.begin(image.pictureWidth, image.pictureHeight, image.width, image.height);
+    for (int y = 0; y < image.height; ++y) rows.row(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4);
+    return true;
 }
 
 }  // namespace platform

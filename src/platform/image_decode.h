@@ -30,6 +30,23 @@ struct DecodedImage {
 bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth = 0,
                  int coverHeight = 0);
 
+// Takes a picture's pixels a row at a time, so that a large JPEG never has to
+// be held whole once decoded.
+class ImageRows {
+public:
+    virtual ~ImageRows() = default;
+    // Before the first row: the picture's own size and the size decoded.
+    virtual void begin(int pictureWidth, int pictureHeight, int width, int height) = 0;
+    // The next row, top first: `width` RGBA pixels, valid during the call.
+    virtual void row(const unsigned char* rgba) = 0;
+};
+
+// decodeImage, with the rows handed to `rows` as they are decoded. A PNG is
+// decoded whole first (libpng's simple API has no rows). After a failure the
+// rows given so far mean nothing.
+bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth = 0,
+                     int coverHeight = 0);
+
 // The picture's size from its header alone; false when it is not a JPEG or PNG.
 bool pictureSize(const std::string& bytes, int& width, int& height);
 

@@ -6,6 +6,7 @@
 #include "platform/image_decode.h"
 #include "test_server.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <type_traits>
@@ -193,6 +194,77 @@ TEST_F(PictureLoaderTest, SlightlyDamagedJpegsStillLoad) {
         EXPECT_EQ(t.pictureWidth, 240) << name;
         EXPECT_EQ(t.pictureHeight, 180) << name;
         loader.deleteTexture(t);
+    }
+}
+
+// A photo larger than its texture is decoded scaled down by the JPEG decoder
+// and then stretched: it must look like the whole picture stretched.
+TEST_F(PictureLoaderTest, AScaledDecodeLooksLikeTheWholePictureStretched) {
+    CurrentDir here(settingsDir.path());
+    const std::string bytes = fixture("pictures/photo_1024x768.jpg");
+    writeFile("photo.jpg", bytes);
+    DecodedPicture picture = decodePicture("photo.jpg", 256);
+    ASSERT_TRUE(picture.ok) << picture.error;
+    EXPECT_EQ(picture.width, 256);
+    EXPECT_EQ(picture.height, 256);
+    EXPECT_EQ(picture.pictureWidth, 1024);
+    EXPECT_EQ(picture.pictureHeight, 768);
+
+    platform::DecodedImage image;
+    std::string why;
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 256, 256)) << why;
+    EXPECT_LT(image.width, 1024) << "the decoder did scale it";
+    EXPECT_GE(image.height, 256) << "but not below the texture";
+
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    std::vector<std::uint8_t> whole = stretchBilinear(image.rgba.data(), image.width, image.height, 256, 256);
+    ASSERT_EQ(whole.size(), picture.pixels.size());
+    long long difference = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k) difference += std::abs(int(whole[i + k]) - int(picture.pixels[i + k]));
+    EXPECT_LT(double(difference) / (whole.size() / 4 * 3), 2.0) << "mean difference in levels of 255";
+}
+
+// A picture no larger than its texture is decoded whole, and handed over row
+// by row it gives exactly the whole picture stretched.
+TEST_F(PictureLoaderTest, APictureSmallerThanItsTextureIsNotScaled) {
+    CurrentDir here(settingsDir.path());
+    const std::string bytes = fixture("pictures/photo_240x180.jpg");
+    platform::DecodedImage image;
+    std::string why;
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 256, 256)) << why;
+    EXPECT_EQ(image.width, 240);
+    EXPECT_EQ(image.height, 180);
+    writeFile("photo.jpg", bytes);
+    DecodedPicture picture = decodePicture("photo.jpg", 2048);
+    ASSERT_TRUE(picture.ok) << picture.error;
+    std::vector<std::uint8_t> whole = stretchBilinear(image.rgba.data(), image.width, image.height, 256, 256);
+    for (std::size_t i = 3; i < whole.size(); i += 4) whole[i] = 255;
+    EXPECT_EQ(picture.pixels, whole);
+}
+
+// Damage that no viewer can show: the header cut, nonsense after the start,
+// a second start in the middle of the rows. Each fails with a reason and no
+// texture, also when rows were already decoded.
+TEST_F(PictureLoaderTest, AJpegBrokenPartWayFailsCleanly) {
+    CurrentDir here(settingsDir.path());
+    const std::string good = fixture("pictures/photo_1024x768.jpg");
+    const std::string cases[][2] = {
+        {"cut-header.jpg", good.substr(0, 120)},
+        {"nonsense.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10", 6) + std::string(4000, '\x5A')},
+        {"restarted.jpg", good.substr(0, good.size() * 6 / 10) + std::string("\xFF\xD8\xFF\xD8", 4) +
+                              good.substr(good.size() * 6 / 10)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        writeFile(name, bytes);
+        for (int side : {256, 2048}) {
+            DecodedPicture picture = decodePicture(name, side);
+            EXPECT_FALSE(picture.ok) << name;
+            EXPECT_NE(picture.error.find("broken JPEG"), std::string::npos) << name << ": " << picture.error;
+        }
+        PictureTexture t;
+        EXPECT_FALSE(loader.loadPicture(name, t)) << name;
+        EXPECT_EQ(t.textureId, 0u) << name;
     }
 }
 
