@@ -278,8 +278,11 @@ void attachConsole();
 // Two allocator arenas for the whole process instead of one a thread: the
 // loader's eight threads each kept an arena of their own, fragmented by
 // pictures, feeds and transfers, and the resident size crept up hour after
-// hour. The threads wait on the network, not on the allocator. Called first
-// thing in main(), before any thread starts.
+// hour. The threads wait on the network, not on the allocator. Also, blocks
+// of a picture's size (a download, a texture's pixels) always get pages of
+// their own, given back when freed: left to itself the allocator raises that
+// bound after the first such block is freed, and the next pictures' blocks
+// then stay in the arenas. Called first thing in main(), before any thread starts.
 void limitAllocatorArenas();
 
 // Gives the free pages of every allocator arena back to the system. A saver

@@ -16,7 +16,10 @@
 
 namespace platform {
 
-void limitAllocatorArenas() { mallopt(M_ARENA_MAX, 2); }
+void limitAllocatorArenas() {
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+}
 void releaseFreeMemory() { malloc_trim(0); }
 
 namespace {
