@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     using SwapInterval = BOOL(WINAPI*)(int);
-    if (auto swapInterval = reinterpret_cast<SwapInterval>(wglGetProcAddress("wglSwapIntervalEXT"))) swapInterval(1);
+    // Through a plain pointer: PROC's own type is not the function's.
+    void* address = reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"));
+    if (auto swapInterval = reinterpret_cast<SwapInterval>(address)) swapInterval(1);
     timeBeginPeriod(1);
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.1f, 0.1f, 0.2f, 1);
