@@ -17,8 +17,21 @@
 
 namespace {
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr DWORD kTickMs = 900 / 60;
+constexpr long long kTickMs = 900 / 60;
 bool running = true;
+
+// The saver's clock: GetTickCount moves in steps of a timer interrupt (16 ms
+// under Wine), too coarse for a 15 ms tick.
+long long nowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart * 1000 / frequency.QuadPart;
+}
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -110,18 +123,19 @@ int main(int argc, char** argv) {
     const GLuint texture = gradientTexture();
 
     unsigned long long presented = 0;
-    const DWORD began = GetTickCount();
-    DWORD lastTick = began;
+    const long long began = nowMs();
+    long long lastTick = began;
     while (running) {
-        const DWORD since = GetTickCount() - lastTick;
-        if (since < kTickMs) MsgWaitForMultipleObjectsEx(0, nullptr, kTickMs - since, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const long long since = nowMs() - lastTick;
+        if (since < kTickMs)
+            MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(kTickMs - since), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (!running || GetTickCount() - lastTick < kTickMs) continue;
-        lastTick = GetTickCount();
+        if (!running || nowMs() - lastTick < kTickMs) continue;
+        lastTick = nowMs();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (int i = 0; i < quads; ++i) quad();
         SwapBuffers(dc);
@@ -130,7 +144,7 @@ int main(int argc, char** argv) {
     if (const char* path = std::getenv("TARVO_FRAME_REPORT"); path && *path) {
         if (std::FILE* file = std::fopen(path, "w")) {
             std::fprintf(file, "presented %llu frames in %.3f seconds\n", presented,
-                         static_cast<double>(GetTickCount() - began) / 1000.0);
+                         static_cast<double>(nowMs() - began) / 1000.0);
             std::fclose(file);
         }
     }
