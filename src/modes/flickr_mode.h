@@ -99,7 +99,12 @@ public:
     std::string statusText;
     std::array<Slide, 2> slides;
     std::int32_t currentSlide = 0;
+    // A held frame's copy; while a photo fades in or out, the photo as drawn
+    // opaque instead: a fade frame blends that copy rather than sampling the
+    // photo's large texture again. Lighting counts, so the normal the photo
+    // is drawn with is part of the photo copy's key.
     StillFrame stillFrame;
+    std::array<float, 3> photoNormal{0, 0, 1};
     // Draws what a held photo hides and keeps no still frame: the reference
     // the tests compare the cheaper frames with.
     bool drawUnderPhoto = false;
@@ -121,6 +126,8 @@ public:
 private:
     void drawBackground();
     std::string stillKey(const Slide& slide) const;
+    std::string photoCopyKey(const Slide& slide) const;
+    void keepPhoto(const Slide& slide);
     void stepTitleCard(float& step, float baseAlpha);
     void drawTitleCard(float textScale) const;
     float slideTurn(Slide& slide, float frameStep, float baseAlpha);

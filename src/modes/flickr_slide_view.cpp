@@ -15,7 +15,11 @@
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 
+#include <GL/glu.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenHeight) {
     // The height of the screen is 24 units at the photo whatever its shape.
@@ -74,6 +78,29 @@ void drawPhoto(GLuint texture, const FLICKR_Mode::Extent& e, float shown, bool c
     glEnable(GL_BLEND);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
+}
+
+// The window pixels drawPhoto's quad covers: those whose centres lie within
+// its corners as projected. False when it covers none.
+bool photoPixels(const FLICKR_Mode::Extent& e, int& x, int& y, int& width, int& height) {
+    GLdouble projection[16], modelview[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(0, 0, -30);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glPopMatrix();
+    GLdouble left, bottom, right, top, depth;
+    if (gluProject(e.left, e.bottom, 1, modelview, projection, viewport, &left, &bottom, &depth) != GL_TRUE ||
+        gluProject(e.right, e.top, 1, modelview, projection, viewport, &right, &top, &depth) != GL_TRUE)
+        return false;
+    x = static_cast<int>(std::ceil(left - 0.5));
+    y = static_cast<int>(std::ceil(bottom - 0.5));
+    width = static_cast<int>(std::ceil(right - 0.5)) - x;
+    height = static_cast<int>(std::ceil(top - 0.5)) - y;
+    return width > 0 && height > 0;
 }
 
 // Dots growing towards the screen's edge on `side` (1 right, -1 left).
@@ -174,6 +201,7 @@ bool FLICKR_Mode::draw() {
         stillFrame.draw(viewport);
         return true;
     }
+    if (view.slide && view.slideShown < 1 && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
     drawBackground();
     if (view.title) drawTitleCard(textScale);
     if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
@@ -197,6 +225,31 @@ std::string FLICKR_Mode::stillKey(const Slide& slide) const {
            std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' +
            std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
            std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
+}
+
+// The photo's pixels depend on its texture, its place (the picture's and the
+// screen's sizes) and the normal lighting sees; the viewport is checked by the copy.
+std::string FLICKR_Mode::photoCopyKey(const Slide& slide) const {
+    char normal[96];
+    std::snprintf(normal, sizeof normal, "%a %a %a", static_cast<double>(photoNormal[0]),
+                  static_cast<double>(photoNormal[1]), static_cast<double>(photoNormal[2]));
+    return "photo " + std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) +
+           'x' + std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(displayInfo.screenHeight) + ' ' +
+           normal;
+}
+
+// Before anything else of a fade frame: the photo drawn opaque and copied,
+// once a photo and viewport; the background then covers it.
+void FLICKR_Mode::keepPhoto(const Slide& slide) {
+    const int viewport = theLayer().drawnView();
+    const std::string key = photoCopyKey(slide);
+    if (stillFrame.holds(key, viewport)) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
+    glNormal3f(photoNormal[0], photoNormal[1], photoNormal[2]);
+    drawPhoto(slide.picture.textureId,
+              photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenHeight), 1, true);
+    glPopAttrib();
+    stillFrame.keep(key, viewport);
 }
 
 void FLICKR_Mode::stepTitleCard(float& step, float baseAlpha) {
@@ -299,7 +352,23 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     }
     if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
 
-    drawPhoto(slide.picture.textureId, e, shown, covers);
+    // The normal the photo is lit with is whatever the texts before it left.
+    GLfloat normal[3] = {};
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    photoNormal = {normal[0], normal[1], normal[2]};
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!covers && !drawUnderPhoto && stillFrame.holds(photoCopyKey(slide), theLayer().drawnView()) &&
+        photoPixels(e, x, y, width, height)) {
+        stillFrame.drawBlended(theLayer().drawnView(), shown, x, y, width, height);
+        // What drawing the photo leaves behind, which the marks and texts after it draw with.
+        glLoadIdentity();
+        glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);
+        glTexCoord2f(0, 1);
+        glColor4f(1, 1, 1, shown);
+        glDisable(GL_TEXTURE_2D);
+    } else {
+        drawPhoto(slide.picture.textureId, e, shown, covers);
+    }
     // Arrow marks: more photos of this tag after this one (right), before it (left).
     if (pictureNumber < pictureCount) drawArrow(1, textAlpha);
     if (pictureNumber > 1) drawArrow(-1, textAlpha);

@@ -1,5 +1,7 @@
 #include "modes/still_frame.h"
 
+#include <algorithm>
+
 namespace {
 struct Viewport {
     GLint x, y, width, height;
@@ -60,10 +62,40 @@ void StillFrame::draw(int view) const {
     if (!copy) return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glDisable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    drawQuad(*copy);
+    glPopAttrib();
+}
+
+void StillFrame::drawBlended(int view, float alpha, int x, int y, int width, int height) const {
+    const Copy* copy = copyOf(view);
+    if (!copy) return;
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    // Within the rectangle, and within the viewport's own box when there is one.
+    int left = x, bottom = y, right = x + width, top = y + height;
+    if (scissored) {
+        left = std::max(left, box[0]);
+        bottom = std::max(bottom, box[1]);
+        right = std::min(right, box[0] + box[2]);
+        top = std::min(top, box[1] + box[3]);
+    }
+    if (right <= left || top <= bottom) return;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, right - left, top - bottom);
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, alpha);
+    drawQuad(*copy);
+    glPopAttrib();
+}
+
+void StillFrame::drawQuad(const Copy& copy) const {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, copy->texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -86,7 +118,6 @@ void StillFrame::draw(int view) const {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
 }
 
 void StillFrame::forget() {

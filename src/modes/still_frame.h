@@ -20,6 +20,10 @@ public:
     bool holds(const std::string& key, int view = 0) const;
     // Draws viewport `view`'s copy over the whole viewport; what was under it is replaced.
     void draw(int view = 0) const;
+    // Draws the part of viewport `view`'s copy inside the window rectangle
+    // x, y, width, height (pixels, from the lower left), blended over what is
+    // there at opacity `alpha`, as a textured quad of that colour would be.
+    void drawBlended(int view, float alpha, int x, int y, int width, int height) const;
     // Copies what the viewport shows now (the back buffer), under `key`, as viewport `view`'s.
     void keep(const std::string& key, int view = 0);
     // No copy stands for anything any more (the textures stay for the next).
@@ -39,5 +43,6 @@ private:
         std::string keptKey;
     };
     const Copy* copyOf(int view) const;
+    void drawQuad(const Copy& copy) const;
     std::vector<Copy> copies;
 };

@@ -425,6 +425,7 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
     writeSetting("GLLayer_curFontScale", 205);
     FLICKR_Mode& m = start(longTag);
     resizeView(640, 360);
+    m.drawUnderPhoto = true;  // every frame of the slide drawn, not copied
     const std::string status = timeText();
     int cardFrames = 0, slideFrames = 0;
     for (int frame = 0; frame < 400 && slideFrames < 20; ++frame) {
@@ -447,7 +448,6 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
             EXPECT_GE(t.left, 0);
             EXPECT_LE(t.right, 640);
         }
-        if (held) m.drawUnderPhoto = true;  // every frame of the hold drawn, not copied
     }
     EXPECT_GT(cardFrames, 10);
     EXPECT_GT(slideFrames, 0);

@@ -198,16 +198,9 @@ TEST_F(StepAndDrawTest, FadesBetweenEveryMode) {
 // drawn from a copy made of the first. They must look as drawing the panel
 // does: on average within 1/255 of it, and no channel of a pixel off by more
 // than 24 (the copy is exact where the driver copies exactly).
-TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
-    int fromCopy = 0;
-    const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
-        auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode());
-        if (r && r->panelFrame.kept()) ++fromCopy;
-    });
-    const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->panelFrame.forget();
-    });
-    EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
+// Compares two runs' presented frames: the same states, and pixels on
+// average within 1/255 and never a channel off by more than 24.
+void expectLooksTheSame(const std::vector<Tick>& kept, const std::vector<Tick>& drawn, const char* what) {
     ASSERT_EQ(kept.size(), drawn.size());
     double total = 0;
     int worst = 0;
@@ -225,7 +218,34 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     }
     EXPECT_LT(total / static_cast<double>(bytes), 1.0) << "mean difference, in 1/255";
     EXPECT_LE(worst, 24) << "largest difference of a channel";
-    std::printf("panel from its copy: %d frames, mean difference %.4f/255, largest %d/255\n", fromCopy,
-                total / static_cast<double>(bytes), worst);
+    std::printf("%s: mean difference %.4f/255, largest %d/255\n", what, total / static_cast<double>(bytes), worst);
+}
+
+TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
+    int fromCopy = 0;
+    const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
+        auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode());
+        if (r && r->panelFrame.kept()) ++fromCopy;
+    });
+    const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
+        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->panelFrame.forget();
+    });
+    EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
+    expectLooksTheSame(kept, drawn, "the panel from its copy");
+}
+
+// A photo's fades blend a copy of the photo as drawn opaque instead of the
+// photo's texture; they must look as drawing the photo does.
+TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
+    int fromCopy = 0;
+    const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
+        auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode());
+        if (f && f->view.slide && f->view.slideShown < 1 && f->stillFrame.kept()) ++fromCopy;
+    });
+    const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [] {
+        if (auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode())) f->drawUnderPhoto = true;
+    });
+    EXPECT_GT(fromCopy, 60) << "the fades draw the photo from its copy";
+    expectLooksTheSame(kept, drawn, "the photo's fades from its copy");
 }
 }  // namespace
