@@ -39,8 +39,8 @@ int checkFeeds(std::FILE* out) {
     std::fprintf(out, "feed list: %s\n", path.empty() ? "none (the built-in feeds and tags)" : path.c_str());
     std::vector<FeedRequest> requests;
     const std::vector<FeedEntry> feeds = readFeedEntries();
-    for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, false});
-    for (const std::string& tag : readPopularTags()) requests.push_back({tag, photoFeedUrl(tag), true});
+    for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, FeedKind::Articles});
+    for (const std::string& tag : readPopularTags()) requests.push_back({tag, photoFeedUrl(tag), FeedKind::PhotoTag});
 
     // Every source at once, as the modes ask for them; the lines in list order.
     FeedBatch batch;
@@ -51,8 +51,8 @@ int checkFeeds(std::FILE* out) {
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const FeedRequest& r = requests[i];
         FetchReport result;
-        any |= addFeed(r.name, r.photo ? store_key::kPhotosCheck : store_key::kArticlesCheck, batch.result(i), &result);
-        if (r.photo) report(out, "photos", r.name, result);
+        any |= addFeed(r.name, r.kind != FeedKind::Articles ? store_key::kPhotosCheck : store_key::kArticlesCheck, batch.result(i), &result);
+        if (r.kind != FeedKind::Articles) report(out, "photos", r.name, result);
         else report(out, "feed", r.name + " <" + r.url + ">", result);
     }
     theFeedStore().ClearSources(store_key::kArticlesCheck);

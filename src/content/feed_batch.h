@@ -19,7 +19,7 @@
 struct FeedRequest {
     std::string name;  // the source's name in the store: the feed list's name, or the tag
     std::string url;
-    bool photo = false;
+    FeedKind kind = FeedKind::Articles;
 };
 
 class FeedBatch {

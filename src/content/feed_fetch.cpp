@@ -4,6 +4,7 @@
 #include "content/feed_fetch.h"
 
 #include "content/feed_document.h"
+#include "content/feed_pictures.h"
 #include "content/feed_store.h"
 #include "content/markup_cleaning.h"
 #include "platform/cancel_token.h"
@@ -214,9 +215,33 @@ bool isAtomElement(xmlTextReaderPtr reader, const char* localName) {
 }
 
 // One pass of the reader over the document; libxml2's status (0: whole XML).
-int walk(const std::string& bytes, const char* encoding, bool recover, bool photo, const platform::CancelToken* cancel,
-         std::vector<FeedItem>& items) {
+struct Walk {
+    FeedKind kind = FeedKind::Articles;
+    std::string url;  // the base of a picture feed's relative addresses
+    const platform::CancelToken* cancel = nullptr;
+    std::vector<FeedItem> items;
+    std::string title;
+};
+
+// The item as its kind reads it; false when a picture feed's item has no picture.
+bool readItem(const xmlNode* element, bool atom, Walk& walk) {
+    const bool tag = walk.kind == FeedKind::PhotoTag;
+    FeedItem item = atom ? atomEntry(element) : rssItem(element, tag);
+    if (walk.kind == FeedKind::Pictures) {
+        std::string picture = itemPicture(element, walk.url);
+        if (picture.empty()) return false;
+        item[ItemField::ImageUrl] = std::move(picture);
+    }
+    walk.items.push_back(std::move(item));
+    return true;
+}
+
+int walk(const std::string& bytes, const char* encoding, bool recover, Walk& w) {
+    std::vector<FeedItem>& items = w.items;
+    const platform::CancelToken* cancel = w.cancel;
     items.clear();
+    w.title.clear();
+    bool anyItem = false;
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(openDocumentReader(bytes, encoding, recover),
                                                                       xmlFreeTextReader);
     if (!reader) return -1;
@@ -232,10 +257,18 @@ int walk(const std::string& bytes, const char* encoding, bool recover, bool phot
         }
         const bool isItem = atom ? isAtomElement(reader.get(), "entry")
                                  : std::strcmp(textOf(xmlTextReaderConstName(reader.get())), "item") == 0;
-        if (!isItem || items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
+        if (!isItem) {
+            // The feed's own title: the channel's (RSS) or the feed's (Atom), before any item.
+            if (!anyItem && w.title.empty() && xmlTextReaderDepth(reader.get()) <= (atom ? 1 : 2) &&
+                std::strcmp(textOf(xmlTextReaderConstLocalName(reader.get())), "title") == 0)
+                if (xmlNode* title = xmlTextReaderExpand(reader.get())) w.title = cleanText(allText(title));
+            continue;
+        }
+        anyItem = true;
+        if (items.size() >= kMaxItems) continue;  // read on: the document must still be whole XML
         xmlNode* element = xmlTextReaderExpand(reader.get());
         if (!element) return -1;
-        items.push_back(atom ? atomEntry(element) : rssItem(element, photo));
+        if (!readItem(element, atom, w)) continue;
         // A recovering read passes CDATA bytes through unchecked.
         if (recover)
             for (auto& [field, text] : items.back()) text = validUtf8(text);
@@ -265,7 +298,7 @@ bool knownEncoding(const std::string& name) {
 }
 }  // namespace
 
-LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel) {
+LoadedFeed loadFeed(const std::string& url, FeedKind kind, const platform::CancelToken* cancel) {
     LoadedFeed feed;
     LoadedDocument loaded = loadDocument(url, cancel);
     feed.origin = loaded.origin;
@@ -280,10 +313,10 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
     // A document that is not whole XML in its declared encoding is read again
     // as Windows-1252 (Latin-1 bytes in a feed that says UTF-8), and then once
     // more in libxml2's recovery mode, kept if that yields items.
-    std::vector<FeedItem> items;
-    bool whole = walk(loaded.bytes, nullptr, false, photo, cancel, items) == 0 ||
-                 walk(loaded.bytes, "windows-1252", false, photo, cancel, items) == 0;
-    if (!whole && (walk(referencesForHtmlEntities(loaded.bytes), nullptr, true, photo, cancel, items), items.empty())) {
+    Walk w{kind, url, cancel, {}, {}};
+    std::vector<FeedItem>& items = w.items;
+    bool whole = walk(loaded.bytes, nullptr, false, w) == 0 || walk(loaded.bytes, "windows-1252", false, w) == 0;
+    if (!whole && (walk(referencesForHtmlEntities(loaded.bytes), nullptr, true, w), items.empty())) {
         if (cancel && cancel->cancelled()) return LoadedFeed{};
         std::string encoding = declaredEncoding(loaded.bytes);
         feed.error = !encoding.empty() && !knownEncoding(encoding) ? "unknown encoding \"" + validUtf8(encoding.substr(0, 40)) + "\"" : "not XML";
@@ -291,9 +324,10 @@ LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelTo
     }
     if (cancel && cancel->cancelled()) return LoadedFeed{};
     if (items.empty()) {
-        feed.error = "no items";
+        feed.error = kind == FeedKind::Pictures ? "no pictures" : "no items";
         return feed;
     }
+    feed.title = validUtf8(w.title);
     feed.items = std::move(items);
     feed.ok = true;
     return feed;
@@ -343,9 +377,9 @@ std::string photoFeedUrl(const std::string& tag) {
 }
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {
-    return addFeed(name, key, loadFeed(url, false), report);
+    return addFeed(name, key, loadFeed(url, FeedKind::Articles), report);
 }
 
 bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report) {
-    return addFeed(tag, key, loadFeed(photoFeedUrl(tag), true), report);
+    return addFeed(tag, key, loadFeed(photoFeedUrl(tag), FeedKind::PhotoTag), report);
 }

@@ -17,10 +17,16 @@
 #include <string>
 #include <vector>
 
+// What a document's items are read for: an RSS mode's articles, the photo
+// service's feed of a tag (the picture and paragraph of each description), or
+// any feed with pictures (one picture an item; items without one left out).
+enum class FeedKind { Articles, PhotoTag, Pictures };
+
 // A parsed feed: its items, or why there are none; and where the document came from.
 struct LoadedFeed {
     bool ok = false;
-    std::string error;  // "HTTP 404", "timed out", "not XML", "no items", ...
+    std::string error;  // "HTTP 404", "timed out", "not XML", "no items", "no pictures", ...
+    std::string title;  // the channel's or the Atom feed's own title
     std::vector<FeedItem> items;
     platform::Origin origin = platform::Origin::Network;
     std::int64_t savedAt = 0;
@@ -39,8 +45,8 @@ struct FetchReport {
     std::string networkError;
 };
 
-// Any thread. `photo` reads the photo feed's picture and paragraph from each description.
-LoadedFeed loadFeed(const std::string& url, bool photo, const platform::CancelToken* cancel = nullptr);
+// Any thread.
+LoadedFeed loadFeed(const std::string& url, FeedKind kind, const platform::CancelToken* cancel = nullptr);
 // Window thread.
 bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report = nullptr);
 

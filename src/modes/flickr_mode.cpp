@@ -36,7 +36,7 @@ bool FLICKR_Mode::start() {
     store().ClearSources(kStoreKey);
     // Every tag at once, in the background; draw() adds them once all have answered.
     std::vector<FeedRequest> requests;
-    for (const std::string& tag : tags) requests.push_back({tag, photoFeedUrl(tag), true});
+    for (const std::string& tag : tags) requests.push_back({tag, photoFeedUrl(tag), FeedKind::PhotoTag});
     feeds.start(std::move(requests));
     feedsLoading = true;
 

@@ -298,7 +298,7 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long before = usage.ru_maxrss;
-        LoadedFeed loaded = loadFeed(dir.file("million.xml"), false);
+        LoadedFeed loaded = loadFeed(dir.file("million.xml"), FeedKind::Articles);
         getrusage(RUSAGE_SELF, &usage);
         long result[2] = {static_cast<long>(loaded.items.size()), usage.ru_maxrss - before};
         if (write(channel[1], result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(2);

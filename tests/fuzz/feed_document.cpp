@@ -1,7 +1,8 @@
 // A feed document through the real parser (with its retries as Windows-1252
-// and in recovery mode): RSS or photo feed by the first byte.
+// and in recovery mode): articles, a tag's photos or a picture feed by the first byte.
 #include "content/feed_fetch.h"
 #include "fuzz_files.h"
+#include "platform/platform.h"
 #include "text/utf8.h"
 
 #include <cstdint>
@@ -9,10 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     std::string path = writeFuzzFile("feed.xml", data + 1, size - 1);
-    LoadedFeed feed = loadFeed(path, data[0] & 1);
-    if (feed.items.size() > 1000) __builtin_trap();
+    LoadedFeed feed = loadFeed(path, static_cast<FeedKind>(data[0] % 3));
+    if (feed.items.size() > 1000 || validUtf8(feed.title) != feed.title) __builtin_trap();
     for (const auto& item : feed.items)
         for (const auto& [field, text] : item)
             if (validUtf8(text) != text) __builtin_trap();
+    // A picture feed names pictures on the web only.
+    if (data[0] % 3 == 2)
+        for (const auto& item : feed.items)
+            if (!platform::isWebAddress(item.at(ItemField::ImageUrl))) __builtin_trap();
     return 0;
 }
