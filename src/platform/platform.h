@@ -174,6 +174,10 @@ struct FolderEntry {
 };
 // The entries of a folder, "." and ".." left out; empty when it cannot be read.
 std::vector<FolderEntry> listFolder(const std::string& path);
+// A folder as the user writes it in the feed list: "~" and "~/..." start at
+// the home folder; on Windows %NAME% is taken from the environment and "\"
+// becomes "/". Anything else is returned as it is.
+std::string expandUserPath(const std::string& path);
 
 // An exclusive lock on a lock file (made when missing) that every process of
 // the user respects, held for the object's life. Waits for another holder,

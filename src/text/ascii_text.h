@@ -1,0 +1,14 @@
+// ascii_text.h: the few byte-wise text helpers that protocols and file
+// formats need (schemes, element names, list entries): ASCII letters only,
+// every other byte (UTF-8 included) left as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whether `text` begins with `prefix`, ASCII letters compared without case.
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// A copy with A-Z made a-z.
+std::string asciiLower(std::string_view text);
+// Without the `blanks` at either end (spaces, tabs, CR and LF unless told).
+std::string trimmed(std::string_view text, std::string_view blanks = " \t\r\n");
