@@ -4,10 +4,13 @@
 #include "content/feed_content.h"
 #include "content/feed_list.h"
 #include "content/feed_store.h"
+#include "content/photo_sources.h"
+#include "platform/picture_folder.h"
 #include "platform/platform.h"
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -31,6 +34,38 @@ void report(std::FILE* out, const char* kind, const std::string& name, const Fet
         std::fprintf(out, "%s %s: failed (%s)\n", kind, name.c_str(), r.error.c_str());
     std::fflush(out);
 }
+
+// A picture feed: its pictures, and the first one's title.
+void reportPictures(std::FILE* out, const std::string& url, const FetchReport& r) {
+    if (!r.ok) {
+        report(out, "photos", "<" + url + ">", r);
+        return;
+    }
+    std::fprintf(out, "photos <%s>: OK, %s picture%s, first: \"%s\"\n", url.c_str(), groupedCount(r.itemCount).c_str(),
+                 r.itemCount == 1 ? "" : "s", r.firstTitle.c_str());
+    std::fflush(out);
+}
+
+struct FolderCount {
+    std::uint64_t pictures = 0;
+    bool missing = false;
+};
+
+// The whole folder listed, on the loader with the feeds; only counted.
+void countFolder(platform::LoadGroup& group, const std::string& path, std::shared_ptr<FolderCount> count) {
+    group.submit({}, [path, count](const platform::CancelToken& cancel) -> platform::Apply {
+        platform::PictureFolderWalk walk(path);
+        std::vector<std::string> batch;
+        bool more = true;
+        while (more && !cancel.cancelled()) {
+            batch.clear();
+            more = walk.next(batch, 4096, &cancel);
+            count->pictures += batch.size();
+        }
+        count->missing = walk.rootMissing();
+        return [] {};
+    });
+}
 }  // namespace
 
 int checkFeeds(std::FILE* out) {
@@ -40,20 +75,56 @@ int checkFeeds(std::FILE* out) {
     std::vector<FeedRequest> requests;
     const std::vector<FeedEntry> feeds = readFeedEntries();
     for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, FeedKind::Articles});
-    for (const std::string& tag : readPopularTags()) requests.push_back({tag, photoFeedUrl(tag), FeedKind::PhotoTag});
+    const std::vector<PhotoSourceEntry> photos = readPhotoSources();
+    platform::LoadGroup folderGroup;
+    std::vector<std::shared_ptr<FolderCount>> folders;
+    for (const PhotoSourceEntry& source : photos) {
+        if (source.kind == PhotoSourceKind::Folder) {
+            folders.push_back(std::make_shared<FolderCount>());
+            countFolder(folderGroup, source.location, folders.back());
+        } else {
+            requests.push_back({source.entry, source.kind == PhotoSourceKind::Tag ? photoFeedUrl(source.location) : source.location,
+                                source.kind == PhotoSourceKind::Tag ? FeedKind::PhotoTag : FeedKind::Pictures});
+        }
+    }
 
     // Every source at once, as the modes ask for them; the lines in list order.
     FeedBatch batch;
     batch.start(requests);
-    while (!batch.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!batch.poll() || folderGroup.busy()) {
+        folderGroup.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 
     bool any = false;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    auto add = [&](std::size_t i) {
         const FeedRequest& r = requests[i];
         FetchReport result;
         any |= addFeed(r.name, r.kind != FeedKind::Articles ? store_key::kPhotosCheck : store_key::kArticlesCheck, batch.result(i), &result);
-        if (r.kind != FeedKind::Articles) report(out, "photos", r.name, result);
-        else report(out, "feed", r.name + " <" + r.url + ">", result);
+        return result;
+    };
+    std::size_t request = 0;
+    for (; request < feeds.size(); ++request) report(out, "feed", requests[request].name + " <" + requests[request].url + ">", add(request));
+    std::size_t folder = 0;
+    for (const PhotoSourceEntry& source : photos) {
+        if (source.kind == PhotoSourceKind::Folder) {
+            const FolderCount& count = *folders[folder++];
+            const std::string name = source.entry;
+            if (count.missing) {
+                std::fprintf(out, "photos %s: failed (no such folder: %s)\n", name.c_str(), source.location.c_str());
+            } else if (count.pictures == 0) {
+                std::fprintf(out, "photos %s: failed (no pictures)\n", name.c_str());
+            } else {
+                any = true;
+                std::fprintf(out, "photos %s: OK, %s picture%s\n", name.c_str(), groupedCount(count.pictures).c_str(),
+                             count.pictures == 1 ? "" : "s");
+            }
+            std::fflush(out);
+        } else if (source.kind == PhotoSourceKind::Feed) {
+            reportPictures(out, source.location, add(request++));
+        } else {
+            report(out, "photos", source.entry, add(request++));
+        }
     }
     theFeedStore().ClearSources(store_key::kArticlesCheck);
     theFeedStore().ClearSources(store_key::kPhotosCheck);

@@ -1,5 +1,6 @@
 #include "content/feed_list.h"
 
+#include "platform/picture_folder.h"
 #include "platform/platform.h"
 
 #include <functional>
@@ -7,17 +8,25 @@
 
 const char* const feedListFileName = "tarvo_feeds.txt";
 
-const char* const exampleFeedList =
-    "// The feed list of the Tarvo screen saver. Lines starting with // are comments.\n"
-    "//\n"
-    "// RSS and Atom feeds, one a line: the name shown, a semicolon, the address.\n"
-    "[RSS:feeds]\n"
-    "// BBC News;https://feeds.bbci.co.uk/news/rss.xml\n"
-    "// A local file works too;/home/me/feed.xml\n"
-    "\n"
-    "// Tags of public photos for the photo mode, separated by semicolons.\n"
-    "[FLICKR_RSS:populartags]\n"
-    "// sky;food;architecture\n";
+std::string exampleFeedList() {
+    std::string text =
+        "// The feed list of the Tarvo screen saver. Lines starting with // are comments.\n"
+        "//\n"
+        "// RSS and Atom feeds, one a line: the name shown, a semicolon, the address.\n"
+        "[RSS:feeds]\n"
+        "// BBC News;https://feeds.bbci.co.uk/news/rss.xml\n"
+        "// A local file works too;/home/me/feed.xml\n"
+        "\n"
+        "// The photo mode's photos, separated by semicolons or a line each: a folder\n"
+        "// of pictures (its subfolders too), the address of a feed with pictures,\n"
+        "// or tags of public photos.\n"
+        "[FLICKR_RSS:populartags]\n";
+    if (const std::optional<std::string> pictures = platform::picturesFolder()) text += *pictures + "\n";
+    text +=
+        "// https://example.org/photos.rss\n"
+        "// sky;food;architecture\n";
+    return text;
+}
 
 namespace {
 std::optional<std::string> givenFeedList;

@@ -8,8 +8,9 @@
 // (missing, a folder, no permission) reads as empty.
 //
 // Section "[RSS:feeds]" holds lines "name;url" and ends at the next line that
-// begins with "["; section "[FLICKR_RSS:populartags]" holds tags separated by
-// ";" and runs to the end of the file. Lines starting with "//" are comments.
+// begins with "["; section "[FLICKR_RSS:populartags]" holds the photo mode's
+// sources (tags, folders, picture feeds: content/photo_sources.h) separated
+// by ";" and runs to the end of the file. Lines starting with "//" are comments.
 // Leading spaces, tabs, control bytes and bytes of 0x80 and above are stripped
 // from every line. Each reader reads the file afresh and never writes it.
 #pragma once
@@ -31,8 +32,9 @@ std::string feedListPath();
 void setFeedListPath(std::optional<std::string> path);
 // $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt
 std::string configFeedListPath();
-// A commented example of a feed list, for `tarvo /c` to start from.
-extern const char* const exampleFeedList;
+// A commented example of a feed list, for `tarvo /c` to start from: the
+// user's pictures folder is its one active line.
+std::string exampleFeedList();
 extern const std::vector<FeedEntry> defaultFeedEntries;
 extern const std::vector<std::string> defaultPopularTags;
 

@@ -1,4 +1,4 @@
-// The photo mode's tags and slideshow steps, slide loading, keys, status
+// The photo mode's sources and slideshow steps, slide loading, keys, status
 // line, hint, help and notice. The slide view is flickr_slide_view.cpp.
 #include "modes/flickr_mode.h"
 
@@ -13,14 +13,23 @@
 #include "platform/platform.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
+#include "text/utf8.h"
+
+#include <algorithm>
 
 namespace {
-FeedStore& store() { return theFeedStore(); }
+// A folder photo's title: its file's name without the extension.
+std::string fileTitle(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    return validUtf8(name);
+}
 }  // namespace
 
 FLICKR_Mode::FLICKR_Mode() {
     statusText = timeText();
-    tags = readPopularTags();
+    entries = readPhotoSources();
     readSetting(setting::kPhotoColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
     rgbidx = rgbidx < 0 ? 5 : rgbidx % 8;
@@ -33,10 +42,23 @@ bool FLICKR_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
     anyLoaded = false;
-    store().ClearSources(kStoreKey);
-    // Every tag at once, in the background; draw() adds them once all have answered.
+    sources.clear();
+    sourceIndex = -1;
+    sourceSpent = retryLoad = false;
+    spentInRow = 0;
+    // Every source at once, in the background; step() takes them once all have answered.
     std::vector<FeedRequest> requests;
-    for (const std::string& tag : tags) requests.push_back({tag, photoFeedUrl(tag), FeedKind::PhotoTag});
+    folders.clear();
+    for (const PhotoSourceEntry& entry : entries) {
+        if (entry.kind == PhotoSourceKind::Folder) {
+            folders.push_back(std::make_unique<PhotoFolder>(entry.location));
+            folders.back()->start();
+            continue;
+        }
+        folders.emplace_back();
+        if (entry.kind == PhotoSourceKind::Tag) requests.push_back({entry.entry, photoFeedUrl(entry.location), FeedKind::PhotoTag});
+        else requests.push_back({entry.entry, entry.location, FeedKind::Pictures});
+    }
     feeds.start(std::move(requests));
     feedsLoading = true;
 
@@ -48,8 +70,33 @@ bool FLICKR_Mode::start() {
 }
 
 bool FLICKR_Mode::finishLoading() {
-    if (!feeds.poll()) return false;
-    anyLoaded = feeds.addTo(kStoreKey);
+    bool answered = feeds.poll();
+    for (const auto& folder : folders)
+        if (folder) {
+            folder->poll();
+            answered = answered && folder->answered();
+        }
+    if (!answered) return false;
+    std::size_t request = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PhotoSourceEntry& entry = entries[i];
+        PhotoSource source;
+        source.kind = entry.kind;
+        if (entry.kind == PhotoSourceKind::Folder) {
+            // A folder with no pictures counts as one that loaded nothing.
+            if (folders[i]->size() == 0) continue;
+            source.name = folderTitle(entry.location);
+            source.folder = std::move(folders[i]);
+        } else {
+            const LoadedFeed& feed = feeds.result(request++);
+            if (!feed.ok) continue;
+            source.name = entry.kind == PhotoSourceKind::Tag || feed.title.empty() ? entry.entry : feed.title;
+            source.items = feed.items;
+        }
+        sources.push_back(std::move(source));
+    }
+    folders.clear();
+    anyLoaded = !sources.empty();
     if (anyLoaded) slideStep = SlideStep::NextTag;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
@@ -66,6 +113,8 @@ void FLICKR_Mode::changeBackgroundColor() {
 bool FLICKR_Mode::stop() {
     feeds.abandon();
     feedsLoading = false;
+    folders.clear();
+    sources.clear();
     slideLoad.abandon();
     upload.drop();
     slideLoading = false;
@@ -78,62 +127,120 @@ bool FLICKR_Mode::stop() {
 }
 
 int FLICKR_Mode::loadNextSlide() {
-    int other = (currentSlide + 1) % 2;
-    store().NextItem(kStoreKey);
-    FeedItem& item = store().CurrentItem(kStoreKey);
-    Slide& slide = slides[static_cast<std::size_t>(other)];
+    const int other = (currentSlide + 1) % 2;
+    loadSlide(other);
+    return other;
+}
+
+void FLICKR_Mode::loadSlide(int index) {
+    PhotoSource* source = currentSource();
+    Slide& slide = slides[static_cast<std::size_t>(index)];
     slide.phase = 0;
-    slide.imageUrl = item[ItemField::ImageUrl];
-    slide.title = item[ItemField::Title];
-    slide.description = item[ItemField::Description];
+    loadingSlide = index;
     // A load still running for that slide is superseded. Its texture stays,
     // to be filled again: making a large texture's storage costs a long frame.
     slideLoad.abandon();
     upload.drop();
-    if (!platform::isWebAddress(slide.imageUrl)) {
-        pictureArrived(other, DecodedPicture{});
-        return other;
-    }
-    slideLoading = true;
+    if (!source) return;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    slideLoad.submit(slide.imageUrl, [this, other, url = slide.imageUrl, maxSide](const platform::CancelToken& cancel) {
+    if (source->folder) {
+        const std::string path = source->folder->next();
+        slide.imageUrl = path;
+        slide.title = fileTitle(path);
+        slide.description.clear();  // the date, once the picture is read
+        slideLoading = true;
+        slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide](const platform::CancelToken& cancel) {
+            auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel));
+            FolderFacts facts;
+            facts.modifiedSeconds = platform::fileStatus(path).modifiedNs / 1000000000;
+            facts.folderGone = !picture->ok && !platform::fileStatus(folder).folder;
+            return platform::Apply([this, index, picture, facts] { pictureArrived(index, std::move(*picture), facts); });
+        });
+        return;
+    }
+    if (source->items.empty()) return;
+    source->cursor = (source->cursor + 1) % static_cast<std::int32_t>(source->items.size());
+    FeedItem& item = source->items[static_cast<std::size_t>(source->cursor)];
+    slide.imageUrl = item[ItemField::ImageUrl];
+    slide.title = item[ItemField::Title];
+    slide.description = item[ItemField::Description];
+    // Only the web: a feed never names a file of this computer to be read.
+    if (!platform::isWebAddress(slide.imageUrl)) {
+        pictureArrived(index, DecodedPicture{});
+        return;
+    }
+    slideLoading = true;
+    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide](const platform::CancelToken& cancel) {
         auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel));
-        return platform::Apply([this, other, picture] { pictureArrived(other, std::move(*picture)); });
+        return platform::Apply([this, index, picture] { pictureArrived(index, std::move(*picture)); });
     });
-    return other;
 }
 
-void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture) {
+void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts) {
+    PhotoSource* source = currentSource();
     if (!picture.ok || picture.pictureWidth == 0 || picture.pictureHeight == 0) {
         slideLoading = false;
-        pictureReady = false;  // halts the show on this tag
+        if (!source || source->kind == PhotoSourceKind::Tag) {
+            pictureReady = false;  // halts the show on this tag
+            return;
+        }
+        // A folder's or a feed's picture is skipped; the next is asked for
+        // (after the loader's answers are all taken), unless none is left to try.
+        ++source->failuresInRow;
+        if (facts.folderGone || static_cast<std::size_t>(source->failuresInRow) >= source->photoCount()) sourceFailed();
+        else retryLoad = true;
         return;
+    }
+    if (source) {
+        source->failuresInRow = 0;
+        Slide& slide = slides[static_cast<std::size_t>(index)];
+        if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
     upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
 }
 
+void FLICKR_Mode::sourceFailed() {
+    sourceSpent = true;
+    if (sources.empty() || ++spentInRow < sources.size()) return;
+    // Not one picture of any source could be shown: as if nothing had loaded.
+    anyLoaded = false;
+    noticeFrames = 100;
+}
+
 void FLICKR_Mode::continueLoading() {
     slideLoad.poll();
+    for (PhotoSource& source : sources)
+        if (source.folder) source.folder->poll();
+    if (retryLoad) {
+        retryLoad = false;
+        loadSlide(loadingSlide);
+    }
     if (upload.active() && upload.step()) {
         slideLoading = false;
         pictureReady = true;
+        spentInRow = 0;
     }
 }
 
 void FLICKR_Mode::applyStep() {
     switch (slideStep) {
-    case SlideStep::NextTag:
+    case SlideStep::NextTag: {
         slideStep = SlideStep::None;
-        store().NextSource(kStoreKey);
-        tagName = store().CurrentSource(kStoreKey).name;
+        sourceSpent = false;
+        if (sources.empty()) break;
+        sourceIndex = (sourceIndex + 1) % static_cast<std::int32_t>(sources.size());
+        PhotoSource& source = sources[static_cast<std::size_t>(sourceIndex)];
+        source.failuresInRow = 0;
+        tagName = source.name;
         titleActive = true;
         showPicture = false;
-        pictureReady = false;  // until the tag's first photo is in
+        pictureReady = false;  // until the source's first photo is in
         currentSlide = loadNextSlide();
         pictureNumber = 1;
-        pictureCount = store().ItemCount(kStoreKey);
+        pictureCount = static_cast<std::int32_t>(std::min<std::size_t>(source.photoCount(), kTurnPhotos));
         break;
+    }
     case SlideStep::NextPicture:
         ++pictureNumber;
         slideStep = SlideStep::None;
@@ -150,7 +257,7 @@ void FLICKR_Mode::endSlide() {
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;
     slide.hold = kHoldFrames;
-    slideStep = pictureNumber == pictureCount ? SlideStep::NextTag : SlideStep::NextPicture;
+    slideStep = pictureNumber >= pictureCount || sourceSpent ? SlideStep::NextTag : SlideStep::NextPicture;
 }
 
 bool FLICKR_Mode::handleKeys() {

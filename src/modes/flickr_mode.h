@@ -1,20 +1,28 @@
-// flickr_mode.h: the photo mode. A slideshow of public photos by tag: each
-// tag of the feed list is introduced by a title card, then its photos fade in,
-// stay and fade out with their titles and descriptions, tag after tag. The
-// next photo is downloaded while the current one is held. No navigation.
-// With no tag loaded it shows a notice and asks for the default mode; a photo
-// that cannot be loaded halts the show on its tag.
+// flickr_mode.h: the photo mode. A slideshow of the photo section's sources:
+// public photos by tag, the user's folders and picture feeds. Each source is
+// introduced by a title card, then its photos fade in, stay and fade out with
+// their titles and descriptions, at most kTurnPhotos a turn, source after
+// source; a source's next turn goes on where the last one stopped. The next
+// photo is loaded while the current one is held. No navigation. With no
+// source loaded it shows a notice and asks for the default mode. A tag's photo
+// that cannot be loaded halts the show on its tag (the service failing means
+// the network is down); a folder's or a feed's is skipped, and a source whose
+// every picture fails gives way to the next.
 #pragma once
 
 #include "content/feed_batch.h"
 #include "content/feed_store.h"
+#include "content/photo_sources.h"
 #include "layer/nimbra_mode.h"
+#include "modes/photo_folder.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
 #include "platform/loader.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +32,31 @@ enum class SlideStep { None, NextTag, NextPicture };
 // Counted in frames, not seconds, whatever the refresh rate: the fades are
 // scaled to the rate, the hold never was.
 inline constexpr std::int32_t kHoldFrames = 500;
+// The photos of one turn of a source, at most: a folder of 100 000 photos
+// does not keep the others from their turns.
+inline constexpr std::int32_t kTurnPhotos = 50;
+
+// One source of the show, once it has loaded something.
+struct PhotoSource {
+    PhotoSourceKind kind = PhotoSourceKind::Tag;
+    std::string name;             // its title card: the tag, the folder's name, the feed's title
+    std::vector<FeedItem> items;  // a tag's or a feed's
+    std::int32_t cursor = -1;     // the item taken last
+    std::unique_ptr<PhotoFolder> folder;
+    std::int32_t failuresInRow = 0;
+    // Photos it can give now (a folder's grow while it is listed).
+    std::size_t photoCount() const { return folder ? folder->size() : items.size(); }
+};
+
+// What the loader found beside a picture of a folder.
+struct FolderFacts {
+    std::int64_t modifiedSeconds = 0;  // the file's, for a picture with no date taken
+    bool folderGone = false;           // the folder itself is gone
+};
 
 struct Slide {
     float phase = 0;  // 0-1 fading in, about 1 held, up to 2 fading out
-    std::string imageUrl, title, description;
+    std::string imageUrl, title, description;  // imageUrl: a web address, or a folder's file
     PictureTexture picture;
     std::int32_t hold = kHoldFrames;  // frames of the hold still to come
 };
@@ -53,8 +82,10 @@ public:
     bool finishLoading();
     // Asks the loader for the next photo into the other slide; returns that slide.
     int loadNextSlide();
+    // Asks for the current source's next photo into slide `index`.
+    void loadSlide(int index);
     // The loader's answer for slide `index`, on the window thread.
-    void pictureArrived(int index, DecodedPicture&& picture);
+    void pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts = {});
     // Polls the loader and sends the next strip of a picture to OpenGL.
     void continueLoading();
     void applyStep();
@@ -76,7 +107,19 @@ public:
     // most four; `more` when the fourth line is followed by " ...".
     static std::vector<std::string> descriptionLines(const std::string& text, bool& more);
 
-    std::vector<std::string> tags;
+    std::vector<PhotoSourceEntry> entries;  // the photo section, in its order
+    // While loading: each folder entry's listing, by entry (null for the others).
+    std::vector<std::unique_ptr<PhotoFolder>> folders;
+    std::vector<PhotoSource> sources;  // those that loaded, in the section's order
+    std::int32_t sourceIndex = -1;
+    PhotoSource* currentSource() {
+        return sourceIndex >= 0 && sourceIndex < static_cast<std::int32_t>(sources.size())
+                   ? &sources[static_cast<std::size_t>(sourceIndex)] : nullptr;
+    }
+    bool sourceSpent = false;       // every picture of the current source failed in a row
+    std::size_t spentInRow = 0;     // sources spent one after another without a photo shown
+    bool retryLoad = false;         // a folder's or a feed's picture failed: the next is asked for
+    int loadingSlide = 0;           // the slide the load in progress is for
     PictureTexture background;
     GLuint backgroundList = 0;
     std::int32_t rgbidx = 5;  // the background's palette entry (F8 steps it)
@@ -134,5 +177,6 @@ private:
     void drawSlide(const Slide& slide, float shown);
     void drawDescription(const std::string& text, float bottom, float alpha) const;
     void drawTagBar(float textScale);
+    void sourceFailed();
     const std::array<float, 3>& colour() const;
 };

@@ -168,6 +168,11 @@ void FLICKR_Mode::step() {
     float step = frameStep();
 
     applyStep();
+    // Nothing of a spent source is on screen: the next source's card.
+    if (sourceSpent && !titleActive && !(pictureReady && showPicture)) {
+        slideStep = SlideStep::NextTag;
+        applyStep();
+    }
     if (!titleActive && pictureReady && showPicture) {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         view.slide = true;
@@ -222,7 +227,7 @@ void FLICKR_Mode::drawBackground() {
 std::string FLICKR_Mode::stillKey(const Slide& slide) const {
     return std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) + 'x' +
            std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(pictureNumber) + '/' +
-           std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' +
+           std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' + std::to_string(sourceIndex) + ' ' +
            std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
            std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
@@ -299,7 +304,11 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
     if (slide.phase < 1) {
         slide.phase += frameStep * 0.0125f;
     } else if (slide.hold == kHoldFrames) {
-        loadNextSlide();
+        // A tag's feed is asked for its next photo even by the last of a turn
+        // (which its next turn then passes over); a folder or a feed goes on
+        // next turn exactly where this one stopped.
+        const PhotoSource* source = currentSource();
+        if (!source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent)) loadNextSlide();
         slide.hold = kHoldFrames - 1;
     } else if (slide.hold > 0) {
         --slide.hold;
@@ -419,7 +428,9 @@ void FLICKR_Mode::drawTagBar(float textScale) {
     glColor3f(1, 0, 0.5176f);
     drawTextLeft(" r ");
     glColor3f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f);
-    drawTextLeft(" | Popular Tags |  ");
+    const PhotoSource* source = currentSource();
+    const PhotoSourceKind kind = source ? source->kind : PhotoSourceKind::Tag;
+    drawTextLeft(kind == PhotoSourceKind::Folder ? " | Folder |  " : kind == PhotoSourceKind::Feed ? " | Feed |  " : " | Popular Tags |  ");
     glColor3f(1, 1, 1);
     drawTextLeft(tagName);
     glPopMatrix();

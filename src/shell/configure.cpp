@@ -15,7 +15,7 @@ std::optional<std::string> editFeedList() {
     std::string path = feedListPath();
     if (path.empty()) {
         path = configFeedListPath();
-        if (!platform::makeDirectories(platform::configDir()) || !platform::replaceFile(path, exampleFeedList, true))
+        if (!platform::makeDirectories(platform::configDir()) || !platform::replaceFile(path, exampleFeedList(), true))
             return "cannot write " + path;
         std::fprintf(stderr, "tarvo: no feed list yet; an example was written to %s\n", path.c_str());
     }

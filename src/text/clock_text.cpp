@@ -17,8 +17,9 @@ std::string timeText() {
     return text;
 }
 
-std::string dateText() {
-    platform::LocalTime now = platform::localTime();
-    int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
-    return std::to_string(now.day) + ", " + monthNames[month] + " " + std::to_string(now.year);
+std::string dateText() { return dateText(platform::localTime()); }
+
+std::string dateText(const platform::LocalTime& day) {
+    int month = day.month >= 1 && day.month <= 12 ? day.month : 1;
+    return std::to_string(day.day) + ", " + monthNames[month] + " " + std::to_string(day.year);
 }

@@ -1,6 +1,8 @@
 // clock_text.h: the time and date lines, English 12-hour form, from the local clock.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <array>
 #include <string>
 
@@ -10,3 +12,5 @@ extern const std::array<std::string, 13> monthNames;  // 1-12; entry 0 unused
 std::string timeText();
 // "14, December 2005".
 std::string dateText();
+// The same for another day (a photo's).
+std::string dateText(const platform::LocalTime& day);

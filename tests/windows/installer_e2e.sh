@@ -123,8 +123,11 @@ entries=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninsta
   tr -d '\r' | awk -F'    ' '$2 == "DisplayName" && $4 == "Tarvo"' | wc -l)
 check "one entry in the installed-programs list ($entries)" test "$entries" = 1
 
-# The user's own things, which the uninstaller leaves.
-wine reg add 'HKCU\Software\pelk\tarvo' /v GLLayer_curModeType /t REG_DWORD /d 1 /f >/dev/null 2>&1
+# The user's own things, which the uninstaller leaves. The colour is a
+# setting no saver writes unless F8 is pressed: a saver started by an earlier
+# step cannot have changed it. Anything left running is shown in the log.
+pgrep -af -i 'tarvo\.scr' | sed 's/^/still running: /'
+wine reg add 'HKCU\Software\pelk\tarvo' /v FLICKR_Mode_rgbidx /t REG_DWORD /d 3 /f >/dev/null 2>&1
 mkdir -p "$(dirname "$feeds")" "$cache"
 printf '[RSS:feeds]\r\nMine;http://127.0.0.1:1/feed.xml\r\n' > "$feeds"
 cp "$feeds" feeds.txt
@@ -135,7 +138,8 @@ uninstall
 check "Tarvo.scr is gone" gone "$system32/Tarvo.scr"
 check "the entry is gone" bash -c "! wine reg query '$UNINSTALL_KEY' /reg:64 >/dev/null 2>&1"
 check "Tarvo is no longer the current screen saver" test -z "$(reg_value "$DESKTOP_KEY" SCRNSAVE.EXE)"
-check "the settings stay" test "$(reg_value 'HKCU\Software\pelk\tarvo' GLLayer_curModeType)" = 0x1
+colour_kept() { test "$(reg_value 'HKCU\Software\pelk\tarvo' FLICKR_Mode_rgbidx)" = 0x3; }
+check "the settings stay ($(reg_value 'HKCU\Software\pelk\tarvo' FLICKR_Mode_rgbidx))" eventually 5 colour_kept
 check "the feed list stays" cmp -s "$feeds" feeds.txt
 check "the cache stays" test -f "$cache/kept"
 rm -rf "$(dirname "$feeds")" "$(dirname "$cache")"

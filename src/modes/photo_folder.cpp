@@ -1,0 +1,64 @@
+#include "modes/photo_folder.h"
+
+#include "platform/picture_folder.h"
+
+#include <algorithm>
+#include <utility>
+
+PhotoFolder::PhotoFolder(std::string path)
+    : root(std::move(path)), walk(std::make_shared<platform::PictureFolderWalk>(root)), random(std::random_device{}()) {}
+
+PhotoFolder::~PhotoFolder() { group.abandon(); }
+
+void PhotoFolder::start() { ask(kFirstBatch); }
+
+void PhotoFolder::ask(std::size_t count) {
+    asking = true;
+    // The walk is only ever used by one job at a time: the next batch is asked
+    // for once this one is in.
+    group.submit({}, [this, walk = walk, count](const platform::CancelToken& cancel) -> platform::Apply {
+        auto batch = std::make_shared<std::vector<std::string>>();
+        const bool more = walk->next(*batch, count, &cancel);
+        const bool missing = walk->rootMissing();
+        return [this, batch, more, missing] {
+            asking = false;
+            firstAnswered = true;
+            rootMissing = missing;
+            finished = !more;
+            take(std::move(*batch));
+        };
+    });
+}
+
+void PhotoFolder::poll() {
+    group.poll();
+    if (firstAnswered && !finished && !asking) ask(kBatch);
+}
+
+void PhotoFolder::take(std::vector<std::string>&& batch) {
+    for (std::string& path : batch) {
+        ++listed;
+        if (paths.size() < kMaxFolderPhotos) {
+            paths.push_back(std::move(path));
+            // A random place among those not yet shown this round.
+            std::uniform_int_distribution<std::size_t> place(cursor, paths.size() - 1);
+            std::swap(paths.back(), paths[place(random)]);
+        } else if (cursor < paths.size()) {
+            // Kept with the chance every listed picture has: the list is a sample.
+            std::uniform_int_distribution<std::uint64_t> keep(0, listed - 1);
+            if (keep(random) < paths.size()) {
+                std::uniform_int_distribution<std::size_t> place(cursor, paths.size() - 1);
+                paths[place(random)] = std::move(path);
+            }
+        }
+    }
+}
+
+std::string PhotoFolder::next() {
+    if (paths.empty()) return {};
+    if (cursor >= paths.size()) {
+        std::shuffle(paths.begin(), paths.end(), random);
+        cursor = 0;
+    }
+    return paths[cursor++];
+}

@@ -1,0 +1,65 @@
+// photo_folder.h: the pictures of one of the user's folders, as the photo
+// mode takes them.
+//
+// The folder is listed on the loader a batch at a time, never on the window
+// thread: the first small batch answers quickly, so the show can begin while
+// the listing goes on. Paths are kept in a shuffled order, new each run: each
+// path that arrives takes a random place among those not yet shown. At most
+// kMaxFolderPhotos paths are kept; past that, each new one replaces a random
+// one not yet shown, so every picture of a huge folder keeps its chance while
+// memory stays bounded. Window thread only, but for the jobs it submits.
+#pragma once
+
+#include "platform/loader.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace platform { class PictureFolderWalk; }
+
+inline constexpr std::size_t kMaxFolderPhotos = 250000;
+
+class PhotoFolder {
+public:
+    explicit PhotoFolder(std::string path);
+    ~PhotoFolder();
+    PhotoFolder(const PhotoFolder&) = delete;
+    PhotoFolder& operator=(const PhotoFolder&) = delete;
+
+    // Asks for the first batch.
+    void start();
+    // Takes in what the loader listed, and asks for more while there is more.
+    void poll();
+    // The first batch is in (or the folder could not be read).
+    bool answered() const { return firstAnswered; }
+    // The listing is over.
+    bool done() const { return finished; }
+    bool missing() const { return rootMissing; }
+    std::size_t size() const { return paths.size(); }
+    // Pictures seen by the listing so far, those not kept included.
+    std::uint64_t seen() const { return listed; }
+    // The next picture in the shuffled order; after the last, the order is
+    // shuffled again and starts over. Empty when there is none.
+    std::string next();
+
+    const std::string& path() const { return root; }
+
+    // The first batch and the ones after it.
+    static constexpr std::size_t kFirstBatch = 64, kBatch = 2048;
+
+private:
+    void ask(std::size_t count);
+    void take(std::vector<std::string>&& batch);
+
+    std::string root;
+    std::shared_ptr<platform::PictureFolderWalk> walk;
+    platform::LoadGroup group;
+    std::vector<std::string> paths;
+    std::size_t cursor = 0;  // paths[cursor...] are not yet shown this round
+    std::uint64_t listed = 0;
+    bool firstAnswered = false, finished = false, rootMissing = false, asking = false;
+    std::mt19937_64 random;
+};

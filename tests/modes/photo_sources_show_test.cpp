@@ -1,0 +1,153 @@
+// The photo mode's other sources: a folder of the user's pictures and a
+// picture feed, each with its title card and slide texts; turns of at most
+// fifty photos; pictures that fail skipped, and sources that fail passed by.
+#include "photo_show_fixture.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A small true-colour TGA: `width` x `height` of one colour.
+std::string tga(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;  // uncompressed true colour
+    bytes[12] = static_cast<char>(width & 255);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 255);
+    bytes[15] = static_cast<char>(height >> 8);
+    bytes[16] = 24;
+    for (int i = 0; i < width * height; ++i) bytes += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    return bytes;
+}
+
+void write(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class PhotoSourcesTest : public FlickrModeTest {
+protected:
+    std::string folder(const std::string& name) { return here.file("photos/" + name); }
+    // A media RSS feed of `pictures` (title, path on the server).
+    std::string pictureFeed(const std::string& title, const std::vector<std::pair<std::string, std::string>>& pictures) {
+        std::string feed = "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" xmlns:media=\"http://search.yahoo.com/mrss/\">"
+                           "<channel><title>" + title + "</title>\n";
+        for (const auto& [name, path] : pictures)
+            feed += "<item><title>" + name + "</title><description>About " + name +
+                    "</description><media:content url=\"" + server.url(path) + "\" medium=\"image\"/></item>\n";
+        return feed + "</channel></rss>\n";
+    }
+    // The titles of the photos shown among `events` from `from`, up to the next card.
+    static std::vector<std::string> turn(const Events& events, std::size_t from) {
+        std::vector<std::string> titles;
+        for (std::size_t i = from; i < events.size() && events[i].rfind("card ", 0) != 0; ++i) titles.push_back(events[i]);
+        return titles;
+    }
+};
+
+using Titles = std::multiset<std::string>;
+
+TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
+    const std::string jpeg = fixture("pictures/photo_240x180.jpg");
+    write(folder("a.jpg"), jpeg);
+    write(folder("nested/deeper/b.png"), fixture("pictures/top_red_bottom_green.png"));
+    write(folder("c.TGA"), tga(8, 4, 200, 40, 40));
+    write(folder(".hidden.jpg"), jpeg);
+    write(folder(".hidden folder/h.jpg"), jpeg);
+    write(folder("corrupt.jpg"), jpeg.substr(0, 200));
+    write(folder("empty.jpg"), "");
+    write(folder("notes.txt"), "not a picture");
+#ifndef _WIN32
+    fs::create_directory_symlink("..", folder("nested/loop"));
+#endif
+    server.serve("/feed.xml", pictureFeed("Loopback &amp; pictures", {{"First", "/a.jpg"}, {"A page", "/page.jpg"}, {"Last", "/b.png"}}),
+                 "application/rss+xml");
+    FLICKR_Mode& m = start(folder("") + ";" + server.url("/feed.xml"));
+    ASSERT_TRUE(m.anyLoaded);
+    quickHolds = true;
+    std::map<std::string, std::string> descriptions;
+    std::vector<std::string> events;
+    for (int frame = 0; frame < 20000 && events.size() < 8; ++frame) {
+        const std::size_t before = events.size();
+        const Events more = run(1, 1);
+        events.insert(events.end(), more.begin(), more.end());
+        if (events.size() > before && events.back().rfind("card ", 0) != 0)
+            descriptions[events.back()] = m.slides[static_cast<std::size_t>(m.currentSlide)].description;
+    }
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[0], "card photos") << "the folder's own name";
+    EXPECT_EQ(Titles(events.begin() + 1, events.begin() + 4), (Titles{"a", "b", "c"}))
+        << "hidden, empty, corrupt and other files are never shown; the loop is walked once";
+    EXPECT_EQ(events[4], "card Loopback & pictures") << "the feed's own title";
+    EXPECT_EQ(turn(events, 5), (std::vector<std::string>{"First", "Last"})) << "a page is no picture: skipped";
+    EXPECT_EQ(events[7], "card photos");
+    // A picture without a date taken is dated by its file, as the clock writes dates.
+    const platform::FileStatus png = platform::fileStatus(folder("nested/deeper/b.png"));
+    EXPECT_EQ(descriptions["b"], dateText(platform::localTimeAt(png.modifiedNs / 1000000000)));
+    EXPECT_EQ(descriptions["First"], "About First");
+}
+
+TEST_F(PhotoSourcesTest, ATurnShowsAtMostFiftyAndTheNextGoesOnWhereItStopped) {
+    const std::string png = fixture("pictures/top_red_bottom_green.png");
+    for (int i = 0; i < 60; ++i) write(folder("p" + std::to_string(100 + i) + ".png"), png);
+    tag("sky", {{"s1", "/a.jpg", ""}});
+    FLICKR_Mode& m = start(folder("") + ";sky");
+    ASSERT_TRUE(m.anyLoaded);
+    quickHolds = true;
+    const Events events = run(1 + 50 + 2 + 1 + 10, 200000);
+    ASSERT_EQ(events.size(), 64u);
+    EXPECT_EQ(events[0], "card photos");
+    EXPECT_EQ(events[51], "card sky");
+    EXPECT_EQ(events[52], "s1");
+    EXPECT_EQ(events[53], "card photos");
+    std::vector<std::string> folderPhotos = turn(events, 1);
+    const std::vector<std::string> second = turn(events, 54);
+    folderPhotos.insert(folderPhotos.end(), second.begin(), second.end());
+    EXPECT_EQ(std::set<std::string>(folderPhotos.begin(), folderPhotos.end()).size(), 60u)
+        << "the second turn shows the ten the first did not";
+    std::vector<std::string> sorted = folderPhotos;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NE(folderPhotos, sorted) << "shuffled, not in the folder's order";
+}
+
+TEST_F(PhotoSourcesTest, ASourceWhosePicturesAllFailGivesWayToTheNext) {
+    write(folder("broken.jpg"), "not a JPEG at all");
+    write(folder("sub/broken.png"), "\x89PNG\r\n\x1a\nshort");
+    server.serve("/pages.xml", pictureFeed("Pages", {{"One", "/page.jpg"}, {"Two", "/none.jpg"}}), "application/rss+xml");
+    tag("sky", {{"s1", "/a.jpg", ""}});
+    FLICKR_Mode& m = start(folder("") + ";" + server.url("/pages.xml") + ";sky");
+    ASSERT_TRUE(m.anyLoaded);
+    quickHolds = true;
+    EXPECT_EQ(run(5), (Events{"card photos", "card Pages", "card sky", "s1", "card photos"}));
+}
+
+TEST_F(PhotoSourcesTest, WhenNoPictureOfAnySourceCanBeShownTheNoticeComes) {
+    server.serve("/pages.xml", pictureFeed("Pages", {{"One", "/page.jpg"}}), "application/rss+xml");
+    FLICKR_Mode& m = start(server.url("/pages.xml"));
+    ASSERT_TRUE(m.anyLoaded) << "the feed itself loaded";
+    for (int frame = 0; frame < 5000 && m.anyLoaded; ++frame) theLayer().render();
+    EXPECT_FALSE(m.anyLoaded);
+    EXPECT_TRUE(m.view.notice);
+}
+
+TEST_F(PhotoSourcesTest, AFolderThatVanishesMidShowGivesWayToTheNext) {
+    const std::string jpeg = fixture("pictures/photo_240x180.jpg");
+    for (const char* name : {"one.jpg", "two.jpg", "three.jpg"}) write(folder(name), jpeg);
+    tag("sky", {{"s1", "/a.jpg", ""}});
+    FLICKR_Mode& m = start(folder("") + ";sky");
+    const Events first = run(2);
+    ASSERT_EQ(first, (Events{"card photos", m.slides[static_cast<std::size_t>(m.currentSlide)].title}));
+    ASSERT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].hold, kHoldFrames) << "the next photo not asked for yet";
+    fs::remove_all(folder(""));
+    quickHolds = true;
+    EXPECT_EQ(run(2), (Events{"card sky", "s1"}));
+}
+
+TEST_F(PhotoSourcesTest, AFolderWithNoPicturesAndAMissingOneLoadNothing) {
+    write(folder("notes.txt"), "words");
+    FLICKR_Mode& m = start(folder("") + ";" + here.file("missing"));
+    EXPECT_FALSE(m.anyLoaded);
+}
+}  // namespace
