@@ -1,0 +1,161 @@
+// The picture folder walk: a stack of open folders, one per level of the
+// path it is in, read as far as each batch needs.
+#include "platform/picture_folder.h"
+
+#include "platform/folder_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+namespace platform {
+namespace folder_reader {
+bool isPictureName(std::string_view name) {
+    static constexpr std::array<std::string_view, 5> kEndings = {".jpg", ".jpeg", ".jpe", ".png", ".tga"};
+    for (std::string_view ending : kEndings) {
+        if (name.size() <= ending.size()) continue;
+        std::string_view tail = name.substr(name.size() - ending.size());
+        if (std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+            }))
+            return true;
+    }
+    return false;
+}
+}  // namespace folder_reader
+
+namespace {
+using namespace folder_reader;
+
+// Enough entries a call that small batches do not return for every few names.
+constexpr std::size_t kLeastEntriesPerCall = 64;
+
+struct FolderIdHash {
+    std::size_t operator()(const FolderId& id) const {
+        return std::hash<std::uint64_t>()(id.file * 0x9E3779B97F4A7C15ull ^ id.volume);
+    }
+};
+
+std::string join(const std::string& folder, const std::string& name) {
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+}  // namespace
+
+struct PictureFolderWalk::State {
+    struct Level {
+        Folder folder;
+        std::string path;
+    };
+    std::string root;
+    std::vector<Level> levels;
+    std::unordered_set<FolderId, FolderIdHash> visited;
+    // A subfolder met after the call had opened its one folder: the next call
+    // opens it first.
+    std::optional<std::string> waiting;
+    bool started = false;
+    bool over = false;
+    bool rootMissing = false;
+    std::uint64_t skipped = 0;
+
+    void end() {
+        over = true;
+        levels.clear();
+        visited = {};
+        waiting.reset();
+    }
+
+    void enter(const std::string& name) {
+        if (levels.size() > static_cast<std::size_t>(kMaxPictureFolderDepth)) {
+            ++skipped;
+            return;
+        }
+        const Level& parent = levels.back();
+        std::string path = join(parent.path, name);
+        FolderId id;
+        Folder folder = openFolder(parent.folder.get(), name, path, id);
+        if (!folder) {
+            ++skipped;
+            return;
+        }
+        if (!visited.insert(id).second) return;  // already seen through another link
+        levels.push_back({std::move(folder), std::move(path)});
+    }
+};
+
+PictureFolderWalk::PictureFolderWalk(std::string root) : state_(std::make_unique<State>()) {
+    state_->root = rootPath(std::move(root));
+}
+
+PictureFolderWalk::~PictureFolderWalk() = default;
+
+bool PictureFolderWalk::next(std::vector<std::string>& paths, std::size_t maxPaths, const CancelToken* cancel) {
+    State& s = *state_;
+    if (s.over) return false;
+    if (cancel && cancel->cancelled()) {
+        s.end();
+        return false;
+    }
+    if (maxPaths == 0) return true;
+    bool mayOpen = true;
+    if (!s.started) {
+        s.started = true;
+        FolderId id;
+        Folder root = openFolder(nullptr, {}, s.root, id);
+        if (!root) {
+            s.rootMissing = true;
+            s.end();
+            return false;
+        }
+        s.visited.insert(id);
+        s.levels.push_back({std::move(root), s.root});
+        mayOpen = false;
+    } else if (s.waiting) {
+        s.enter(*s.waiting);
+        s.waiting.reset();
+        mayOpen = false;
+    }
+    std::size_t entriesLeft = std::max(maxPaths, kLeastEntriesPerCall);
+    std::size_t added = 0;
+    Entry entry;
+    while (!s.levels.empty()) {
+        if (added == maxPaths || entriesLeft == 0) return true;
+        if (cancel && cancel->cancelled()) {
+            s.end();
+            return false;
+        }
+        bool failed = false;
+        if (!readEntry(*s.levels.back().folder, entry, failed)) {
+            if (failed) ++s.skipped;
+            s.levels.pop_back();
+            continue;
+        }
+        --entriesLeft;
+        switch (entry.kind) {
+        case EntryKind::Picture:
+            paths.push_back(join(s.levels.back().path, entry.name));
+            ++added;
+            break;
+        case EntryKind::Folder:
+            if (!mayOpen) {
+                s.waiting = std::move(entry.name);
+                return true;
+            }
+            s.enter(entry.name);
+            mayOpen = false;
+            break;
+        case EntryKind::Skipped:
+            ++s.skipped;
+            break;
+        case EntryKind::Other:
+            break;
+        }
+    }
+    s.end();
+    return false;
+}
+
+bool PictureFolderWalk::rootMissing() const { return state_->rootMissing; }
+
+std::uint64_t PictureFolderWalk::skipped() const { return state_->skipped; }
+
+}  // namespace platform
