@@ -1,8 +1,10 @@
 #include "pictures/picture_loader.h"
 
+#include "pictures/orientation.h"
 #include "pictures/resources.h"
 #include "pictures/stretch.h"
 #include "pictures/tga_reader.h"
+#include "platform/exif_facts.h"
 #include "platform/http.h"
 #include "platform/image_decode.h"
 #include "platform/platform.h"
@@ -59,12 +61,13 @@ private:
 };
 }  // namespace
 
-TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide) {
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned) {
+    if (turned) std::swap(pictureWidth, pictureHeight);
     TextureSize size;
     size.width = textureSide(std::max(pictureWidth, 1), maxSide);
     size.height = textureSide(std::max(pictureHeight, 1), maxSide);
-    size.coverWidth = size.width;
-    size.coverHeight = size.height;
+    size.coverWidth = turned ? size.height : size.width;
+    size.coverHeight = turned ? size.width : size.height;
     return size;
 }
 
@@ -135,17 +138,22 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     const int maxSide = std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide);
     int width = 0, height = 0;
     if (!platform::pictureSize(bytes, width, height)) width = height = 1;
-    const TextureSize size = photoTextureSize(width, height, maxSide);
+    // Only a JPEG has EXIF; anything else reads as upright.
+    const platform::ExifFacts exif = platform::readExifFacts(bytes);
+    const bool turned = turnsQuarter(exif.orientation);
+    const TextureSize size = photoTextureSize(width, height, maxSide, turned);
     out.width = size.width;
     out.height = size.height;
+    out.taken = exif.taken;
     // The decoder hands each row, at a scale no larger than the texture needs,
-    // straight to the stretch: the decoded picture is never held whole.
-    StretchedRows stretched(out.width, out.height);
+    // straight to the stretch: the decoded picture is never held whole. The
+    // stretch fills a texture in the picture's own orientation, turned after.
+    StretchedRows stretched(size.coverWidth, size.coverHeight);
     if (!platform::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight)) return out;
     std::string().swap(bytes);
-    out.pictureWidth = stretched.pictureWidth;
-    out.pictureHeight = stretched.pictureHeight;
-    out.pixels = stretched.take();
+    out.pictureWidth = turned ? stretched.pictureHeight : stretched.pictureWidth;
+    out.pictureHeight = turned ? stretched.pictureWidth : stretched.pictureHeight;
+    out.pixels = orientPixels(stretched.take(), size.coverWidth, size.coverHeight, exif.orientation);
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     out.ok = true;
     // The decoder's buffers are free now: their pages go back (this thread's arena).

@@ -8,7 +8,10 @@
 
 #include <GL/gl.h>
 
+#include "platform/platform.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,15 +48,17 @@ struct PictureTexture {
     GLenum format = GL_RGB;          // GL_RGB or GL_RGBA
 };
 
-// A picture decoded and stretched to its texture's size, not yet in OpenGL.
+// A picture decoded and stretched to its texture's size, not yet in OpenGL;
+// a photo turned upright as its EXIF orientation says.
 struct DecodedPicture {
     bool ok = false;
     std::string error;
-    std::vector<std::uint8_t> pixels;  // RGBA, bottom row first, width x height
+    std::vector<std::uint8_t> pixels;  // RGBA, bottom row first, width x height, upright
     std::int32_t width = 0;            // texture size
     std::int32_t height = 0;
-    std::int32_t pictureWidth = 0;     // the picture's own size
+    std::int32_t pictureWidth = 0;     // the picture's own size as shown (upright)
     std::int32_t pictureHeight = 0;
+    std::optional<platform::LocalTime> taken;  // when the photo was taken, as its EXIF says
 };
 
 // Any thread (the loader's): a JPEG or PNG named by a web address (through the
@@ -103,10 +108,11 @@ int textureSide(int pictureSide, int maxSide);
 
 // A photo's texture, and the least the decoder must give to fill it without
 // enlarging (a JPEG is decoded scaled down as far as that allows). The one
-// place that sizes a photo: a picture turned a quarter by its orientation
-// would swap the cover's sides here.
+// place that sizes a photo. `pictureWidth` x `pictureHeight` is the picture
+// as stored; turned a quarter (EXIF orientations 5-8) its texture is sized
+// for it as shown, and the cover's sides are the texture's swapped.
 struct TextureSize {
-    int width = 0, height = 0;
+    int width = 0, height = 0;            // the texture, for the picture as shown
     int coverWidth = 0, coverHeight = 0;  // in the picture's own rows and columns
 };
-TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide);
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned = false);
