@@ -185,11 +185,19 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
             pictureReady = false;  // halts the show on this tag
             return;
         }
-        // A folder's or a feed's picture is skipped; the next is asked for
-        // (after the loader's answers are all taken), unless none is left to try.
+        // A folder's or a feed's picture is skipped, and its place in the
+        // turn with it; the next is asked for (after the loader's answers are
+        // all taken) while the turn has places left. A source none of whose
+        // pictures can be read, or a turn that showed none, gives way.
         ++source->failuresInRow;
-        if (facts.folderGone || static_cast<std::size_t>(source->failuresInRow) >= source->photoCount()) sourceFailed();
-        else retryLoad = true;
+        if (facts.folderGone || static_cast<std::size_t>(source->failuresInRow) >= source->photoCount()) {
+            sourceFailed();
+            return;
+        }
+        const std::int32_t number = index == currentSlide ? pictureNumber : pictureNumber + 1;
+        --pictureCount;
+        if (number <= pictureCount) retryLoad = true;
+        else if (number == pictureNumber) sourceFailed();
         return;
     }
     if (source) {
@@ -231,7 +239,6 @@ void FLICKR_Mode::applyStep() {
         if (sources.empty()) break;
         sourceIndex = (sourceIndex + 1) % static_cast<std::int32_t>(sources.size());
         PhotoSource& source = sources[static_cast<std::size_t>(sourceIndex)];
-        source.failuresInRow = 0;
         tagName = source.name;
         titleActive = true;
         showPicture = false;

@@ -22,17 +22,18 @@ void PhotoFolder::ask(std::size_t count) {
         const bool missing = walk->rootMissing();
         return [this, batch, more, missing] {
             asking = false;
-            firstAnswered = true;
             rootMissing = missing;
             finished = !more;
             take(std::move(*batch));
+            // A batch may come back empty while the walk goes on (a folder of other files).
+            firstAnswered = !paths.empty() || finished;
         };
     });
 }
 
 void PhotoFolder::poll() {
     group.poll();
-    if (firstAnswered && !finished && !asking) ask(kBatch);
+    if (!finished && !asking) ask(firstAnswered ? kBatch : kFirstBatch);
 }
 
 void PhotoFolder::take(std::vector<std::string>&& batch) {

@@ -33,7 +33,7 @@ public:
     void start();
     // Takes in what the loader listed, and asks for more while there is more.
     void poll();
-    // The first batch is in (or the folder could not be read).
+    // A first picture is in, or the listing is over (it may have found none).
     bool answered() const { return firstAnswered; }
     // The listing is over.
     bool done() const { return finished; }

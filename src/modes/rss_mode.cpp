@@ -40,7 +40,7 @@ bool RSS_Mode::start() {
     store().ClearSources(kStoreKey);
     // Every feed at once, in the background; draw() adds them once all have answered.
     std::vector<FeedRequest> requests;
-    for (const FeedEntry& entry : feedList) requests.push_back({entry.name, entry.url, false});
+    for (const FeedEntry& entry : feedList) requests.push_back({entry.name, entry.url, FeedKind::Articles});
     feeds.start(std::move(requests));
     feedsLoading = true;
 

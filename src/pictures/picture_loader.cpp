@@ -4,6 +4,7 @@
 #include "pictures/resources.h"
 #include "pictures/stretch.h"
 #include "pictures/tga_reader.h"
+#include "platform/cancel_token.h"
 #include "platform/exif_facts.h"
 #include "platform/http.h"
 #include "platform/image_decode.h"
@@ -113,29 +114,14 @@ bool PictureLoader::readTgaBytes(const std::string& bytes, PictureTexture& textu
     return true;
 }
 
-DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel) {
+namespace {
+// A photo's texture is at most 2048 on a side (or the driver's limit when smaller).
+int photoMaxSide(int maxTextureSide) { return std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide); }
+
+// A JPEG or PNG's bytes into `out`, turned upright; the bytes are let go as soon as they are decoded.
+DecodedPicture decodeBytes(std::string bytes, int maxTextureSide) {
     DecodedPicture out;
-    const bool isUrl = pictureIsDownloaded(name);
-    if (endsWithTga(name)) {
-        out.error = "TGA pictures are read from local files only";
-        return out;
-    }
-    std::string bytes;
-    if (isUrl) {
-        platform::HttpLimits limits;
-        limits.maxBytes = kMaxPictureBytes;
-        platform::CachedFetch got = platform::fetchThroughCache(name, platform::CacheKind::Picture, limits, cancel);
-        if (!got.ok) {
-            out.error = got.error;
-            return out;
-        }
-        bytes = std::move(got.bytes);
-    } else if (!readFile(localPath(name), bytes)) {
-        out.error = "cannot read " + name;
-        return out;
-    }
-    // A photo's texture is at most 2048 on a side (or the driver's limit when smaller).
-    const int maxSide = std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide);
+    const int maxSide = photoMaxSide(maxTextureSide);
     int width = 0, height = 0;
     if (!platform::pictureSize(bytes, width, height)) width = height = 1;
     // Only a JPEG has EXIF; anything else reads as upright.
@@ -159,6 +145,80 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     // The decoder's buffers are free now: their pages go back (this thread's arena).
     platform::releaseFreeMemory();
     return out;
+}
+
+// A TGA from the user's own folder: read whole (the format has no scales),
+// its rows as the file has them, stretched into the texture.
+DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide) {
+    DecodedPicture out;
+    TgaHeaderInfo info;
+    std::vector<std::uint8_t> pixels;
+    if (!readTga(bytes, info, pixels)) {
+        out.error = "not a TGA picture the saver reads";
+        return out;
+    }
+    if (static_cast<long long>(info.width) * info.height > platform::kMaxPngPixels) {
+        out.error = "picture too large (" + std::to_string(info.width) + "x" + std::to_string(info.height) + ")";
+        return out;
+    }
+    // Bottom row first in the file; the stretch takes the top row first.
+    const std::size_t from = static_cast<std::size_t>(info.bytesPerPixel);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(info.width) * info.height * 4);
+    for (int y = 0; y < info.height; ++y)
+        for (int x = 0; x < info.width; ++x) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(info.height - 1 - y) * info.width + x) * from];
+            std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * info.width + x) * 4];
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+            q[3] = 255;
+        }
+    std::vector<std::uint8_t>().swap(pixels);
+    const TextureSize size = photoTextureSize(info.width, info.height, photoMaxSide(maxTextureSide));
+    out.width = size.width;
+    out.height = size.height;
+    out.pictureWidth = info.width;
+    out.pictureHeight = info.height;
+    out.pixels = stretchBilinear(rgba.data(), info.width, info.height, size.width, size.height);
+    out.ok = true;
+    return out;
+}
+}  // namespace
+
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel) {
+    DecodedPicture out;
+    const bool isUrl = pictureIsDownloaded(name);
+    if (endsWithTga(name)) {
+        out.error = "TGA pictures are read from local files only";
+        return out;
+    }
+    std::string bytes;
+    if (isUrl) {
+        platform::HttpLimits limits;
+        limits.maxBytes = kMaxPictureBytes;
+        platform::CachedFetch got = platform::fetchThroughCache(name, platform::CacheKind::Picture, limits, cancel);
+        if (!got.ok) {
+            out.error = got.error;
+            return out;
+        }
+        bytes = std::move(got.bytes);
+    } else if (!readFile(localPath(name), bytes)) {
+        out.error = "cannot read " + name;
+        return out;
+    }
+    return decodeBytes(std::move(bytes), maxTextureSide);
+}
+
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel) {
+    std::string bytes;
+    if (cancel && cancel->cancelled()) return {};
+    if (!readFile(path, bytes)) {
+        DecodedPicture out;
+        out.error = "cannot read " + path;
+        return out;
+    }
+    if (endsWithTga(path)) return decodeTga(bytes, maxTextureSide);
+    return decodeBytes(std::move(bytes), maxTextureSide);
 }
 
 bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture& texture) {

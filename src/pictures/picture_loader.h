@@ -66,6 +66,10 @@ struct DecodedPicture {
 // are at most `maxTextureSide`. The slow half of loadPicture.
 DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
 
+// Any thread: a picture of the user's own folders, by its path (JPEG, PNG or
+// TGA by its name), decoded as decodePicture decodes one.
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
+
 // The loader's routing: whether loadPicture and decodePicture download `name`
 // (a web address by the platform's rule, the one test of what leaves the
 // program) or read it as a file relative to the current folder. A mode that
