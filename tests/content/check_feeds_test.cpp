@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -89,5 +90,28 @@ TEST(CheckFeeds, WithoutANetworkEveryLineSaysWhyAndTheStatusIsOne) {
     int lines = 0;
     for (std::size_t at = 0; (at = text.find("failed (connection refused)", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 4) << text;
+}
+TEST(CheckFeeds, ReportsFoldersAndPictureFeedsWithTheirPictures) {
+    TestServer server;
+    server.serve("/pictures.xml", fixture("feeds/pictures_img.xml"));
+    server.serve("/news.xml", fixture("feeds/news.xml"));
+    TempDir dir;
+    CurrentDir here(dir.path());
+    std::filesystem::create_directories("photos/2026");
+    for (int i = 0; i < 1234; ++i) std::ofstream("photos/2026/p" + std::to_string(i) + ".jpg") << "x";
+    std::ofstream("photos/notes.txt") << "not a picture";
+    std::filesystem::create_directories("other");
+    std::ofstream("tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\n" << dir.path() << "/photos;" << server.url("/pictures.xml")
+                                     << ";" << dir.path() << "/other;" << dir.path() << "/missing;" << server.url("/news.xml") << "\n";
+    int status = -1;
+    const std::string text = run(status);
+    EXPECT_EQ(status, 0);
+    for (const std::string& line :
+         {"photos " + dir.path() + "/photos: OK, 1 234 pictures\n",
+          "photos <" + server.url("/pictures.xml") + ">: OK, 2 pictures, first: \"A nebula\"\n",
+          "photos " + dir.path() + "/other: failed (no pictures)\n",
+          "photos " + dir.path() + "/missing: failed (no such folder: " + dir.path() + "/missing)\n",
+          "photos <" + server.url("/news.xml") + ">: failed (no pictures)\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 }  // namespace

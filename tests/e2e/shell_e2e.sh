@@ -130,8 +130,12 @@ check "--mode 7 exits 2 with one line" test "$code" = 2 -a "$(wc -l <"$WORK/err"
 mkdir -p "$WORK/bin"
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > "$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
+mkdir -p "$XDG_CONFIG_HOME"
+echo 'XDG_PICTURES_DIR="$HOME/My Photos"' > "$XDG_CONFIG_HOME/user-dirs.dirs"
 PATH="$WORK/bin:$PATH" "$TARVO" /c 2>/dev/null
 check "/c writes an example feed list" grep -q "^\[RSS:feeds\]" "$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt"
+photo_lines=$(sed -n '/^\[FLICKR_RSS:populartags\]/,$p' "$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt" | grep -v '^//' | tail -n +2)
+check "whose photos are the user's pictures folder ($photo_lines)" test "$photo_lines" = "$HOME/My Photos"
 opened_example() { grep -q "^file://$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt" "$WORK/opened" 2>/dev/null; }
 check "and opens it" eventually 5 opened_example
 "$TARVO" --help | grep -qx "feed list in use: $XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt"
