@@ -36,8 +36,15 @@ struct FolderIdHash {
     }
 };
 
+// Exactly as long as it needs: a listing can hold 100 000 of these.
 std::string join(const std::string& folder, const std::string& name) {
-    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+    const bool slash = folder.empty() || folder.back() != '/';
+    std::string path;
+    path.reserve(folder.size() + slash + name.size());
+    path += folder;
+    if (slash) path += '/';
+    path += name;
+    return path;
 }
 }  // namespace
 

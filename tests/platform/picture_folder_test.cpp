@@ -43,6 +43,13 @@ fs::path real(const std::string& path) {
 #endif
 }
 
+// Built by appending: GCC 12 warns wrongly about "text" + std::string.
+std::string numbered(const char* name, int number) {
+    std::string text = name;
+    text += std::to_string(number);
+    return text;
+}
+
 struct Listing {
     std::vector<std::string> paths;
     int calls = 0;
@@ -161,7 +168,7 @@ TEST(PictureFolderWalk, ARootThatIsNoFolderIsMissing) {
 
 TEST(PictureFolderWalk, CancellingEndsTheWalk) {
     TempDir dir;
-    for (int i = 0; i < 50; ++i) write(dir.file("f" + std::to_string(i % 5) + "/p" + std::to_string(i) + ".jpg"));
+    for (int i = 0; i < 50; ++i) write(dir.file(numbered("f", i % 5) + numbered("/p", i) + ".jpg"));
     platform::CancelToken token;
     platform::PictureFolderWalk walk(dir.path());
     std::vector<std::string> paths;
@@ -212,7 +219,7 @@ TEST(PictureFolderWalk, ListsTwentyThousandPicturesInBatches) {
     TempDir dir;
     std::vector<std::string> expected;
     for (int folder = 0; folder < 40; ++folder) {
-        std::string path = dir.file("f" + std::to_string(folder) + (folder % 2 ? "/nested" : ""));
+        std::string path = dir.file(numbered("f", folder) + (folder % 2 ? "/nested" : ""));
         fs::create_directories(pathOf(path));
         for (int i = 0; i < 500; ++i) {
             expected.push_back(path + "/" + std::to_string(i) + ".jpg");
