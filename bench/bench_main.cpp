@@ -475,6 +475,86 @@ void BM_SlideshowFrames(benchmark::State& state) {
     setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
 }
 BENCHMARK(BM_SlideshowFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The slideshow on a folder of the user's: arg 0, four photos of 12 megapixels
+// (4000 x 3000, as a phone takes them), every frame timed once the folder's
+// card is up, the longest and the median reported; arg 1, 100 000 pictures
+// (hard links to one small photo, in 100 folders): how long from the mode's
+// start to the first photo shown, and the bytes of the path list then and
+// once the whole folder is listed.
+void BM_FolderSlideshow(benchmark::State& state) {
+    const bool many = state.range(0) == 1;
+    const std::string dir = scratch("tarvo-bench-folder");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/photos");
+    if (many) {
+        std::ofstream(dir + "/one.jpg", std::ios::binary) << fixtureText("pictures/photo_240x180.jpg");
+        for (int f = 0; f < 100; ++f) {
+            const std::string folder = dir + "/photos/" + std::to_string(2000 + f) + "-summer";
+            std::filesystem::create_directories(folder);
+            for (int i = 0; i < 1000; ++i)
+                std::filesystem::create_hard_link(dir + "/one.jpg", folder + "/IMG_" + std::to_string(10000 + i) + ".jpg");
+        }
+    } else {
+        const char* colours[] = {"#204080-#e0a060", "#103010-#90d070", "#402040-#f0c0e0", "#000000-#ffffff"};
+        for (int i = 0; i < 4; ++i) {
+            const std::string command = "convert -size 4000x3000 gradient:'" + std::string(colours[i]) +
+                                        "' -attenuate 0.4 +noise Uniform -quality 90 " + dir + "/photos/p" +
+                                        std::to_string(i) + ".jpg";
+            if (std::system(command.c_str()) != 0) state.SkipWithError("ImageMagick's convert made no photo");
+        }
+    }
+    std::ofstream(dir + "/tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\n" << dir << "/photos\n";
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        InitContent();
+        theLayer().setModeFactory(makeDisplayMode);
+        theLayer().modeOverride = kPhotoModeType;
+        theLayer().startUp();
+        const auto start = std::chrono::steady_clock::now();
+        theLayer().startCurrentMode();
+        if (!renderUntilLoaded(60000)) state.SkipWithError("the folder did not load");
+        auto& mode = *static_cast<FLICKR_Mode*>(theLayer().currentMode());
+        if (many) {
+            while (!(mode.showPicture && mode.pictureReady) &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+                theLayer().render();
+                finish();
+            }
+            state.counters["first_photo_ms"] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const PhotoFolder& folder = *mode.sources.at(0).folder;
+            state.counters["listed_at_first_photo"] = static_cast<double>(folder.size());
+            for (int i = 0; i < 100000 && !mode.sources.at(0).folder->done(); ++i) {
+                theLayer().render();
+                finish();
+            }
+            state.counters["listed"] = static_cast<double>(folder.size());
+            state.counters["list_MiB"] = folder.heapBytes() / 1048576.0;
+        } else {
+            frames.clear();
+            for (int i = 0; i < 3000; ++i) {
+                auto begin = std::chrono::steady_clock::now();
+                theLayer().render();
+                finish();
+                frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            }
+        }
+        theLayer().shutDown();
+    }
+    if (!many && !frames.empty()) {
+        const double longest = *std::max_element(frames.begin(), frames.end());
+        std::sort(frames.begin(), frames.end());
+        state.counters["longest_ms"] = longest;
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["longest_to_median"] = longest / frames[frames.size() / 2];
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FolderSlideshow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 #ifndef _WIN32
 // Peak resident memory of the real program in each mode: a child process
 // renders 900 frames offscreen (the photo mode over loopback) and the kernel

@@ -55,6 +55,16 @@ void PhotoFolder::take(std::vector<std::string>&& batch) {
     }
 }
 
+std::size_t PhotoFolder::heapBytes() const {
+    std::size_t bytes = paths.capacity() * sizeof(std::string);
+    for (const std::string& path : paths) {
+        // A short path lives inside the string itself; a longer one has a block of its own.
+        const char* inside = reinterpret_cast<const char*>(&path);
+        if (path.data() < inside || path.data() >= inside + sizeof path) bytes += path.capacity() + 1;
+    }
+    return bytes;
+}
+
 std::string PhotoFolder::next() {
     if (paths.empty()) return {};
     if (cursor >= paths.size()) {

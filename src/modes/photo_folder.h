@@ -46,6 +46,8 @@ public:
     std::string next();
 
     const std::string& path() const { return root; }
+    // The memory the list of paths holds.
+    std::size_t heapBytes() const;
 
     // The first batch and the ones after it.
     static constexpr std::size_t kFirstBatch = 64, kBatch = 2048;
