@@ -139,12 +139,21 @@ TEST_F(PictureFolderWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
 }
 
 #ifdef _WIN32
-TEST_F(PictureFolderWalkTest, TakesBackslashesAndSkipsFilesLeftInTheCloud) {
-    write(root.file("sub/away.jpg"));
-    ASSERT_TRUE(SetFileAttributesW(pathOf(root.file("sub/away.jpg")).c_str(), FILE_ATTRIBUTE_OFFLINE));
+TEST_F(PictureFolderWalkTest, TakesBackslashes) {
     std::string backslashed = root.path();
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
     platform::PictureFolderWalk walk(backslashed);
+    EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
+}
+
+TEST_F(PictureFolderWalkTest, SkipsAndCountsFilesLeftInTheCloud) {
+    const std::wstring away = pathOf(root.file("sub/away.jpg")).wstring();
+    write(root.file("sub/away.jpg"));
+    SetFileAttributesW(away.c_str(), FILE_ATTRIBUTE_OFFLINE);
+    // Wine keeps the hidden, system, archive and read-only attributes only.
+    if (!(GetFileAttributesW(away.c_str()) & FILE_ATTRIBUTE_OFFLINE))
+        GTEST_SKIP() << "the file system drops the offline attribute";
+    platform::PictureFolderWalk walk(root.path());
     EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
     EXPECT_EQ(walk.skipped(), 1u);
 }
