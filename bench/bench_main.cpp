@@ -488,12 +488,14 @@ void BM_FolderSlideshow(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/photos");
     if (many) {
-        std::ofstream(dir + "/one.jpg", std::ios::binary) << fixtureText("pictures/photo_240x180.jpg");
+        const std::string photo = fixtureText("pictures/photo_240x180.jpg");
         for (int f = 0; f < 100; ++f) {
+            // A file system allows some tens of thousands of links to one file: one photo a folder.
             const std::string folder = dir + "/photos/" + std::to_string(2000 + f) + "-summer";
             std::filesystem::create_directories(folder);
-            for (int i = 0; i < 1000; ++i)
-                std::filesystem::create_hard_link(dir + "/one.jpg", folder + "/IMG_" + std::to_string(10000 + i) + ".jpg");
+            std::ofstream(folder + "/IMG_10000.jpg", std::ios::binary) << photo;
+            for (int i = 1; i < 1000; ++i)
+                std::filesystem::create_hard_link(folder + "/IMG_10000.jpg", folder + "/IMG_" + std::to_string(10000 + i) + ".jpg");
         }
     } else {
         const char* colours[] = {"#204080-#e0a060", "#103010-#90d070", "#402040-#f0c0e0", "#000000-#ffffff"};
@@ -516,6 +518,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         theLayer().startCurrentMode();
         if (!renderUntilLoaded(60000)) state.SkipWithError("the folder did not load");
+        if (many) state.counters["loaded_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         auto& mode = *static_cast<FLICKR_Mode*>(theLayer().currentMode());
         if (many) {
             while (!(mode.showPicture && mode.pictureReady) &&

@@ -9,8 +9,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A small true-colour TGA: `width` x `height` of one colour.
-std::string tga(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+// A TGA's header for `width` x `height` true-colour pixels.
+std::string tgaHeader(int width, int height) {
     std::string bytes(18, '\0');
     bytes[2] = 2;  // uncompressed true colour
     bytes[12] = static_cast<char>(width & 255);
@@ -18,6 +18,12 @@ std::string tga(int width, int height, unsigned char r, unsigned char g, unsigne
     bytes[14] = static_cast<char>(height & 255);
     bytes[15] = static_cast<char>(height >> 8);
     bytes[16] = 24;
+    return bytes;
+}
+
+// A small true-colour TGA: `width` x `height` of one colour.
+std::string tga(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    std::string bytes = tgaHeader(width, height);
     for (int i = 0; i < width * height; ++i) bytes += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
     return bytes;
 }
@@ -59,8 +65,11 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
     write(folder("corrupt.jpg"), jpeg.substr(0, 200));
     write(folder("empty.jpg"), "");
     write(folder("notes.txt"), "not a picture");
+    write(folder("huge.jpg"), fixture("pictures/huge_header.jpg"));
+    write(folder("huge.tga"), tgaHeader(60000, 60000) + std::string(1000, '\0'));
 #ifndef _WIN32
     fs::create_directory_symlink("..", folder("nested/loop"));
+    write(folder("caf\xE9.png"), fixture("pictures/top_red_bottom_green.png"));  // a name that is not UTF-8
 #endif
     server.serve("/feed.xml", pictureFeed("Loopback &amp; pictures", {{"First", "/a.jpg"}, {"A page", "/page.jpg"}, {"Last", "/b.png"}}),
                  "application/rss+xml");
@@ -69,20 +78,26 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
     quickHolds = true;
     std::map<std::string, std::string> descriptions;
     std::vector<std::string> events;
-    for (int frame = 0; frame < 20000 && events.size() < 8; ++frame) {
+    for (int frame = 0; frame < 20000 && events.size() < 9; ++frame) {
         const std::size_t before = events.size();
         const Events more = run(1, 1);
         events.insert(events.end(), more.begin(), more.end());
         if (events.size() > before && events.back().rfind("card ", 0) != 0)
             descriptions[events.back()] = m.slides[static_cast<std::size_t>(m.currentSlide)].description;
     }
-    ASSERT_EQ(events.size(), 8u);
+#ifndef _WIN32
+    const Titles good{"a", "b", "c", "caf\xEF\xBF\xBD"};
+#else
+    const Titles good{"a", "b", "c"};
+#endif
+    const std::size_t feedCard = 1 + good.size();
+    ASSERT_EQ(events.size(), feedCard + 4);
     EXPECT_EQ(events[0], "card photos") << "the folder's own name";
-    EXPECT_EQ(Titles(events.begin() + 1, events.begin() + 4), (Titles{"a", "b", "c"}))
-        << "hidden, empty, corrupt and other files are never shown; the loop is walked once";
-    EXPECT_EQ(events[4], "card Loopback & pictures") << "the feed's own title";
-    EXPECT_EQ(turn(events, 5), (std::vector<std::string>{"First", "Last"})) << "a page is no picture: skipped";
-    EXPECT_EQ(events[7], "card photos");
+    EXPECT_EQ(Titles(events.begin() + 1, events.begin() + static_cast<std::ptrdiff_t>(feedCard)), good)
+        << "hidden, empty, corrupt, huge and other files are never shown; the loop is walked once";
+    EXPECT_EQ(events[feedCard], "card Loopback & pictures") << "the feed's own title";
+    EXPECT_EQ(turn(events, feedCard + 1), (std::vector<std::string>{"First", "Last"})) << "a page is no picture: skipped";
+    EXPECT_EQ(events[feedCard + 3], "card photos");
     // A picture without a date taken is dated by its file, as the clock writes dates.
     const platform::FileStatus png = platform::fileStatus(folder("nested/deeper/b.png"));
     EXPECT_EQ(descriptions["b"], dateText(platform::localTimeAt(png.modifiedNs / 1000000000)));
