@@ -1,8 +1,12 @@
-// key_table.h: the keys that are down, by Windows virtual-key number.
+// key_table.h: the keys pressed and held, by Windows virtual-key number.
 //
-// Key-down (also auto-repeat) sets a flag, key-up clears it. Whoever acts on a
-// key clears its flag, so one key-down gives one action and a held key repeats
-// at the keyboard's rate.
+// Key-down (also auto-repeat) records a press, which whoever acts on the key
+// consumes: one key-down gives one action, several between two ticks give
+// one, and a held key repeats at the keyboard's rate. Key-up ends only the
+// held state, so a tap released before the next tick (remote desktops,
+// on-screen keyboards, fast typists, a slow frame) still acts. A press nobody
+// acted on is dropped at the end of the tick after its key went up, so it
+// cannot act long after, in another mode.
 #pragma once
 
 #include <array>
@@ -21,22 +25,40 @@ constexpr int VK_F6_KEY = 0x75;
 constexpr int VK_F8_KEY = 0x77;
 
 struct KeyTable {
-    std::array<bool, 256> down{};
+    std::array<bool, 256> pressed{}, held{}, stale{};
 
     void press(int key) {
-        if (key >= 0 && key < 256) down[key] = true;
+        if (!valid(key)) return;
+        pressed[key] = held[key] = true;
+        stale[key] = false;
     }
     void release(int key) {
-        if (key >= 0 && key < 256) down[key] = false;
+        if (valid(key)) held[key] = false;
     }
-    bool isDown(int key) const { return key >= 0 && key < 256 && down[key]; }
-    // True when the key was down; the flag is cleared.
+    // Pressed and not yet acted on, or held.
+    bool isDown(int key) const { return valid(key) && (pressed[key] || held[key]); }
+    // True when the key was pressed since it was last acted on; the press is used up.
     bool consume(int key) {
-        if (!isDown(key)) return false;
-        down[key] = false;
+        if (!valid(key) || !pressed[key]) return false;
+        pressed[key] = stale[key] = false;
         return true;
     }
-    void clear() { down.fill(false); }
+    // After each tick's keys: a released key's press left over from the tick before goes.
+    void endTick() {
+        for (std::size_t key = 0; key < pressed.size(); ++key) {
+            if (!pressed[key] || held[key]) continue;
+            if (stale[key]) pressed[key] = stale[key] = false;
+            else stale[key] = true;
+        }
+    }
+    void clear() {
+        pressed.fill(false);
+        held.fill(false);
+        stale.fill(false);
+    }
+
+private:
+    static bool valid(int key) { return key >= 0 && key < 256; }
 };
 
 extern KeyTable keyTable;

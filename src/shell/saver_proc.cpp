@@ -148,7 +148,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
 }
 
 void frameTick() {
-    if (keyTable.isDown(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
+    if (keyTable.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
@@ -157,4 +157,5 @@ void frameTick() {
     ++saverWindow.ticks;
     renderFrame(!saverWindow.preview || saverWindow.ticks % 2 == 0);
     theLayer().handleKeys();
+    keyTable.endTick();
 }

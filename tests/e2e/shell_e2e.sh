@@ -45,6 +45,17 @@ hold Escape
 wait_exit 5
 check "Escape closes full screen" test "$EXIT_CODE" = 0
 
+# A tap, pressed and released at once as automation and remote desktops send
+# it, ends it too, within half a second (more for a sanitizer build's pace).
+start_saver /s
+pause 1
+tapped=$(date +%s%N)
+xdotool key Escape
+wait_exit 5
+ended_ms=$(( ($(date +%s%N) - tapped) / 1000000 ))
+check "a tap of Escape closes full screen" test "$EXIT_CODE" = 0
+check "within half a second ($ended_ms ms)" test "$ended_ms" -le "$(awk -v p="$PACE" 'BEGIN { print int(500 * p) }')"
+
 # In a window the pointer does nothing; Escape ends it.
 start_saver -window
 xdotool mousemove 10 10; pause 0.3; xdotool mousemove 600 600; pause 0.5

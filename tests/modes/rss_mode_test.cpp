@@ -201,6 +201,23 @@ TEST_F(RssModeTest, RightOnTheLastArticleGoesToTheNextSource) {
     EXPECT_EQ(run(2), (Events{"intro B", "b1"}));
 }
 
+TEST_F(RssModeTest, RightTappedManyTimesBeforeATickStepsOneArticle) {
+    feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}, {"a3", "", "x"}, {"a4", "", "x"}});
+    feedList("A;a.xml\n");
+    start();
+    auto events = run(3, 20000, [&](std::size_t n) {
+        if (n != 2) return;
+        for (int i = 0; i < 1000; ++i) {  // down and up, all before the tick
+            keyTable.press(VK_RIGHT_KEY);
+            keyTable.release(VK_RIGHT_KEY);
+        }
+        theLayer().handleKeys();
+        theLayer().handleKeys();
+    });
+    EXPECT_EQ(events, (Events{"intro A", "a1", "a2"}));
+    EXPECT_EQ(run(1), (Events{"a3"})) << "one step, not two nor a thousand";
+}
+
 TEST_F(RssModeTest, LeftOnALaterArticleGoesBackOneInTheSameSource) {
     feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}, {"a3", "", "x"}});
     feed("b.xml", {{"b1", "", "x"}});

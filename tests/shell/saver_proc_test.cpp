@@ -31,14 +31,68 @@ protected:
     ModeLog log;
 };
 
-TEST_F(SaverProcTest, KeyFlagIsSetBetweenKeyDownAndKeyUp) {
+TEST_F(SaverProcTest, KeyUpEndsTheHeldStateAndThePressWaitsForATick) {
     create(SaverKind::Fullscreen);
+    ScreenSaverProc(SaverMessage::KeyUp, 'Q');  // a key-up without its key-down
+    EXPECT_FALSE(keyTable.isDown('Q'));
     ScreenSaverProc(SaverMessage::KeyDown, 'Q');
     EXPECT_TRUE(keyTable.isDown('Q'));
+    ScreenSaverProc(SaverMessage::KeyUp, 'Q');
+    EXPECT_TRUE(keyTable.isDown('Q')) << "released, but not yet acted on";
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_FALSE(saverWindow.closing) << "a key other than Escape must not close the saver";
-    ScreenSaverProc(SaverMessage::KeyUp, 'Q');
-    EXPECT_FALSE(keyTable.isDown('Q'));
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(keyTable.isDown('Q')) << "a press nobody took is gone a tick after its key-up";
+}
+
+// A key pressed and released between two ticks, as remote desktops, on-screen
+// keyboards and fast typists send it: it acts at the next tick, once,
+// however many times it came.
+TEST_F(SaverProcTest, ATapBetweenTwoTicksActsOnce) {
+    for (int taps : {1, 1000}) {
+        writeSetting("GLLayer_curModeType", kDefaultModeType);
+        create(SaverKind::Fullscreen);
+        const int constructed = log.constructed;
+        for (int i = 0; i < taps; ++i) {
+            ScreenSaverProc(SaverMessage::KeyDown, 'R');
+            ScreenSaverProc(SaverMessage::KeyUp, 'R');
+        }
+        ScreenSaverProc(SaverMessage::Timer);
+        EXPECT_TRUE(theLayer().fading()) << taps << " taps of R switch to the RSS mode";
+        EXPECT_EQ(log.constructed, constructed + 1) << taps;
+        for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(SaverMessage::Timer);
+        EXPECT_EQ(log.constructed, constructed + 1) << "once";
+        ScreenSaverProc(SaverMessage::Destroy);
+    }
+    create(SaverKind::Fullscreen);
+    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::KeyUp, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_TRUE(saverWindow.closing) << "a tap of Escape ends the saver";
+    ScreenSaverProc(SaverMessage::Destroy);
+    create(SaverKind::Foreign);
+    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::KeyUp, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(saverWindow.closing) << "in XScreenSaver's window keys end nothing";
+}
+
+TEST_F(SaverProcTest, AHeldKeyActsAgainOnEachRepeatOnly) {
+    create(SaverKind::Fullscreen);
+    const float start = theLayer().curFontScale;
+    ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    const float once = theLayer().curFontScale;
+    EXPECT_GT(once, start);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(theLayer().curFontScale, once) << "held without a repeat: no second action";
+    ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);  // the keyboard's repeat
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_GT(theLayer().curFontScale, once);
+    const float twice = theLayer().curFontScale;
+    ScreenSaverProc(SaverMessage::KeyUp, VK_PRIOR_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(theLayer().curFontScale, twice);
 }
 
 TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
