@@ -208,10 +208,12 @@ std::string referencesForHtmlEntities(const std::string& bytes) {
 
 const char* textOf(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
-// The reader stands on Atom's element `localName`.
-bool isAtomElement(xmlTextReaderPtr reader, const char* localName) {
+// The reader stands on Atom's element `localName`: in Atom's namespace, or in
+// none when the document's root has none (feed readers take such a "feed" as Atom).
+bool isAtomElement(xmlTextReaderPtr reader, const char* localName, bool bare) {
+    const char* ns = textOf(xmlTextReaderConstNamespaceUri(reader));
     return std::strcmp(textOf(xmlTextReaderConstLocalName(reader)), localName) == 0 &&
-           std::strcmp(textOf(xmlTextReaderConstNamespaceUri(reader)), kAtomNamespace) == 0;
+           (std::strcmp(ns, kAtomNamespace) == 0 || (bare && *ns == '\0'));
 }
 
 // One pass of the reader over the document; libxml2's status (0: whole XML).
@@ -246,16 +248,18 @@ int walk(const std::string& bytes, const char* encoding, bool recover, Walk& w) 
                                                                       xmlFreeTextReader);
     if (!reader) return -1;
     int status = 0;
-    bool atom = false, rootSeen = false;
+    bool atom = false, rootSeen = false, bare = false;
     while ((status = xmlTextReaderRead(reader.get())) == 1) {
         if (cancel && cancel->cancelled()) return -1;
         if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
         if (!rootSeen) {
-            // An Atom document: its root is Atom's "feed", and its items are entries.
+            // An Atom document: its root is a "feed" whose items are entries,
+            // or a single "entry", the one item.
             rootSeen = true;
-            atom = isAtomElement(reader.get(), "feed");
+            bare = *textOf(xmlTextReaderConstNamespaceUri(reader.get())) == '\0';
+            atom = isAtomElement(reader.get(), "feed", bare) || isAtomElement(reader.get(), "entry", bare);
         }
-        const bool isItem = atom ? isAtomElement(reader.get(), "entry")
+        const bool isItem = atom ? isAtomElement(reader.get(), "entry", bare)
                                  : std::strcmp(textOf(xmlTextReaderConstName(reader.get())), "item") == 0;
         if (!isItem) {
             // The feed's own title: the channel's (RSS) or the feed's (Atom), before any item.

@@ -331,6 +331,37 @@ TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     EXPECT_EQ(all[1][ItemField::Description], "Only content here.") << "no summary: the content";
 }
 
+// As feed readers take them: a root "feed" that forgot Atom's namespace, and
+// a document that is one Atom entry.
+TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
+    const std::string entry =
+        "<entry><title>One entry</title><link href=\"https://blog.example/one\"/><summary>Just this.</summary></entry>";
+    const struct {
+        const char* name;
+        std::string document;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"no namespace", "<?xml version=\"1.0\"?><feed><title>Blog</title>" + entry +
+                             "<entry><title>Two</title></entry></feed>", {"One entry", "Two"}},
+        {"one entry", "<entry xmlns=\"http://www.w3.org/2005/Atom\">" + entry.substr(7), {"One entry"}},
+        {"one entry, no namespace", entry, {"One entry"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = "/doc" + std::to_string(++n) + ".xml";
+        server.serve(path, c.document);
+        const LoadedFeed feed = loadFeed(server.url(path), FeedKind::Articles);
+        ASSERT_TRUE(feed.ok) << c.name << ": " << feed.error;
+        std::vector<std::string> titles;
+        for (const FeedItem& item : feed.items) titles.push_back(item.at(ItemField::Title));
+        EXPECT_EQ(titles, c.titles) << c.name;
+        EXPECT_EQ(feed.items[0].at(ItemField::Link), "https://blog.example/one") << c.name;
+        EXPECT_EQ(feed.items[0].at(ItemField::Description), "Just this.") << c.name;
+    }
+    server.serve("/other.xml", "<feed xmlns=\"urn:not-atom\"><entry><title>x</title></entry></feed>");
+    EXPECT_EQ(loadFeed(server.url("/other.xml"), FeedKind::Articles).error, "no items") << "another language's feed";
+}
+
 TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     server.serve("/refs.xml", fixture("feeds/references.xml"));
     ASSERT_TRUE(FetchRssFeed("Refs", kKey, server.url("/refs.xml")));
