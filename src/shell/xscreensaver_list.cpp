@@ -97,6 +97,12 @@ std::optional<Resource> findResource(std::string_view file, std::string& why) {
         }
         found.emplace();
         found->lines.assign(lines.begin() + start, lines.begin() + i + 1);
+        // The daemon takes "\" + CR LF for no continuation: the list would end at its first line.
+        for (const Line& l : found->lines)
+            if (l.continued && file.substr(l.end, 2) == "\r\n") {
+                why = "its lines end in CR LF, which XScreenSaver does not read as one list";
+                return std::nullopt;
+            }
         valueStart = line.begin + colon + 1;
     }
     if (!found) {
@@ -219,7 +225,6 @@ ListEdit addTarvo(std::string_view file) {
     }
     const Line& first = resource->lines.front();
     const Line& last = resource->lines.back();
-    const std::string lineEnd = file.substr(first.end, first.next - first.end) == "\r\n" ? "\r\n" : "\n";
     bool columns = false;
     std::string text(file);
     // From the end backwards, so that the offsets found above still hold.
@@ -232,11 +237,11 @@ ListEdit addTarvo(std::string_view file) {
                 if (l.begin <= previous.first) line = &l;
             columns = file.substr(line->begin, line->end - line->begin).find('\t') != std::string_view::npos;
         }
-        text.insert(last.begin, tarvoEntry(columns) + "\\" + lineEnd);
+        text.insert(last.begin, tarvoEntry(columns) + "\\\n");
     } else {
         // The app-defaults' way: the last entry's line ends the list.
         columns = !resource->entries.empty() && file.substr(last.begin, last.end - last.begin).find('\t') != std::string_view::npos;
-        text.insert(last.end, "\\" + lineEnd + tarvoEntry(columns));
+        text.insert(last.end, "\\\n" + tarvoEntry(columns));
     }
     if (!resource->entries.empty() && !resource->entries.back().separated)
         text.insert(resource->entries.back().last, "\\n");

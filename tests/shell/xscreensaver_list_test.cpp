@@ -59,8 +59,6 @@ const std::vector<AddCase>& addCases() {
         {"the last entry without its \\n", "programs: \\\n  maze --root \\n\\\n  qix --root\nlock: False\n",
          "programs: \\\n  maze --root \\n\\\n  qix --root\\n\\\n  GL: tarvo --root \\n\nlock: False\n",
          "programs: \\\n  maze --root \\n\\\n  qix --root\\n\nlock: False\n"},
-        {"CRLF line ends", "programs: \\\r\n  maze --root \\n\\\r\n\r\nlock: False\r\n",
-         "programs: \\\r\n  maze --root \\n\\\r\n  GL: tarvo --root \\n\\\r\n\r\nlock: False\r\n", ""},
         {"an empty list", "lock: False\nprograms:\n", "lock: False\nprograms:\\\n  GL: tarvo --root \\n\n", ""},
         {"no newline at the end", "programs: \\\n  maze --root \\n", "programs: \\\n  maze --root \\n\\\n  GL: tarvo --root \\n",
          ""},
@@ -157,6 +155,8 @@ TEST(XScreenSaverList, RefusesWhatIsNoList) {
         {"a continuation at the end", "programs: \\\n  maze --root \\n\\"},
         {"a continuation into nothing", "programs: \\\n  maze --root \\n\\\n"},
         {"another resource continuing into nothing", "programs: maze \\n\nlock: \\\n"},
+        // The daemon reads only the first line of such a list.
+        {"CR LF line ends", "programs: \\\r\n  maze --root \\n\\\r\n\r\nlock: False\r\n"},
         {"two lists", "programs: maze \\n\nprograms: qix \\n\n"},
         {"binary bytes", std::string("\x7f" "ELF\0\0\x01\\", 8)},
     };
