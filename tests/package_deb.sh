@@ -26,6 +26,8 @@ done
 check "the hack is linked where XScreenSaver keeps its hacks" test "$(readlink "$WORK/root/usr/libexec/xscreensaver/tarvo")" = ../../bin/tarvo
 version=$("$WORK/root/usr/bin/tarvo" --version)
 check "the packaged program runs ($version)" test "$version" = "tarvo $(dpkg-deb -f "$deb" Version)"
+check "its help names the step after installing" bash -c "'$WORK/root/usr/bin/tarvo' --help | grep -q -- --add-to-xscreensaver"
+check "and so does its manual" grep -q 'add\\-to\\-xscreensaver' "$WORK/root/usr/share/man/man6/tarvo.6"
 hack="$WORK/root/usr/share/xscreensaver/config/tarvo.xml"
 check "the hack description parses" xmllint --noout "$hack"
 check "and offers the four modes" test "$(grep -c '<option ' "$hack")" -eq 4

@@ -127,6 +127,13 @@ const std::vector<Option>& options() {
              return true;
          },
          "  -fps                     show the frame rate\n"},
+#ifndef _WIN32
+        {{"add-to-xscreensaver"}, SaverAction::AddToXScreenSaver, Value::None, nullptr,
+         "  --add-to-xscreensaver    put Tarvo in XScreenSaver's list (~/.xscreensaver; made when missing)\n"},
+        {{"remove-from-xscreensaver"}, SaverAction::RemoveFromXScreenSaver, Value::None, nullptr,
+         "  --remove-from-xscreensaver\n"
+         "                           take Tarvo out of that list again\n"},
+#endif
         {{"help", "h", "?"}, SaverAction::Help, Value::None, nullptr, "  --help, --version\n"},
         {{"version"}, SaverAction::Version, Value::None, nullptr, nullptr},
     };

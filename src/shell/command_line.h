@@ -5,7 +5,8 @@
 // (/c:HWND names the settings dialog's owner window), /a password (nothing to
 // do here). Also -window, -root, -window-id ID, --snapshot FILE.png
 // [--frames N] [--size WxH], --mode 0|1|2, --feeds FILE, --check-feeds, -fps,
-// --help, --version. No arguments runs in a window.
+// --help, --version; on Linux --add-to-xscreensaver and
+// --remove-from-xscreensaver. No arguments runs in a window.
 #pragma once
 
 #include "platform/platform.h"
@@ -14,7 +15,8 @@
 #include <string>
 #include <vector>
 
-enum class SaverAction { Window, Fullscreen, Foreign, Preview, Configure, Password, Snapshot, CheckFeeds, Help, Version };
+enum class SaverAction { Window, Fullscreen, Foreign, Preview, Configure, Password, Snapshot, CheckFeeds, Help, Version,
+                         AddToXScreenSaver, RemoveFromXScreenSaver };
 
 struct SaverOptions {
     SaverAction action = SaverAction::Window;

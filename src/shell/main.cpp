@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 #include "shell/configure.h"
 #include "shell/run_loop.h"
+#include "shell/xscreensaver_list.h"
 
 #include "content/feed_list.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     case SaverAction::Configure: return configure(options, conventions);
     case SaverAction::Snapshot: return runSnapshot(options);
     case SaverAction::CheckFeeds: return checkFeeds(stdout);
+    case SaverAction::AddToXScreenSaver: return xscreensaver::addToXScreenSaver();
+    case SaverAction::RemoveFromXScreenSaver: return xscreensaver::removeFromXScreenSaver();
     default: return runSaver(options);
     }
 }

@@ -31,6 +31,10 @@ TEST(CommandLine, UnderstandsEverySpelling) {
         {{"--version"}, SaverAction::Version},
         {{"--check-feeds"}, SaverAction::CheckFeeds},
         {{"-root", "-fps"}, SaverAction::Foreign},
+#ifndef _WIN32
+        {{"--add-to-xscreensaver"}, SaverAction::AddToXScreenSaver},
+        {{"--remove-from-xscreensaver"}, SaverAction::RemoveFromXScreenSaver},
+#endif
     };
     for (const auto& c : cases) {
         SaverOptions options;
@@ -39,6 +43,19 @@ TEST(CommandLine, UnderstandsEverySpelling) {
         EXPECT_EQ(options.action, c.action) << (c.args.empty() ? "(none)" : c.args[0]);
         EXPECT_EQ(options.windowId, c.windowId);
     }
+}
+
+TEST(CommandLine, XScreenSaversListIsNoBusinessOfWindows) {
+    SaverOptions options;
+    std::string error;
+    const bool known = parseCommandLine({"--add-to-xscreensaver"}, options, error);
+#ifdef _WIN32
+    EXPECT_FALSE(known);
+    EXPECT_EQ(error.rfind("unknown option", 0), 0u) << error;
+#else
+    EXPECT_TRUE(known) << error;
+#endif
+    EXPECT_FALSE(parseCommandLine({"--add-to-xscreensaver", "--remove-from-xscreensaver"}, options, error));
 }
 
 TEST(CommandLine, SnapshotTakesItsOptions) {
