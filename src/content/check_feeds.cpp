@@ -25,8 +25,9 @@ std::string savedCopy(std::int64_t when) {
 
 void report(std::FILE* out, const char* kind, const std::string& name, const FetchReport& r) {
     std::string where;
-    if (r.origin == platform::Origin::SavedFresh) where = " (" + savedCopy(r.savedAt) + ")";
-    else if (r.origin == platform::Origin::SavedStale) where = " (" + savedCopy(r.savedAt) + ", network: " + r.networkError + ")";
+    const platform::DocumentOrigin& from = r.origin;
+    if (from.kind == platform::Origin::SavedFresh) where = " (" + savedCopy(from.savedAt) + ")";
+    else if (from.kind == platform::Origin::SavedStale) where = " (" + savedCopy(from.savedAt) + ", network: " + from.networkError + ")";
     if (r.ok)
         std::fprintf(out, "%s %s: OK, %d item%s%s, first: \"%s\"\n", kind, name.c_str(), r.itemCount,
                      r.itemCount == 1 ? "" : "s", where.c_str(), r.firstTitle.c_str());

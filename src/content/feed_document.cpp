@@ -87,8 +87,6 @@ LoadedDocument loadDocument(const std::string& url, const platform::CancelToken*
         }
         bytes = std::move(got.bytes);
         loaded.origin = got.origin;
-        loaded.savedAt = got.savedAt;
-        loaded.networkError = got.networkError;
     } else if (url.empty() || !readLocal(url, bytes, loaded.error)) {
         if (url.empty()) loaded.error = "no address";
         return loaded;

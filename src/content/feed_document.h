@@ -14,9 +14,7 @@ struct LoadedDocument {
     bool ok = false;
     std::string bytes;     // the document as it came, for the streaming reader
     std::string error;     // why not
-    platform::Origin origin = platform::Origin::Network;
-    std::int64_t savedAt = 0;
-    std::string networkError;
+    platform::DocumentOrigin origin;
 };
 
 // http and https go through the disk cache; a local path or a file:// address

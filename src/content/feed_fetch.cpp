@@ -306,8 +306,6 @@ LoadedFeed loadFeed(const std::string& url, FeedKind kind, const platform::Cance
     LoadedFeed feed;
     LoadedDocument loaded = loadDocument(url, cancel);
     feed.origin = loaded.origin;
-    feed.savedAt = loaded.savedAt;
-    feed.networkError = loaded.networkError;
     if (!loaded.ok) {
         feed.error = loaded.error;
         return feed;
@@ -343,8 +341,6 @@ bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, 
     r = FetchReport{};
     r.error = feed.error;
     r.origin = feed.origin;
-    r.savedAt = feed.savedAt;
-    r.networkError = feed.networkError;
     if (!feed.ok) return false;
     FeedStore& store = theFeedStore();
     store.AddSource(key, name);

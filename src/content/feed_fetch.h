@@ -28,9 +28,7 @@ struct LoadedFeed {
     std::string error;  // "HTTP 404", "timed out", "not XML", "no items", "no pictures", ...
     std::string title;  // the channel's or the Atom feed's own title
     std::vector<FeedItem> items;
-    platform::Origin origin = platform::Origin::Network;
-    std::int64_t savedAt = 0;
-    std::string networkError;
+    platform::DocumentOrigin origin;
 };
 
 // Why a fetch did not add anything, and what it found when it did; for
@@ -40,9 +38,7 @@ struct FetchReport {
     std::string error;
     int itemCount = 0;
     std::string firstTitle;
-    platform::Origin origin = platform::Origin::Network;
-    std::int64_t savedAt = 0;
-    std::string networkError;
+    platform::DocumentOrigin origin;
 };
 
 // Any thread.

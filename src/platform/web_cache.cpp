@@ -174,8 +174,8 @@ CachedFetch fromSaved(Entry&& entry, Origin origin) {
     CachedFetch result;
     result.ok = true;
     result.bytes = std::move(entry.body);
-    result.origin = origin;
-    result.savedAt = entry.fetched;
+    result.origin.kind = origin;
+    result.origin.savedAt = entry.fetched;
     return result;
 }
 }  // namespace
@@ -220,7 +220,7 @@ CachedFetch fetchThroughCache(const std::string& url, CacheKind kind, const Http
     }
     if (saved && kind == CacheKind::Document && now - saved->fetched <= kStaleSeconds) {
         result = fromSaved(std::move(*saved), Origin::SavedStale);
-        result.networkError = got.error;
+        result.origin.networkError = got.error;
         return result;
     }
     result.error = got.error;

@@ -33,14 +33,19 @@ enum class Origin {
     SavedStale,  // an older saved copy, because the network failed
 };
 
+// Where a document came from, as every reader of it reports it.
+struct DocumentOrigin {
+    Origin kind = Origin::Network;
+    std::int64_t savedAt = 0;  // SavedFresh, SavedStale: when the copy was fetched (wall clock)
+    std::string networkError;  // SavedStale: why the network failed
+};
+
 struct CachedFetch {
     bool ok = false;
     bool cancelled = false;
     std::string bytes;
-    std::string error;         // !ok: why nothing came
-    Origin origin = Origin::Network;
-    std::int64_t savedAt = 0;  // SavedFresh, SavedStale: when the copy was fetched (wall clock)
-    std::string networkError;  // SavedStale: why the network failed
+    std::string error;  // !ok: why nothing came
+    DocumentOrigin origin;
 };
 
 constexpr std::int64_t kFreshSeconds = 900;

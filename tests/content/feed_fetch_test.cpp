@@ -174,9 +174,9 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     platform::testing::setWallClock(1000000 + 1000);
     FetchReport report;
     ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report)) << report.error;
-    EXPECT_EQ(report.origin, platform::Origin::SavedStale);
-    EXPECT_EQ(report.savedAt, 1000000);
-    EXPECT_EQ(report.networkError, "HTTP 503");
+    EXPECT_EQ(report.origin.kind, platform::Origin::SavedStale);
+    EXPECT_EQ(report.origin.savedAt, 1000000);
+    EXPECT_EQ(report.origin.networkError, "HTTP 503");
     EXPECT_EQ(items().size(), 3u);
 
     platform::testing::setWallClock(1000000 + 7 * 24 * 3600 + 1);

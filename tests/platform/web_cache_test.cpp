@@ -59,13 +59,13 @@ TEST_F(WebCacheTest, AFreshCopyNeedsNoRequestAndAnOldOneIsRevalidated) {
     });
     auto first = get("/feed");
     ASSERT_TRUE(first.ok) << first.error;
-    EXPECT_EQ(first.origin, Origin::Network);
+    EXPECT_EQ(first.origin.kind, Origin::Network);
 
     platform::testing::setWallClock(2000000000 + 899);
     auto second = get("/feed");
     ASSERT_TRUE(second.ok);
-    EXPECT_EQ(second.origin, Origin::SavedFresh);
-    EXPECT_EQ(second.savedAt, 2000000000);
+    EXPECT_EQ(second.origin.kind, Origin::SavedFresh);
+    EXPECT_EQ(second.origin.savedAt, 2000000000);
     EXPECT_EQ(server.requests, 1) << "no request within 900 seconds";
 
     platform::testing::setWallClock(2000000000 + 1000);
@@ -76,7 +76,7 @@ TEST_F(WebCacheTest, AFreshCopyNeedsNoRequestAndAnOldOneIsRevalidated) {
     EXPECT_EQ(server.requests, 2);
 
     platform::testing::setWallClock(2000000000 + 1000 + 500);
-    EXPECT_EQ(get("/feed").origin, Origin::SavedFresh) << "the 304 made the copy fresh again";
+    EXPECT_EQ(get("/feed").origin.kind, Origin::SavedFresh) << "the 304 made the copy fresh again";
     EXPECT_EQ(server.requests, 2);
 }
 
@@ -104,8 +104,8 @@ TEST_F(WebCacheTest, WhenTheNetworkFailsTheLastGoodCopyStandsInForSevenDays) {
     platform::testing::setWallClock(2000000000 + 3 * 86400);
     auto stale = get("/feed");
     ASSERT_TRUE(stale.ok);
-    EXPECT_EQ(stale.origin, Origin::SavedStale);
-    EXPECT_EQ(stale.networkError, "HTTP 502");
+    EXPECT_EQ(stale.origin.kind, Origin::SavedStale);
+    EXPECT_EQ(stale.origin.networkError, "HTTP 502");
     EXPECT_EQ(stale.bytes, "<rss>good</rss>");
     platform::testing::setWallClock(2000000000 + 8 * 86400);
     auto gone = get("/feed");
@@ -142,10 +142,10 @@ TEST_F(WebCacheTest, DamagedOrForeignEntriesAreIgnoredAndReplaced) {
         std::ofstream(entry, std::ios::binary | std::ios::trunc) << damaged;
         auto got = get("/feed");
         ASSERT_TRUE(got.ok);
-        EXPECT_EQ(got.origin, Origin::Network) << "ignored: " << damaged.substr(0, 40);
+        EXPECT_EQ(got.origin.kind, Origin::Network) << "ignored: " << damaged.substr(0, 40);
         EXPECT_EQ(got.bytes, "<rss>the real one</rss>");
         EXPECT_EQ(server.requests, ++expected);
-        EXPECT_EQ(get("/feed").origin, Origin::SavedFresh) << "rewritten";
+        EXPECT_EQ(get("/feed").origin.kind, Origin::SavedFresh) << "rewritten";
     }
     // A folder where an entry should be: no cache for that address, no failure.
     fs::remove(entry);
@@ -167,7 +167,7 @@ TEST_F(WebCacheTest, AnUnwritableFolderMeansNoDiskCacheAndNoFailure) {
     server.serve("/feed", "<rss/>");
     auto first = get("/feed");
     ASSERT_TRUE(first.ok) << first.error;
-    EXPECT_EQ(get("/feed").origin, Origin::SavedFresh) << "kept in memory instead";
+    EXPECT_EQ(get("/feed").origin.kind, Origin::SavedFresh) << "kept in memory instead";
     EXPECT_EQ(server.requests, 1);
     server.serve("/photo.jpg", "picture bytes");
     EXPECT_TRUE(get("/photo.jpg", CacheKind::Picture).ok);
@@ -193,13 +193,13 @@ TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
         in.close();
         fs::last_write_time(file, now - std::chrono::hours(4 - (body - 'a')));
     }
-    EXPECT_EQ(get("/a", CacheKind::Picture).origin, Origin::SavedFresh);
+    EXPECT_EQ(get("/a", CacheKind::Picture).origin.kind, Origin::SavedFresh);
     ASSERT_TRUE(get("/d", CacheKind::Picture).ok);
     EXPECT_EQ(entries("pictures").size(), 3u);
     const int before = server.requests;
-    EXPECT_EQ(get("/a", CacheKind::Picture).origin, Origin::SavedFresh) << "used last, kept";
-    EXPECT_EQ(get("/d", CacheKind::Picture).origin, Origin::SavedFresh);
-    EXPECT_EQ(get("/b", CacheKind::Picture).origin, Origin::Network) << "least recently used, dropped";
+    EXPECT_EQ(get("/a", CacheKind::Picture).origin.kind, Origin::SavedFresh) << "used last, kept";
+    EXPECT_EQ(get("/d", CacheKind::Picture).origin.kind, Origin::SavedFresh);
+    EXPECT_EQ(get("/b", CacheKind::Picture).origin.kind, Origin::Network) << "least recently used, dropped";
     EXPECT_EQ(server.requests, before + 1);
 }
 
@@ -245,7 +245,7 @@ TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
     platform::testing::setWallClock(2000000000 + 50 * 1000);
     for (int i = 0; i < 8; ++i) {
         auto got = get("/doc" + std::to_string(i));
-        EXPECT_EQ(got.origin, Origin::SavedStale) << i;
+        EXPECT_EQ(got.origin.kind, Origin::SavedStale) << i;
         EXPECT_EQ(got.bytes, "<rss>" + std::string(20000, char('a' + i)) + "</rss>") << i;
     }
     for (const auto& file : entries("documents")) EXPECT_NE(file.extension(), ".tmp") << "no temporary file left";
