@@ -7,6 +7,7 @@
 #include "content/feed_pictures.h"
 #include "content/feed_store.h"
 #include "content/markup_cleaning.h"
+#include "platform/ascii_text.h"
 #include "platform/cancel_token.h"
 #include "platform/platform.h"
 #include "text/utf8.h"
@@ -44,10 +45,7 @@ bool firstChildText(const xmlNode* element, std::string& text) {
     const xmlNode* child = element->children;
     while (child && isBlank(child)) child = child->next;
     if (!child || (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) || !child->content) return false;
-    std::string value = reinterpret_cast<const char*>(child->content);
-    std::size_t begin = value.find_first_not_of(" \t\r\n");
-    std::size_t end = value.find_last_not_of(" \t\r\n");
-    text = begin == std::string::npos ? std::string() : value.substr(begin, end - begin + 1);
+    text = trimmed(reinterpret_cast<const char*>(child->content));
     return true;
 }
 
@@ -109,10 +107,9 @@ std::string attribute(const xmlNode* node, const char* name) {
 std::string allText(const xmlNode* node) {
     xmlChar* content = xmlNodeGetContent(node);
     if (!content) return {};
-    std::string text = reinterpret_cast<const char*>(content);
+    std::string text = trimmed(reinterpret_cast<const char*>(content));
     xmlFree(content);
-    std::size_t begin = text.find_first_not_of(" \t\r\n"), end = text.find_last_not_of(" \t\r\n");
-    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+    return text;
 }
 
 FeedItem rssItem(const xmlNode* element, bool photo) {
@@ -120,9 +117,7 @@ FeedItem rssItem(const xmlNode* element, bool photo) {
     std::map<ItemField, int> ranks;
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        std::string tag = qualifiedName(child);
-        for (char& c : tag)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string tag = asciiLower(qualifiedName(child));
         std::string value;
         if (!firstChildText(child, value)) continue;
         if (tag.find("title") != std::string::npos) {
@@ -357,23 +352,10 @@ std::string PhotoFeedHost() {
 }
 
 std::string photoFeedUrl(const std::string& tag) {
-    // The tag is a query value: everything but the unreserved characters is escaped.
-    static const char hex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (unsigned char c : tag) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 15];
-        }
-    }
     // The service speaks https; a host given with its scheme (a test's loopback server) keeps it.
     std::string host = PhotoFeedHost();
     if (!platform::isWebAddress(host)) host = "https://" + host;
-    return host + "/services/feeds/photos_public.gne?tags=" + escaped + "&format=rss_200";
+    return host + "/services/feeds/photos_public.gne?tags=" + platform::encodeQueryValue(tag) + "&format=rss_200";
 }
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {

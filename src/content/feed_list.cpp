@@ -1,5 +1,6 @@
 #include "content/feed_list.h"
 
+#include "platform/ascii_text.h"
 #include "platform/picture_folder.h"
 #include "platform/platform.h"
 
@@ -108,11 +109,7 @@ std::vector<FeedEntry> readFeedEntries() {
         std::size_t separator = line.find(';');
         if (separator == std::string::npos || separator == 0) return;
         // White space around an address is never part of it ("Name ; http://...").
-        std::string url = line.substr(separator + 1);
-        const std::size_t begin = url.find_first_not_of(" \t");
-        const std::size_t end = url.find_last_not_of(" \t");
-        url = begin == std::string::npos ? std::string() : url.substr(begin, end - begin + 1);
-        entries.push_back({line.substr(0, separator), url});
+        entries.push_back({line.substr(0, separator), trimmed(std::string_view(line).substr(separator + 1), " \t")});
     });
     return entries.empty() ? defaultFeedEntries : entries;
 }

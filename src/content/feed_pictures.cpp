@@ -1,7 +1,7 @@
 #include "content/feed_pictures.h"
 
 #include "platform/platform.h"
-#include "text/ascii_text.h"
+#include "platform/ascii_text.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/uri.h>

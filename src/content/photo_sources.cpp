@@ -2,7 +2,7 @@
 
 #include "content/feed_list.h"
 #include "platform/platform.h"
-#include "text/ascii_text.h"
+#include "platform/ascii_text.h"
 #include "text/utf8.h"
 
 #include <algorithm>

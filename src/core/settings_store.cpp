@@ -1,6 +1,7 @@
 // The settings file: parsing, the first-read rule and the atomic rewrite.
 #include "core/settings_store.h"
 
+#include "platform/ascii_text.h"
 #include "platform/platform.h"
 
 #include <charconv>
@@ -15,12 +16,7 @@ constexpr std::size_t kMaxRead = 1u << 20;
 
 std::string settingsDirectory() { return directoryOverride.empty() ? platform::configDir() : directoryOverride; }
 
-std::string trim(std::string_view text) {
-    std::size_t b = text.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos) return {};
-    std::size_t e = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(b, e - b + 1));
-}
+std::string trim(std::string_view text) { return trimmed(text, " \t\r"); }
 
 // Reads the file into name -> value; lines that do not parse are left out.
 // Nothing when the file cannot be read as a regular file.

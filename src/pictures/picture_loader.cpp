@@ -4,6 +4,7 @@
 #include "pictures/resources.h"
 #include "pictures/stretch.h"
 #include "pictures/tga_reader.h"
+#include "platform/ascii_text.h"
 #include "platform/cancel_token.h"
 #include "platform/exif_facts.h"
 #include "platform/http.h"
@@ -37,9 +38,7 @@ std::string localPath(const std::string& name) {
 bool endsWithTga(const std::string& name) {
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == "tga";
+    return asciiLower(name.substr(dot + 1)) == "tga";
 }
 
 // The decoder's rows, stretched into the texture as they come.

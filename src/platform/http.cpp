@@ -3,6 +3,8 @@
 // it is the blocking easy transfer.
 #include "platform/http.h"
 
+#include "platform/ascii_text.h"
+
 #include "platform/cancel_token.h"
 #include "platform/platform.h"
 
@@ -38,22 +40,8 @@ struct Validators {
     std::string location;  // where a redirect pointed
 };
 
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= text.size()) return false;
-        char a = text[i], b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
-}
-
 std::string headerValue(const std::string& line, std::size_t nameLength) {
-    std::size_t begin = line.find_first_not_of(" \t", nameLength);
-    std::size_t end = line.find_last_not_of(" \t\r\n");
-    if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
-    return line.substr(begin, end - begin + 1);
+    return nameLength >= line.size() ? std::string() : trimmed(std::string_view(line).substr(nameLength));
 }
 
 // Keeps the validators of the last response (a redirect's own are dropped).

@@ -1,6 +1,8 @@
 // The loader's thread pool and the groups' hand-over queues.
 #include "platform/loader.h"
 
+#include "platform/ascii_text.h"
+
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -153,9 +155,7 @@ std::string hostOf(const std::string& address) {
     std::size_t end = rest.find_first_of("/?#");
     std::string host = rest.substr(0, end);
     if (std::size_t at = host.rfind('@'); at != std::string::npos) host.erase(0, at + 1);
-    for (char& c : host)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return host;
+    return asciiLower(host);
 }
 
 }  // namespace platform

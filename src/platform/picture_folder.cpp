@@ -2,6 +2,8 @@
 // path it is in, read as far as each batch needs.
 #include "platform/picture_folder.h"
 
+#include "platform/ascii_text.h"
+
 #include "platform/folder_reader.h"
 
 #include <algorithm>
@@ -14,11 +16,7 @@ bool isPictureName(std::string_view name) {
     static constexpr std::array<std::string_view, 5> kEndings = {".jpg", ".jpeg", ".jpe", ".png", ".tga"};
     for (std::string_view ending : kEndings) {
         if (name.size() <= ending.size()) continue;
-        std::string_view tail = name.substr(name.size() - ending.size());
-        if (std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
-                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-            }))
-            return true;
+        if (asciiLower(name.substr(name.size() - ending.size())) == ending) return true;
     }
     return false;
 }

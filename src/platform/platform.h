@@ -125,6 +125,9 @@ bool isWebAddress(const std::string& address);
 // The address with every byte that is not a URL character (space, control
 // bytes, bytes of 0x80 and above, and " < > \ ^ ` { | }) percent-encoded.
 std::string encodeUrl(const std::string& address);
+// A value for an address's query: every byte but the unreserved characters
+// (letters, digits, "-", ".", "_", "~") percent-encoded.
+std::string encodeQueryValue(const std::string& value);
 
 // Opens a web address (encoded as above) or an existing local file with the
 // user's default application. Anything else is refused. Never runs a shell.

@@ -3,6 +3,8 @@
 // same on every system. The system's own calls are in its room (system_calls.h).
 #include "platform/percent_encode.h"
 #include "platform/platform.h"
+
+#include "platform/ascii_text.h"
 #include "platform/system_calls.h"
 
 #include <atomic>
@@ -22,12 +24,6 @@ std::function<bool(const std::string&)> urlOpener;
 std::mutex cacheDirMutex;  // loader threads ask while a test may set it
 std::optional<std::string> fakeCacheDir;
 std::optional<std::string> fakeConfigDir;
-
-bool startsWithNoCase(const std::string& text, const char* prefix) {
-    for (std::size_t i = 0; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 }  // namespace
 
 bool isWebAddress(const std::string& url) {
@@ -36,6 +32,14 @@ bool isWebAddress(const std::string& url) {
     else if (startsWithNoCase(url, "https://")) schemeEnd = 8;
     else return false;
     return url.size() > schemeEnd;
+}
+
+std::string encodeQueryValue(const std::string& value) {
+    return percentEncode(value, [](unsigned char c) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                                c == '.' || c == '_' || c == '~';
+        return !unreserved;
+    });
 }
 
 std::string encodeUrl(const std::string& address) {

@@ -1,4 +1,4 @@
-#include "text/ascii_text.h"
+#include "platform/ascii_text.h"
 
 namespace {
 char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
