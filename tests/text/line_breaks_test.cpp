@@ -5,20 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 namespace {
 
-// Wine's Uniscribe breaks Thai by the simple rules only: no dictionary.
-bool thaiDictionaryMissing() {
 #ifdef _WIN32
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-#else
-    return false;
+// Wine's Uniscribe breaks Thai by the simple rules only: no dictionary.
+bool thaiDictionaryMissing() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 #endif
-}
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -63,11 +61,16 @@ TEST(LineBreaks, ThaiBreaksBetweenWordsAndLatinBreaksAsBefore) {
     for (std::size_t w = 0; w + 1 < thai.size(); ++w) wordStarts.push_back(at += thai[w].size());
     for (const LineBreak& b : breaks)
         if (b.byte > latin.size() + 1 && b.byte < text.size() - 7) thaiHere.push_back(b.byte);
-    if (thaiDictionaryMissing()) {
-        EXPECT_TRUE(thaiHere.empty()) << "Wine has no Thai dictionary; when it has, this test wants the words";
-        return;
+#ifdef _WIN32
+    // Windows' dictionary may join words that libthai's keeps apart, never split one.
+    for (std::size_t b : thaiHere)
+        EXPECT_NE(std::find(wordStarts.begin(), wordStarts.end(), b), wordStarts.end()) << "inside a word at " << b;
+    if (!thaiDictionaryMissing()) {
+        EXPECT_FALSE(thaiHere.empty());
     }
+#else
     EXPECT_EQ(thaiHere, wordStarts) << "a break between each two words, none inside one";
+#endif
 }
 
 TEST(LineBreaks, ThaiTextsThatAreNotWordsBreakSafely) {
@@ -77,7 +80,7 @@ TEST(LineBreaks, ThaiTextsThatAreNotWordsBreakSafely) {
     struct Case {
         const char* what;
         std::string text;
-        std::size_t wordBreaks;  // from a dictionary; none under Wine
+        std::size_t wordBreaks;  // at least, with libthai's dictionary
     };
     const Case cases[] = {
         {"a run of 9996 characters, read a piece at a time", long10000, 476 * 7 - 1},
@@ -90,14 +93,14 @@ TEST(LineBreaks, ThaiTextsThatAreNotWordsBreakSafely) {
         SCOPED_TRACE(c.what);
         const std::vector<LineBreak> breaks = lineBreaks(c.text);
         expectWellFormed(c.text, breaks);
-        if (!thaiDictionaryMissing()) {
-            EXPECT_GE(breaks.size(), c.wordBreaks);
-        }
+#ifndef _WIN32
+        EXPECT_GE(breaks.size(), c.wordBreaks);
+#endif
     }
+#ifndef _WIN32
     // Every word of the long run is found, those at the pieces' ends too.
-    if (!thaiDictionaryMissing()) {
-        EXPECT_EQ(lineBreaks(long10000).size(), 476u * 7 - 1);
-    }
+    EXPECT_EQ(lineBreaks(long10000).size(), 476u * 7 - 1);
+#endif
 }
 
 }  // namespace
