@@ -11,7 +11,7 @@
 namespace {
 
 // The most characters of a Thai run handed to the dictionary at once: its
-// search costs more than the length, and a word needs little context.
+// search may grow faster than the text, and a word needs little context.
 constexpr std::size_t kThaiPiece = 256;
 
 // U+0E00-U+0E7F are E0 B8 xx and E0 B9 xx.
