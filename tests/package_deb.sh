@@ -17,6 +17,7 @@ deb=$(ls "$WORK"/out/tarvo_*_*.deb 2>/dev/null | head -1)
 check "named tarvo_VERSION_ARCH.deb ($(basename "$deb"))" test -n "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "its dependencies are read off the binary ($depends)" bash -c "grep -q libsdl2 <<<'$depends' && grep -q libcurl <<<'$depends'"
+check "and Thai's dictionary, read at run time, comes along" bash -c "grep -q libthai0 <<<'$depends' && grep -q libthai-data <<<'$depends'"
 dpkg-deb -x "$deb" "$WORK/root"
 for path in usr/bin/tarvo usr/share/man/man6/tarvo.6 usr/share/applications/tarvo.desktop \
             usr/share/icons/hicolor/scalable/apps/tarvo.svg usr/share/xscreensaver/config/tarvo.xml \

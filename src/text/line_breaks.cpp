@@ -1,10 +1,68 @@
 #include "text/line_breaks.h"
 
+#include "platform/thai_words.h"
 #include "text/utf8.h"
 
 #include <linebreak.h>
 
+#include <algorithm>
 #include <mutex>
+
+namespace {
+
+// The most characters of a Thai run handed to the dictionary at once: its
+// search may grow faster than the text, and a word needs little context.
+constexpr std::size_t kThaiPiece = 256;
+
+// U+0E00-U+0E7F are E0 B8 xx and E0 B9 xx.
+bool thaiAt(std::string_view text, std::size_t i) {
+    return i + 2 < text.size() && text[i] == '\xE0' && (text[i + 1] == '\xB8' || text[i + 1] == '\xB9');
+}
+
+// The vowels and tone marks written above or below a letter: no line starts with one.
+bool thaiMark(char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); }
+
+// Where words start in a run of Thai, asked a piece at a time. A piece's last
+// word may be cut by the piece's end: the next piece starts at that word,
+// unless that would move on less than half a piece.
+std::vector<std::size_t> thaiWordStarts(std::u32string_view run) {
+    std::vector<std::size_t> starts;
+    for (std::size_t from = 0; from < run.size();) {
+        std::size_t length = std::min(kThaiPiece, run.size() - from);
+        std::size_t next = from + length;
+        for (std::size_t at : platform::thaiWordStarts(run.substr(from, length))) starts.push_back(from + at);
+        if (next < run.size() && !starts.empty() && starts.back() >= from + length / 2) next = starts.back();
+        from = next;
+    }
+    return starts;
+}
+
+// libunibreak leaves Thai to a dictionary (class SA, no break inside): where
+// the dictionary starts a word, a line may end.
+void allowThaiWordBreaks(std::string_view text, std::vector<char>& kinds) {
+    std::u32string run;
+    std::vector<std::size_t> lastBytes;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!thaiAt(text, i)) {
+            ++i;
+            continue;
+        }
+        run.clear();
+        lastBytes.clear();
+        for (; thaiAt(text, i); i += 3) {
+            run.push_back(0x0E00 + ((static_cast<char32_t>(static_cast<unsigned char>(text[i + 1])) - 0xB8) << 6) +
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3F));
+            lastBytes.push_back(i + 2);
+        }
+        for (std::size_t at : thaiWordStarts(run)) {
+            if (at == 0 || at >= run.size() || thaiMark(run[at])) continue;
+            char& kind = kinds[lastBytes[at - 1]];
+            if (kind == LINEBREAK_NOBREAK) kind = LINEBREAK_ALLOWBREAK;
+        }
+    }
+}
+
+}  // namespace
 
 std::vector<LineBreak> lineBreaks(std::string_view text) {
     static std::once_flag once;
@@ -28,6 +86,7 @@ std::vector<LineBreak> lineBreaks(std::string_view text) {
     }
     std::vector<char> kinds(valid.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(valid.data()), valid.size(), "", kinds.data());
+    allowThaiWordBreaks(valid, kinds);
     std::size_t column = 0, spacesFrom = 0, spacesFromColumn = 0;
     char32_t code = 0;
     bool inSpaces = false;

@@ -1,9 +1,18 @@
 // How the feed views cut descriptions into lines, without OpenGL.
 #include "modes/text_lines.h"
 
+#include "content/feed_fetch.h"
+#include "temp_dir.h"
+#include "test_server.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 using Lines = std::vector<std::string>;
@@ -146,5 +155,42 @@ TEST(ArticleLines, CharactersTheLineBreakerChokesOnAreOrdinaryCharacters) {
         for (const auto& line : lines) joined += line;
         EXPECT_EQ(joined, text) << "the characters themselves are kept";
     }
+}
+
+TEST(ThaiLines, AThaiArticleWrapsBetweenWords) {
+    // A Thai feed item as the saver reads it from its file.
+    TempDir dir;
+    std::ofstream(dir.file("thai.xml"), std::ios::binary) << fixture("feeds/thai.xml");
+    LoadedFeed feed = loadFeed(dir.file("thai.xml"), FeedKind::Articles);
+    ASSERT_TRUE(feed.ok) << feed.error;
+    ASSERT_EQ(feed.items.size(), 1u);
+    const std::string text = feed.items[0][ItemField::Description];
+    bool more = true;
+    Lines lines = wrapLines(text, kArticleLineColumns, 10, more);
+#ifdef _WIN32
+    // Wine's Uniscribe has no Thai dictionary: lines end at the spaces only,
+    // and a long run of Thai is cut with dots. Whole characters all the same.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
+        ASSERT_FALSE(lines.empty());
+        for (const auto& line : lines) {
+            EXPECT_EQ(validUtf8(line), line);
+            std::string shown = line.ends_with(" ...") ? line.substr(0, line.size() - 4) : line;
+            EXPECT_NE(text.find(shown), std::string::npos) << line;
+        }
+        return;
+    }
+#endif
+    EXPECT_FALSE(more);
+    std::string all;
+    for (const auto& line : lines) all += line;
+    EXPECT_EQ(all, text) << "nothing lost between the lines, nothing cut with dots";
+#ifndef _WIN32
+    // libthai's words: each line ends where a word does: before the line's last space, or between two words.
+    EXPECT_EQ(lines, (Lines{"กรมอุตุนิยมวิทยาประกาศว่าวันนี้อากาศร้อนในหลาย",
+                            "พื้นที่ของประเทศไทย ประชาชนควรดื่มน้ำมากๆ และ",
+                            "หลีกเลี่ยงการอยู่กลางแดดเป็นเวลานาน ในช่วงสุด",
+                            "สัปดาห์จะมีฝนตกเล็กน้อยทางภาคเหนือและภาคตะวัน",
+                            "ออกเฉียงเหนือ"}));
+#endif
 }
 }  // namespace
