@@ -139,32 +139,20 @@ HttpResult httpGet(const std::string& url, const HttpLimits& limits) {
     return httpGet(request);
 }
 
-HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-    HttpResult result;
-    if (cancel && cancel->cancelled()) {
-        result.cancelled = true;
-        result.error = "cancelled";
-        return result;
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        result.error = "no HTTP client";
-        return result;
-    }
-    const HttpLimits& limits = request.limits;
-    const std::string url = encodeUrl(request.url);  // libcurl refuses a space or a raw 8-bit byte
-    std::string body;
-    Sink sink{&body, limits.maxBytes};
-    Validators validators;
+namespace {
+// The validators of a conditional request.
+curl_slist* conditionalHeaders(const HttpRequest& request) {
     curl_slist* headers = nullptr;
     if (!request.ifNoneMatch.empty()) headers = curl_slist_append(headers, ("If-None-Match: " + request.ifNoneMatch).c_str());
     if (!request.ifModifiedSince.empty())
         headers = curl_slist_append(headers, ("If-Modified-Since: " + request.ifModifiedSince).c_str());
+    return headers;
+}
 
-    // Every option must take: a transfer without its limits is not run.
+// Every limit and hook of a transfer; false when any did not take (a
+// transfer without its limits is not run). `url` and `headers` must outlive it.
+bool setOptions(CURL* curl, const std::string& url, const HttpLimits& limits, Sink& sink, Validators& validators,
+                curl_slist* headers) {
     bool set = true;
     auto option = [&](CURLoption what, auto value) { set = set && curl_easy_setopt(curl, what, value) == CURLE_OK; };
     option(CURLOPT_URL, url.c_str());
@@ -185,12 +173,11 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     option(CURLOPT_HEADERFUNCTION, header);
     option(CURLOPT_HEADERDATA, &validators);
     if (headers) option(CURLOPT_HTTPHEADER, headers);
-    std::string trusted;
     {
+        // libcurl copies the file's name: it need not outlive the call.
         std::lock_guard<std::mutex> lock(trustMutex);
-        if (trustedCertificates) trusted = *trustedCertificates;
+        if (trustedCertificates && !trustedCertificates->empty()) option(CURLOPT_CAINFO, trustedCertificates->c_str());
     }
-    if (!trusted.empty()) option(CURLOPT_CAINFO, trusted.c_str());
 #ifdef _WIN32
     // Windows' own TLS and certificate store; a revocation server that cannot
     // be reached (a captive or offline network) does not stop every https feed.
@@ -199,32 +186,31 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     // Not a limit: a cancelled name lookup is left to finish on its own
     // instead of being waited for. Older libcurl lacks it, and that is fine.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+    return set;
+}
 
+// How a transfer ended, as the result says it.
+struct Outcome {
+    bool set = false;
     CURLcode code = CURLE_OK;
     bool redirectRefused = false;
-    if (set) {
-        code = perform(curl, cancel);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-        // A redirect to another scheme: libcurl calls it unsupported, or
-        // malformed where it was built for http alone; it is the same refusal.
-        if (code != CURLE_OK) redirectRefused = namesAnotherScheme(validators.location);
-    }
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    bool conditional = false;
+};
 
-    const bool conditional = !request.ifNoneMatch.empty() || !request.ifModifiedSince.empty();
-    if (!set) {
+void report(const Outcome& o, const HttpLimits& limits, Sink& sink, std::string& body, Validators& validators,
+            HttpResult& result) {
+    if (!o.set) {
         result.error = "HTTP client cannot set its limits";
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+    } else if (o.code == CURLE_ABORTED_BY_CALLBACK) {
         result.cancelled = true;
         result.error = "cancelled";
-    } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+    } else if (sink.overflow || o.code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "response larger than " + std::to_string(limits.maxBytes >> 10) + " KiB";
-    } else if (redirectRefused) {
+    } else if (o.redirectRefused) {
         result.error = describe(CURLE_UNSUPPORTED_PROTOCOL);
-    } else if (code != CURLE_OK) {
-        result.error = describe(code);
-    } else if (result.status == 304 && conditional) {
+    } else if (o.code != CURLE_OK) {
+        result.error = describe(o.code);
+    } else if (result.status == 304 && o.conditional) {
         result.ok = true;
         result.notModified = true;
     } else if (result.status < 200 || result.status >= 300) {
@@ -235,6 +221,42 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
         result.etag = std::move(validators.etag);
         result.lastModified = std::move(validators.lastModified);
     }
+}
+}  // namespace
+
+HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    HttpResult result;
+    if (cancel && cancel->cancelled()) {
+        result.cancelled = true;
+        result.error = "cancelled";
+        return result;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "no HTTP client";
+        return result;
+    }
+    const std::string url = encodeUrl(request.url);  // libcurl refuses a space or a raw 8-bit byte
+    std::string body;
+    Sink sink{&body, request.limits.maxBytes};
+    Validators validators;
+    curl_slist* headers = conditionalHeaders(request);
+    Outcome outcome;
+    outcome.conditional = headers != nullptr;
+    outcome.set = setOptions(curl, url, request.limits, sink, validators, headers);
+    if (outcome.set) {
+        outcome.code = perform(curl, cancel);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        // A redirect to another scheme: libcurl calls it unsupported, or
+        // malformed where it was built for http alone; it is the same refusal.
+        if (outcome.code != CURLE_OK) outcome.redirectRefused = namesAnotherScheme(validators.location);
+    }
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    report(outcome, request.limits, sink, body, validators, result);
     return result;
 }
 
