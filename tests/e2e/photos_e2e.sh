@@ -50,7 +50,7 @@ check "the photo mode runs" alive
 # phone photo's sky above its field (on its side, the sky would be at the
 # left), the comet's night.
 seen_beach="" seen_phone="" seen_comet=""
-for _ in $(seq 120); do
+for _ in $(seq "$(awk -v p="$PACE" 'BEGIN { print int(120 * p) }')"); do
   file=$(shot now)
   middle=$(pixel "$file" 512 500)
   top=$(pixel "$file" 512 150) bottom=$(pixel "$file" 512 620)
