@@ -79,7 +79,7 @@ TEST_F(LayerTest, NInTheDefaultModeDoesNothingAndKeepsTheModesKeysUncalled) {
     press('N');
     EXPECT_FALSE(theLayer().fading());
     EXPECT_EQ(log.keyCalls, 0);
-    EXPECT_FALSE(keyTable.isDown('N')) << "consumed";
+    EXPECT_FALSE(keyTable.pressed['N']) << "consumed";
     theLayer().handleKeys();
     EXPECT_EQ(log.keyCalls, 1) << "with no layer key down the mode gets the tick";
 }

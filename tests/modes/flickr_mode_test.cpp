@@ -249,7 +249,7 @@ TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
     for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY}) {
         keyTable.press(key);
         theLayer().handleKeys();
-        EXPECT_FALSE(keyTable.isDown(key));
+        EXPECT_FALSE(keyTable.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
     }
     keyTable.press(VK_F8_KEY);
     theLayer().handleKeys();

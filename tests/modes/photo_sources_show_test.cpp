@@ -76,21 +76,21 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
     FLICKR_Mode& m = start(folder("") + ";" + server.url("/feed.xml"));
     ASSERT_TRUE(m.anyLoaded);
     quickHolds = true;
-    std::map<std::string, std::string> descriptions;
-    std::vector<std::string> events;
-    for (int frame = 0; frame < 20000 && events.size() < 9; ++frame) {
-        const std::size_t before = events.size();
-        const Events more = run(1, 1);
-        events.insert(events.end(), more.begin(), more.end());
-        if (events.size() > before && events.back().rfind("card ", 0) != 0)
-            descriptions[events.back()] = m.slides[static_cast<std::size_t>(m.currentSlide)].description;
-    }
 #ifndef _WIN32
     const Titles good{"a", "b", "c", "caf\xEF\xBF\xBD"};
 #else
     const Titles good{"a", "b", "c"};
 #endif
     const std::size_t feedCard = 1 + good.size();
+    std::map<std::string, std::string> descriptions;
+    std::vector<std::string> events;
+    for (int frame = 0; frame < 20000 && events.size() < feedCard + 4; ++frame) {
+        const std::size_t before = events.size();
+        const Events more = run(1, 1);
+        events.insert(events.end(), more.begin(), more.end());
+        if (events.size() > before && events.back().rfind("card ", 0) != 0)
+            descriptions[events.back()] = m.slides[static_cast<std::size_t>(m.currentSlide)].description;
+    }
     ASSERT_EQ(events.size(), feedCard + 4);
     EXPECT_EQ(events[0], "card photos") << "the folder's own name";
     EXPECT_EQ(Titles(events.begin() + 1, events.begin() + static_cast<std::ptrdiff_t>(feedCard)), good)
