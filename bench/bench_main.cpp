@@ -346,12 +346,12 @@ void BM_RssFrameFullest(benchmark::State& state) {
     mode.command = NavCommand::NoCommand;
     mode.selectItem(true);
     mode.drawbg = true;
-    if (state.range(0) != 1 && mode.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
+    if (state.range(0) != 1 && mode.articleView.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
     for (auto _ : state) {
-        mode.blockActive = true;
-        mode.blockDone = false;
-        mode.blockPose = TextPose{0, 2, -20, 475, 0};
-        mode.panelPose.alpha = 0.35f;
+        mode.articleView.blockActive = true;
+        mode.articleView.blockDone = false;
+        mode.articleView.blockPose = TextPose{0, 2, -20, 475, 0};
+        mode.articleView.panelPose.alpha = 0.35f;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         mode.draw();
         mode.drawStatus();

@@ -1,17 +1,16 @@
-// The RSS mode's article view: the source introduction, the block of short
-// lines turning away, the article turning in to be read and spinning off, and
-// the faint background panel. Every motion is per frame, scaled by 100 / the
+// The RSS mode's article view: where each part stands frame by frame, and
+// how it is drawn. Every motion is per frame, scaled by 100 / the
 // display's refresh rate, so the timing on screen holds at any rate.
-#include "modes/rss_mode.h"
+#include "modes/rss_article_view.h"
+
 #include "modes/line_placing.h"
 #include "modes/mode_drawing.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
 #include "modes/view_width.h"
 
-#include "layer/gl_layer.h"
-#include "text/clock_text.h"
 #include "text/outline_font.h"
+#include "text/text_direction.h"
 
 #include <cmath>
 #include <cstdio>
@@ -64,39 +63,49 @@ float articleTurn(float angle) {
 }
 }  // namespace
 
-void RSS_Mode::beginSourceIntro() {
+void RssArticleView::showItem(const FeedItem& item) {
+    auto field = [&item](ItemField f) {
+        auto it = item.find(f);
+        return it == item.end() ? std::string() : it->second;
+    };
+    title = field(ItemField::Title);
+    description = field(ItemField::Description);
+    backgroundLines = ::backgroundLines(description);
+    ++linesShown;
+    titleRightToLeft = readsRightToLeft(title);
+    descriptionRightToLeft = readsRightToLeft(description);
+}
+
+void RssArticleView::beginSourceIntro(const std::string& name) {
+    sourceName = name;
     introActive = true;
     introDone = blockActive = blockDone = articleActive = false;
 }
 
-void RSS_Mode::beginArticle() {
+void RssArticleView::beginArticle() {
     blockActive = true;
     blockDone = false;
 }
 
-void RSS_Mode::step() {
-    statusText = timeText();
-    view = FrameView{};
-    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
-    if (!anyLoaded) {
-        view.notice = true;
-        countDownNotice(noticeFrames, switchRequested);
-        return;
-    }
-    view.feeds = true;
-    const float fullAlpha = helpShown ? 0.35f : 0.95f;
-    float step = frameStep();
-    applyCommand();
+void RssArticleView::prepare() { panelFrame.prepare(); }
+
+void RssArticleView::release() { panelFrame.release(); }
+
+ViewEvent RssArticleView::step(const ArticleStep& in) {
+    frame = Frame{};
+    ViewEvent event = ViewEvent::Nothing;
+    float step = in.step;
 
     if (introDone) {
         introPose = kIntroStart;
         blockActive = true;
         introActive = false;
     } else if (introActive) {
-        stepIntro(step, fullAlpha);
+        stepIntro(step, in);
+        if (introDone) event = ViewEvent::IntroDone;
     }
 
-    if (drawbg && !introActive) stepPanel(step);
+    if (in.panel && !introActive) stepPanel(step, in.scene);
     else panelPose.alpha = 0;
 
     if (blockDone) {
@@ -104,10 +113,11 @@ void RSS_Mode::step() {
         blockActive = false;
         articleActive = true;
     } else if (blockActive) {
-        stepBlock(step, fullAlpha);
+        stepBlock(step, in);
+        if (blockDone) event = ViewEvent::BlockDone;
     }
 
-    if (commandPending) step *= 24;
+    if (in.hurry) step *= 24;
 
     if (articleDone) {
         articlePose = kArticleStart;
@@ -115,54 +125,47 @@ void RSS_Mode::step() {
         articleDone = false;
         panelPose.alpha = 0;
     } else if (articleActive) {
-        stepArticle(step, fullAlpha);
+        if (stepArticle(step, in) == ViewEvent::ArticleDone) event = ViewEvent::ArticleDone;
     }
+    return event;
 }
 
-bool RSS_Mode::draw() {
-    if (!view.feeds && !view.notice) return true;
+void RssArticleView::draw(const ArticleScene& scene) {
+    drawBackdrop(scene);
     glLoadIdentity();
-    glScalef(1, 1, 1);
-    if (view.notice) {
-        drawNotice("No Articles found, switching to Default Mode");
-        return true;
-    }
-    drawBackdrop();
+    if (frame.block) drawBlock();
     glLoadIdentity();
-    if (view.block) drawBlock();
-    glLoadIdentity();
-    if (view.article) drawArticleText(view.articlePose.angle, view.articleAlpha);
-    return true;
+    if (frame.article) drawArticleText(scene.fontScale);
 }
 
-void RSS_Mode::stepIntro(float& step, float fullAlpha) {
-    if (commandPending) skipBlock = true;
+void RssArticleView::stepIntro(float& step, const ArticleStep& in) {
+    if (in.hurry) skipBlock = true;
     step *= 2;
-    const CardFrame card = approachCard(introPose.z, step, fullAlpha);
+    const CardFrame card = approachCard(introPose.z, step, in.fullAlpha);
     if (card.done) introDone = true;
-    view.intro = true;
-    view.introPose = introPose;
-    view.introAlpha = card.alpha;
-    view.date = dateText();
+    frame.intro = true;
+    frame.introPose = introPose;
+    frame.introAlpha = card.alpha;
+    frame.date = in.date;
 }
 
-void RSS_Mode::drawIntro() const {
-    const float s = theLayer().curFontScale;
+void RssArticleView::drawIntro(float fontScale) const {
+    const float s = fontScale;
     const Fit fit = fitLines({measureLine(sourceName, LineAlign::Centre, s * 1.5f, true),
-                              measureLine(view.date, LineAlign::Centre, s, true)},
+                              measureLine(frame.date, LineAlign::Centre, s, true)},
                              {viewTanHalfWidth(), kIntroNearest, 0, 0, false});
-    glTranslatef(view.introPose.x, view.introPose.y, view.introPose.z);
-    glColor4f(1, 1, 1, view.introAlpha);
+    glTranslatef(frame.introPose.x, frame.introPose.y, frame.introPose.z);
+    glColor4f(1, 1, 1, frame.introAlpha);
     glPushMatrix();
     glTranslatef(0, 1, 0);
     drawLine(sourceName, LineAlign::Centre, s * 1.5f, 1, fit.scales[0]);
     glPopMatrix();
     glPushMatrix();
-    drawLine(view.date, LineAlign::Centre, s, s, fit.scales[1]);
+    drawLine(frame.date, LineAlign::Centre, s, s, fit.scales[1]);
     glPopMatrix();
 }
 
-void RSS_Mode::drawLines() const {
+void RssArticleView::drawLines() const {
     const auto n = static_cast<int>(backgroundLines.size());
     const LineAlign align = startOf(descriptionRightToLeft);
     for (int i = 0; i < n; ++i) {
@@ -173,45 +176,45 @@ void RSS_Mode::drawLines() const {
     }
 }
 
-void RSS_Mode::stepPanel(float step) {
+void RssArticleView::stepPanel(float step, const ArticleScene& scene) {
     if (panelPose.alpha < kPanelAlpha) panelPose.alpha += step * 0.02f;
-    view.panel = true;
-    view.panelPose = panelPose;
-    if (panelPose.alpha >= kPanelAlpha) view.panelKey = panelKey();
+    frame.panel = true;
+    frame.panelPose = panelPose;
+    if (panelPose.alpha >= kPanelAlpha) frame.panelKey = panelKey(scene);
 }
 
 // Everything the background and the standing panel are drawn from, but the
 // viewport, which the still frame checks itself.
-std::string RSS_Mode::panelKey() const {
+std::string RssArticleView::panelKey(const ArticleScene& scene) const {
     char alpha[32];
     std::snprintf(alpha, sizeof alpha, "%a", static_cast<double>(panelPose.alpha));
-    return std::to_string(linesShown) + ' ' + alpha + ' ' + std::to_string(rgbidx) + ' ' +
-           std::to_string(background.textureId) + ' ' + std::to_string(theLayer().curFontScale) + ' ' +
+    return std::to_string(linesShown) + ' ' + alpha + ' ' + std::to_string(scene.colourIndex) + ' ' +
+           std::to_string(scene.backgroundTexture) + ' ' + std::to_string(scene.fontScale) + ' ' +
            (descriptionRightToLeft ? "rtl" : "ltr");
 }
 
 // The background picture, then the source's introduction or the panel. The
 // panel's glyphs are the costliest part of a frame and stand still for most
 // of an article: that part of the frame is kept once and drawn from the copy.
-void RSS_Mode::drawBackdrop() {
-    const int viewport = theLayer().drawnView();
-    const std::string& key = view.panelKey;
+void RssArticleView::drawBackdrop(const ArticleScene& scene) {
+    const int viewport = scene.viewport;
+    const std::string& key = frame.panelKey;
     if (!key.empty() && panelFrame.holds(key, viewport)) {
         panelFrame.draw(viewport);
         // The texture and corner drawing the background leaves behind.
-        glBindTexture(GL_TEXTURE_2D, background.textureId);
+        glBindTexture(GL_TEXTURE_2D, scene.backgroundTexture);
         glTexCoord2f(0, 1);
         return;
     }
-    drawBackgroundList(backgroundList);
-    if (view.intro) drawIntro();
-    if (view.panel) drawPanel();
+    drawBackgroundList(scene.backgroundList);
+    if (frame.intro) drawIntro(scene.fontScale);
+    if (frame.panel) drawPanel(scene.fontScale);
     if (!key.empty()) panelFrame.keep(key, viewport);
 }
 
-void RSS_Mode::drawPanel() const {
-    const TextPose& pose = view.panelPose;
-    const float s = theLayer().curFontScale;
+void RssArticleView::drawPanel(float fontScale) const {
+    const TextPose& pose = frame.panelPose;
+    const float s = fontScale;
     glColor4f(1, 1, 1, pose.alpha);
     glTranslatef(pose.x, 0, pose.z);
     glRotatef(-pose.angle, 0, 1, 0);
@@ -222,8 +225,9 @@ void RSS_Mode::drawPanel() const {
     drawLines();
 }
 
-void RSS_Mode::stepBlock(float step, float fullAlpha) {
-    if (commandPending) {
+void RssArticleView::stepBlock(float step, const ArticleStep& in) {
+    const float fullAlpha = in.fullAlpha;
+    if (in.hurry) {
         skipArticle = true;
         if (skipBlock) {
             skipBlock = false;
@@ -244,25 +248,27 @@ void RSS_Mode::stepBlock(float step, float fullAlpha) {
         alpha = 0;
         blockDone = true;
     }
-    view.block = true;
-    view.blockPose = blockPose;
-    view.blockAlpha = alpha;
+    frame.block = true;
+    frame.blockPose = blockPose;
+    frame.blockAlpha = alpha;
 }
 
-void RSS_Mode::drawBlock() const {
-    const TextPose& pose = view.blockPose;
+void RssArticleView::drawBlock() const {
+    const TextPose& pose = frame.blockPose;
     glTranslatef(pose.x, pose.y, pose.z);
     glRotatef(-pose.angle, 0, 1, 0);
-    glColor4f(1, 1, 1, view.blockAlpha);
+    glColor4f(1, 1, 1, frame.blockAlpha);
     drawLines();
 }
 
-void RSS_Mode::stepArticle(float step, float fullAlpha) {
+ViewEvent RssArticleView::stepArticle(float step, const ArticleStep& in) {
+    const float fullAlpha = in.fullAlpha;
+    ViewEvent event = ViewEvent::Nothing;
     float alpha = fullAlpha;
     if (skipArticle) {
         skipArticle = false;
         articlePose.angle = 720;
-    } else if (commandPending) {
+    } else if (in.hurry) {
         if (articlePose.alpha > 0.01f) {
             articlePose.alpha -= step * 0.002f;
             alpha = articlePose.alpha;
@@ -278,15 +284,16 @@ void RSS_Mode::stepArticle(float step, float fullAlpha) {
     if (articlePose.angle >= 655) {
         articleDone = true;
         alpha = 0;
-        finishArticle();
+        event = ViewEvent::ArticleDone;
     } else {
         float rate = articleTurn(articlePose.angle);
         articlePose.angle += step * rate;
         if (rate == 12) articlePose.y -= step * 0.00625f;
     }
-    view.article = true;
-    view.articlePose = articlePose;
-    view.articleAlpha = alpha;
+    frame.article = true;
+    frame.articlePose = articlePose;
+    frame.articleAlpha = alpha;
+    return event;
 }
 
 namespace {
@@ -321,11 +328,10 @@ FitLine measureArticleLine(const ArticleLine& line, float s) {
 
 // As in the default mode, texturing stays on: the text takes its tint from
 // the background picture's texel at the quad's last texture coordinate.
-void RSS_Mode::drawArticleText(float angle, float alpha) const {
-    const float s = theLayer().curFontScale;
-    const float x = view.articlePose.x, z = view.articlePose.z, top = view.articlePose.y;
-    const std::string& title = item.count(ItemField::Title) ? item.at(ItemField::Title) : std::string();
-    const std::string& text = item.count(ItemField::Description) ? item.at(ItemField::Description) : std::string();
+void RssArticleView::drawArticleText(float fontScale) const {
+    const float s = fontScale, angle = frame.articlePose.angle, alpha = frame.articleAlpha;
+    const float x = frame.articlePose.x, z = frame.articlePose.z, top = frame.articlePose.y;
+    const std::string& text = description;
 
     std::vector<ArticleLine> lines;
     if (!title.empty()) lines.push_back({title, top + 1, s, s, startOf(titleRightToLeft)});

@@ -1,5 +1,6 @@
 // The RSS mode's sources and navigation, keys, status line, hint, help and
-// the notice shown when nothing loaded. The article view is rss_article_view.cpp.
+// the notice shown when nothing loaded. What the articles look like is the
+// article view's (rss_article_view.cpp).
 #include "modes/rss_mode.h"
 
 #include "content/feed_fetch.h"
@@ -9,11 +10,9 @@
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
-#include "modes/text_lines.h"
+#include "modes/view_motion.h"
 #include "platform/platform.h"
 #include "text/clock_text.h"
-#include "text/outline_font.h"
-#include "text/text_direction.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
@@ -33,6 +32,10 @@ RSS_Mode::RSS_Mode() {
 
 const std::array<float, 3>& RSS_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
 
+ArticleScene RSS_Mode::scene() const {
+    return {background.textureId, backgroundList, rgbidx, theLayer().curFontScale, theLayer().drawnView()};
+}
+
 bool RSS_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
@@ -46,7 +49,7 @@ bool RSS_Mode::start() {
 
     enableModeState();
     createBackground(background, backgroundList, colour());
-    panelFrame.prepare();
+    articleView.prepare();
     return true;
 }
 
@@ -70,7 +73,7 @@ bool RSS_Mode::stop() {
     feeds.abandon();
     feedsLoading = false;
     deleteBackground(background, backgroundList);
-    panelFrame.release();
+    articleView.release();
     return true;
 }
 
@@ -78,11 +81,7 @@ void RSS_Mode::selectItem(bool forward) {
     forward ? store().NextItem(kStoreKey) : store().PrevItem(kStoreKey);
     item = store().CurrentItem(kStoreKey);
     articleAvailable = true;
-
-    backgroundLines = ::backgroundLines(item[ItemField::Description]);
-    ++linesShown;
-    titleRightToLeft = readsRightToLeft(item[ItemField::Title]);
-    descriptionRightToLeft = readsRightToLeft(item[ItemField::Description]);
+    articleView.showItem(item);
 }
 
 void RSS_Mode::applyCommand() {
@@ -93,7 +92,7 @@ void RSS_Mode::applyCommand() {
         command = NavCommand::SourceShown;
         sourceName = store().CurrentSource(kStoreKey).name;
         selectItem(true);
-        beginSourceIntro();
+        articleView.beginSourceIntro(sourceName);
         articleNumber = 1;
         articleCount = store().ItemCount(kStoreKey);
         break;
@@ -103,7 +102,7 @@ void RSS_Mode::applyCommand() {
         command = NavCommand::ArticleShown;
         selectItem(forward);
         articleNumber += forward ? 1 : -1;
-        beginArticle();
+        articleView.beginArticle();
         break;
     }
     default: break;
@@ -119,6 +118,35 @@ void RSS_Mode::finishArticle() {
     }
     if (command == NavCommand::ToNextArticle && articleNumber == articleCount) command = NavCommand::ToNextSource;
     else if (command == NavCommand::ToPreviousArticle && articleNumber == 0) command = NavCommand::ToPreviousSource;
+}
+
+void RSS_Mode::step() {
+    statusText = timeText();
+    shown = Shown{};
+    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
+    if (!anyLoaded) {
+        shown.notice = true;
+        countDownNotice(noticeFrames, switchRequested);
+        return;
+    }
+    shown.feeds = true;
+    const float fullAlpha = helpShown ? 0.35f : 0.95f;
+    const float step = frameStep();
+    applyCommand();
+    if (articleView.step({step, fullAlpha, commandPending, drawbg, scene(), dateText()}) == ViewEvent::ArticleDone)
+        finishArticle();
+}
+
+bool RSS_Mode::draw() {
+    if (!shown.feeds && !shown.notice) return true;
+    glLoadIdentity();
+    glScalef(1, 1, 1);
+    if (shown.notice) {
+        drawNotice("No Articles found, switching to Default Mode");
+        return true;
+    }
+    articleView.draw(scene());
+    return true;
 }
 
 bool RSS_Mode::handleKeys() {

@@ -85,7 +85,7 @@ protected:
     RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
     bool reading() {
         const RSS_Mode& m = mode();
-        return m.articleActive && m.articlePose.angle >= 350 && m.articlePose.angle <= 405;
+        return m.articleView.articleActive && m.articleView.articlePose.angle >= 350 && m.articleView.articlePose.angle <= 405;
     }
     // Draws a frame; returns the article's texts as drawn.
     std::vector<text_testing::DrawnText> frame() {
@@ -155,7 +155,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
 // on the new screen (across; a window two pixels high shows no whole row).
 TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
     startSaverIn<RSS_Mode>(here, kRssModeType, 1920, 1080);
-    for (int f = 0; f < 5000 && !(reading() && mode().articlePose.angle > 370); ++f) frame();
+    for (int f = 0; f < 5000 && !(reading() && mode().articleView.articlePose.angle > 370); ++f) frame();
     ASSERT_TRUE(reading());
     const Size sizes[] = {{800, 600}, {100, 768}, {1024, 2}, {100, 2}, {1280, 720}};
     for (Size size : sizes) {

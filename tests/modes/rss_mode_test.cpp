@@ -77,11 +77,11 @@ protected:
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
             theLayer().render();
             RSS_Mode& m = mode();
-            if (m.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
-            if (m.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
-            if (onEvent && (m.introActive != wasIntro || m.articleActive != wasArticle)) onEvent(events.size());
-            wasIntro = m.introActive;
-            wasArticle = m.articleActive;
+            if (m.articleView.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
+            if (m.articleView.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
+            if (onEvent && (m.articleView.introActive != wasIntro || m.articleView.articleActive != wasArticle)) onEvent(events.size());
+            wasIntro = m.articleView.introActive;
+            wasArticle = m.articleView.articleActive;
         }
         return events;
     }
@@ -276,12 +276,12 @@ TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
     displayInfo.refreshRate = 60;
     start();
     theLayer().render();
-    ASSERT_TRUE(mode().introActive);
+    ASSERT_TRUE(mode().articleView.introActive);
     press(VK_RIGHT_KEY);
     int introEnd = -1, next = -1;
     for (int frame = 0; frame < 2000 && next < 0; ++frame) {
         theLayer().render();
-        if (introEnd < 0 && !mode().introActive) introEnd = frame;
+        if (introEnd < 0 && !mode().articleView.introActive) introEnd = frame;
         if (mode().articleNumber == 2) next = frame;
     }
     ASSERT_GT(introEnd, 100) << "the introduction still plays to its end";
@@ -301,7 +301,7 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
     EXPECT_TRUE(opened.empty()) << "nothing before the first article";
     std::vector<std::string> titles;
     run(7, 20000, [&](std::size_t) {
-        if (mode().articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
+        if (mode().articleView.articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
             titles.push_back(m.item[ItemField::Title]);
             press(VK_RETURN_KEY);
             keyTable.clear();
@@ -340,10 +340,10 @@ std::array<int, 3> phaseFrames(RssModeTest& test, RSS_Mode& m) {
     std::array<int, 3> frames{};
     for (int frame = 0; frame < 5000; ++frame) {
         theLayer().render();
-        if (m.introActive) ++frames[0];
-        else if (m.blockActive) ++frames[1];
-        else if (m.articleActive) ++frames[2];
-        if (m.articleDone) break;  // the first article's turn is over
+        if (m.articleView.introActive) ++frames[0];
+        else if (m.articleView.blockActive) ++frames[1];
+        else if (m.articleView.articleActive) ++frames[2];
+        if (m.articleView.articleDone) break;  // the first article's turn is over
     }
     (void)test;
     return frames;
@@ -401,7 +401,7 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
     std::size_t shown = 0;
     // Each article a little after it starts to be read: title and lines on screen.
     run(4, 20000, [&](std::size_t events) {
-        if (events < 2 || !mode().articleActive) return;
+        if (events < 2 || !mode().articleView.articleActive) return;
         for (int frame = 0; frame < 8; ++frame) theLayer().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
@@ -422,15 +422,15 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
     RSS_Mode mode;
     mode.selectItem(true);
-    ASSERT_EQ(mode.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
-    EXPECT_EQ(mode.backgroundLines[0], "alpha beta gamma delta epsilon");
-    EXPECT_EQ(mode.backgroundLines[1], " zeta eta theta iota kappa");
-    EXPECT_EQ(mode.backgroundLines[2], " lambda");
-    EXPECT_EQ(mode.backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
+    ASSERT_EQ(mode.articleView.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
+    EXPECT_EQ(mode.articleView.backgroundLines[0], "alpha beta gamma delta epsilon");
+    EXPECT_EQ(mode.articleView.backgroundLines[1], " zeta eta theta iota kappa");
+    EXPECT_EQ(mode.articleView.backgroundLines[2], " lambda");
+    EXPECT_EQ(mode.articleView.backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
     mode.selectItem(true);
-    EXPECT_EQ(mode.backgroundLines, std::vector<std::string>(12, "nospacesatall"));
+    EXPECT_EQ(mode.articleView.backgroundLines, std::vector<std::string>(12, "nospacesatall"));
     mode.selectItem(true);
-    EXPECT_TRUE(mode.backgroundLines.empty());
+    EXPECT_TRUE(mode.articleView.backgroundLines.empty());
     EXPECT_TRUE(mode.articleAvailable);
     store.ClearSources(RSS_Mode::kStoreKey);
 }

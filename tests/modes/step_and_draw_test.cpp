@@ -44,10 +44,11 @@ std::string stateOf() {
         for (float a : m->ringAngles) out << a << ' ';
         out << m->drawbg << ' ' << m->fps << ' ' << m->frameCount << ' ' << m->clockText;
     } else if (auto* r = dynamic_cast<RSS_Mode*>(mode)) {
-        for (const TextPose& p : {r->introPose, r->articlePose, r->blockPose, r->panelPose})
+        const RssArticleView& v = r->articleView;
+        for (const TextPose& p : {v.introPose, v.articlePose, v.blockPose, v.panelPose})
             out << p.x << ' ' << p.y << ' ' << p.z << ' ' << p.angle << ' ' << p.alpha << " | ";
-        out << r->introActive << r->articleActive << r->blockActive << r->introDone << r->articleDone << r->blockDone
-            << r->skipArticle << r->skipBlock << r->commandPending << ' ' << static_cast<int>(r->command) << ' '
+        out << v.introActive << v.articleActive << v.blockActive << v.introDone << v.articleDone << v.blockDone
+            << v.skipArticle << v.skipBlock << r->commandPending << ' ' << static_cast<int>(r->command) << ' '
             << r->articleNumber << '/' << r->articleCount << ' ' << r->noticeFrames << ' ' << r->drawbg << ' '
             << r->sourceName;
     } else if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
@@ -225,10 +226,10 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
         auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode());
-        if (r && r->panelFrame.kept()) ++fromCopy;
+        if (r && r->articleView.panelFrame.kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->panelFrame.forget();
+        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->articleView.panelFrame.forget();
     });
     EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
     expectLooksTheSame(kept, drawn, "the panel from its copy");

@@ -88,16 +88,16 @@ struct RssCase {
     std::vector<Shot> shots;
 };
 
-bool articleAt(const RSS_Mode& m, float angle) { return m.articleActive && m.articlePose.angle >= angle; }
+bool articleAt(const RSS_Mode& m, float angle) { return m.articleView.articleActive && m.articleView.articlePose.angle >= angle; }
 
 TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
     const RssCase cases[] = {
         {"title-only", 100, false, "Snow on Sunday", "",
-         {{"intro", [](const RSS_Mode& m) { return m.introActive && m.introPose.z >= -32; }, 0xc4cc0cb5ee38b361ull},
+         {{"intro", [](const RSS_Mode& m) { return m.articleView.introActive && m.articleView.introPose.z >= -32; }, 0xc4cc0cb5ee38b361ull},
           {"reading-365", [](const RSS_Mode& m) { return articleAt(m, 365); }, 0xa0ba07e081819c70ull},
           {"reading-395", [](const RSS_Mode& m) { return articleAt(m, 395); }, 0x6cc0c3130d6640afull}}},
         {"small-text-with-panel", 50, true, "Caf\xC3\xA9 opens on the corner", "The new caf\xC3\xA9 serves coffee &amp; cake.",
-         {{"block", [](const RSS_Mode& m) { return m.blockActive && m.blockPose.z <= -20; }, 0x19fe259863046106ull},
+         {{"block", [](const RSS_Mode& m) { return m.articleView.blockActive && m.articleView.blockPose.z <= -20; }, 0x19fe259863046106ull},
           {"reading-355", [](const RSS_Mode& m) { return articleAt(m, 355); }, 0xd7c279d88d14cb91ull},
           {"reading-380", [](const RSS_Mode& m) { return articleAt(m, 380); }, 0x3708be95401b1f17ull},
           {"reading-404", [](const RSS_Mode& m) { return articleAt(m, 404); }, 0xe80cc71db7b5bd70ull}}},
