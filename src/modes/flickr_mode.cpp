@@ -195,7 +195,8 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
             return;
         }
         const std::int32_t number = index == currentSlide ? pictureNumber : pictureNumber + 1;
-        --pictureCount;
+        ++turnSkips;
+        countTurn();
         if (number <= pictureCount) retryLoad = true;
         else if (number == pictureNumber) sourceFailed();
         return;
@@ -206,6 +207,12 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
         if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
     upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
+}
+
+void FLICKR_Mode::countTurn() {
+    const PhotoSource* source = currentSource();
+    const auto places = static_cast<std::int32_t>(std::min<std::size_t>(source ? source->photoCount() : 0, kTurnPhotos));
+    pictureCount = std::max<std::int32_t>(0, places - turnSkips);
 }
 
 void FLICKR_Mode::sourceFailed() {
@@ -220,6 +227,8 @@ void FLICKR_Mode::continueLoading() {
     slideLoad.poll();
     for (PhotoSource& source : sources)
         if (source.folder) source.folder->poll();
+    // A folder being listed gives its turn more places as they come.
+    if (const PhotoSource* source = currentSource(); source && source->folder) countTurn();
     if (retryLoad) {
         retryLoad = false;
         loadSlide(loadingSlide);
@@ -245,7 +254,8 @@ void FLICKR_Mode::applyStep() {
         pictureReady = false;  // until the source's first photo is in
         currentSlide = loadNextSlide();
         pictureNumber = 1;
-        pictureCount = static_cast<std::int32_t>(std::min<std::size_t>(source.photoCount(), kTurnPhotos));
+        turnSkips = 0;
+        countTurn();
         break;
     }
     case SlideStep::NextPicture:

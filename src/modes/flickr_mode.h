@@ -120,6 +120,9 @@ public:
     std::size_t spentInRow = 0;     // sources spent one after another without a photo shown
     bool retryLoad = false;         // a folder's or a feed's picture failed: the next is asked for
     int loadingSlide = 0;           // the slide the load in progress is for
+    std::int32_t turnSkips = 0;     // pictures of this turn that could not be shown
+    // The photos of the current turn: its places, less those skipped.
+    void countTurn();
     PictureTexture background;
     GLuint backgroundList = 0;
     std::int32_t rgbidx = 5;  // the background's palette entry (F8 steps it)
