@@ -274,7 +274,10 @@ void FLICKR_Mode::endSlide() {
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;
     slide.hold = kHoldFrames;
-    slideStep = pictureNumber >= pictureCount || sourceSpent ? SlideStep::NextTag : SlideStep::NextPicture;
+    // The turn goes on only to a photo asked for during this one's hold (a
+    // folder's turn may have grown since, with nothing loaded for it).
+    slideStep = pictureNumber >= pictureCount || sourceSpent || !nextAsked ? SlideStep::NextTag : SlideStep::NextPicture;
+    nextAsked = false;
 }
 
 bool FLICKR_Mode::handleKeys() {

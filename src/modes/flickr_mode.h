@@ -121,6 +121,7 @@ public:
     bool retryLoad = false;         // a folder's or a feed's picture failed: the next is asked for
     int loadingSlide = 0;           // the slide the load in progress is for
     std::int32_t turnSkips = 0;     // pictures of this turn that could not be shown
+    bool nextAsked = false;         // the shown photo's hold asked for the next one
     // The photos of the current turn: its places, less those skipped.
     void countTurn();
     PictureTexture background;

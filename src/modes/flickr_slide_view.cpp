@@ -308,7 +308,8 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
         // (which its next turn then passes over); a folder or a feed goes on
         // next turn exactly where this one stopped.
         const PhotoSource* source = currentSource();
-        if (!source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent)) loadNextSlide();
+        nextAsked = !source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent);
+        if (nextAsked) loadNextSlide();
         slide.hold = kHoldFrames - 1;
     } else if (slide.hold > 0) {
         --slide.hold;
