@@ -88,7 +88,7 @@ ExifFacts readExifFacts(const std::string& bytes) {
     if (!segment) return facts;
     std::unique_ptr<ExifData, ExifDataFree> data(exif_data_new());
     if (!data) return facts;
-    // Read what is there, as it is: following the specification would add
+    // Read what is there, as it is: libexif, left to complete the block as the EXIF standard wants, would add
     // the entries it requires, among them a DateTime of now.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(segment->data()),
