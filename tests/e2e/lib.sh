@@ -61,7 +61,7 @@ start_server() {
 }
 
 # -noreset: the server keeps its state (the pointer's place) between clients.
-xvfb() { exec Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp -noreset; }
+xvfb() { Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp -noreset; }
 start_x() {
   start_server 50 xvfb || { echo "cannot start Xvfb"; exit 1; }
 }

@@ -59,7 +59,7 @@ check "a pointer move of 30 pixels or more ends it with 0 ($EXIT_CODE)" test "$E
 
 start_saver /S
 pause 1
-xdotool key Escape; pause 0.4; hold Escape
+xdotool key Escape  # a tap: pressed and released at once
 wait_exit 5
 check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 
@@ -80,7 +80,7 @@ check "R is in the registry at once" test "$(mode_in_registry)" = 0x1
 pause 8
 check "an article is drawn" eventually 20 article_text
 cp "$(shot rss-article)" "$ARTEFACTS/windows-rss-mode.png"
-hold Escape
+xdotool key Escape
 wait_exit 5
 check "Escape ends the RSS mode with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "the next run would start in the RSS mode" test "$(mode_in_registry)" = 0x1
@@ -90,7 +90,7 @@ start_saver /s
 check "the photo mode's title card" eventually 30 photo_green
 check "a photo in the middle of the screen" eventually 60 photo_shown
 cp "$WORK/photo.png" "$ARTEFACTS/windows-photo-mode.png"
-hold Escape
+xdotool key Escape
 wait_exit 5
 check "Escape ends the photo mode with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 kill $web
