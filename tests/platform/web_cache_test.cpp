@@ -14,8 +14,10 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -203,38 +205,57 @@ TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
     EXPECT_EQ(server.requests, before + 1);
 }
 
+std::string document(int i) { return "<rss>" + std::string(20000, char('a' + i)) + "</rss>"; }
+
+// One of the two processes of the test below, started afresh by it: forty
+// fetches of old-enough copies, each written again. It runs only when the
+// test hands it "seed|server|cache folder" in TARVO_CACHE_WORKER.
+TEST(WebCacheWorker, FetchesItsShare) {
+    const char* job = std::getenv("TARVO_CACHE_WORKER");
+    if (!job) GTEST_SKIP() << "a worker of TwoProcessesWritingAtOnceLoseNothingAndBreakNothing";
+    const std::string text = job;
+    const std::size_t bar1 = text.find('|'), bar2 = text.find('|', bar1 + 1);
+    ASSERT_NE(bar2, std::string::npos);
+    const int seed = std::stoi(text.substr(0, bar1));
+    const std::string server = text.substr(bar1 + 1, bar2 - bar1 - 1);
+    platform::testing::setCacheDir(text.substr(bar2 + 1));
+    platform::HttpLimits limits;
+    limits.totalTimeoutMs = 3000;
+    for (int round = 0; round < 40; ++round) {
+        // Old enough to be fetched and written again every time.
+        platform::testing::setWallClock(2000000000 + (round + 1) * 1000);
+        const int i = (round * 3 + seed) % 8;
+        const auto got = platform::fetchThroughCache(server + "/doc" + std::to_string(i), CacheKind::Document, limits);
+        ASSERT_TRUE(got.ok) << got.error;
+        ASSERT_EQ(got.bytes, document(i)) << "a wrong or broken entry";
+    }
+}
+
 TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs a child process made by fork(), which Windows lacks";
+    GTEST_SKIP() << "the two processes are started through /proc/self/exe, which Windows lacks";
 #else
-    for (int i = 0; i < 8; ++i) server.serve("/doc" + std::to_string(i), "<rss>" + std::string(20000, char('a' + i)) + "</rss>");
-    // Both children are made before either asks anything: a child forked
-    // while the server's threads are busy could inherit a lock held for ever.
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    auto worker = [&](int seed) {
-        close(go[1]);
-        char start = 0;
-        if (read(go[0], &start, 1) != 1) _exit(3);
-        for (int round = 0; round < 40; ++round) {
-            // Old enough to be fetched and written again every time.
-            platform::testing::setWallClock(2000000000 + (round + 1) * 1000);
-            int i = (round * 3 + seed) % 8;
-            auto got = get("/doc" + std::to_string(i));
-            if (!got.ok || got.bytes != "<rss>" + std::string(20000, char('a' + i)) + "</rss>") _exit(1);
-        }
-        _exit(0);
-    };
+    for (int i = 0; i < 8; ++i) server.serve("/doc" + std::to_string(i), document(i));
+    // Two fresh processes of this program, not forks of this one: a fork of a
+    // process with threads (the server's) can inherit a lock held for ever.
+    // Everything the child needs is made before the fork: between fork and
+    // exec it only calls execve.
+    char program[] = "/proc/self/exe", filter[] = "--gtest_filter=WebCacheWorker.FetchesItsShare";
+    char* arguments[] = {program, filter, nullptr};
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
+        std::string job = "TARVO_CACHE_WORKER=" + std::to_string(c) + "|" + server.url("") + "|" + cache.folder();
+        std::vector<char*> environment;
+        for (char** e = environ; *e; ++e) environment.push_back(*e);
+        environment.push_back(job.data());
+        environment.push_back(nullptr);
         children[c] = fork();
         ASSERT_GE(children[c], 0);
-        if (children[c] == 0) worker(c);
+        if (children[c] == 0) {
+            execve(program, arguments, environment.data());
+            _exit(127);
+        }
     }
-    close(go[0]);
-    const char start[2] = {1, 1};
-    EXPECT_EQ(write(go[1], start, 2), 2);
-    close(go[1]);
     for (pid_t child : children) {
         int status = 0;
         waitpid(child, &status, 0);
@@ -246,7 +267,7 @@ TEST_F(WebCacheTest, TwoProcessesWritingAtOnceLoseNothingAndBreakNothing) {
     for (int i = 0; i < 8; ++i) {
         auto got = get("/doc" + std::to_string(i));
         EXPECT_EQ(got.origin.kind, Origin::SavedStale) << i;
-        EXPECT_EQ(got.bytes, "<rss>" + std::string(20000, char('a' + i)) + "</rss>") << i;
+        EXPECT_EQ(got.bytes, document(i)) << i;
     }
     for (const auto& file : entries("documents")) EXPECT_NE(file.extension(), ".tmp") << "no temporary file left";
 #endif
