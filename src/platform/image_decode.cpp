@@ -93,6 +93,8 @@ bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int
         return false;
     }
     jpeg_create_decompress(&info);
+    // With no backing store, a picture needing more than this is an error, not an allocation.
+    info.mem->max_memory_to_use = kMaxJpegWorkBytes;
     info.progress = &progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);

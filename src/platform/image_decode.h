@@ -15,6 +15,11 @@ constexpr long long kMaxPicturePixels = 64LL * 1000 * 1000;
 // A PNG cannot be decoded smaller than it is: above this it is refused, so
 // that one picture costs at most about 64 MiB (48 MiB of pixels and its texture).
 constexpr long long kMaxPngPixels = 12LL * 1000 * 1000;
+// A progressive JPEG is held whole as coefficients while it is read (two bytes
+// a sample, whatever the scale it is shown at); one that needs more is refused.
+// Enough for a progressive photo of 40 megapixels with full colour, or of
+// 64 with the usual half-size colour.
+constexpr long kMaxJpegWorkBytes = 256L << 20;
 
 struct DecodedImage {
     int width = 0;           // the pixels decoded (a JPEG may be decoded smaller)

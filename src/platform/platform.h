@@ -215,7 +215,7 @@ public:
 private:
     const unsigned char* bytes = nullptr;
     std::size_t length = 0;
-    std::intptr_t handle = -1;
+    [[maybe_unused]] std::intptr_t handle = -1;  // the mapping's own handle where the system has one
 };
 
 // The system's own store of the user's settings (the registry on Windows):

@@ -8,12 +8,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     int cover = 16 * (1 + data[0] % 64);
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // A header may claim up to the decoder's limit (256 MiB of pixels at full
+    // size); decoding that many on every such input only fills the sanitizer's
+    // quarantine, so large claims are decoded scaled, which they are in use.
+    int width = 0, height = 0;
+    bool known = platform::pictureSize(bytes, width, height);
+    bool full = !(data[0] & 1);
+    if (full && known && static_cast<long long>(width) * height > 4LL * 1000 * 1000) {
+        full = false;
+        cover = 1024;
+    }
     platform::DecodedImage image;
     std::string why;
-    if (platform::decodeImage(bytes, image, why, data[0] & 1 ? cover : 0, data[0] & 1 ? cover : 0) &&
+    if (platform::decodeImage(bytes, image, why, full ? 0 : cover, full ? 0 : cover) &&
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         __builtin_trap();
-    int width = 0, height = 0;
-    platform::pictureSize(bytes, width, height);
     return 0;
 }

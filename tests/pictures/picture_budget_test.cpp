@@ -16,13 +16,13 @@
 #include <fstream>
 
 namespace {
-std::string jpegOf(int width, int height) {
+std::string jpegOf(int width, int height, int subsampling = TJSAMP_420, int flags = 0) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i / 3 / width) & 0xFF);
     tjhandle handle = tjInitCompress();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 50, 0);
+    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, 50, flags);
     std::string bytes(reinterpret_cast<char*>(jpeg), size);
     tjFree(jpeg);
     tjDestroy(handle);
@@ -109,5 +109,26 @@ TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
     EXPECT_FALSE(platform::decodeImage(pngOf(4000, 3100), image, why));
     EXPECT_NE(why.find("too large"), std::string::npos) << why;
     EXPECT_TRUE(platform::decodeImage(pngOf(4000, 2900), image, why)) << why;
+}
+
+// A progressive JPEG keeps every coefficient until its last scan: a header
+// claiming 64 megapixels of full colour would cost 384 MiB whatever the scale.
+TEST(PictureBudget, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
+    platform::DecodedImage image;
+    std::string why;
+    const std::string small = jpegOf(1600, 1200, TJSAMP_444, TJFLAG_PROGRESSIVE);
+    ASSERT_TRUE(platform::decodeImage(small, image, why, 512, 512)) << why;
+    EXPECT_EQ(image.pictureWidth, 1600) << "an ordinary progressive photo is shown";
+
+    std::string claimed = jpegOf(64, 48, TJSAMP_444, TJFLAG_PROGRESSIVE);
+    const std::size_t frame = claimed.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos);
+    const unsigned char size[4] = {3906 >> 8, 3906 & 0xFF, 16384 >> 8, 16384 & 0xFF};  // height, width
+    claimed.replace(frame + 5, 4, reinterpret_cast<const char*>(size), 4);
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::pictureSize(claimed, width, height));
+    ASSERT_EQ(width, 16384) << "within the size limits, so only the work memory refuses it";
+    EXPECT_FALSE(platform::decodeImage(claimed, image, why, 1024, 1024));
+    EXPECT_NE(why.find("broken JPEG"), std::string::npos) << why;
 }
 }  // namespace
