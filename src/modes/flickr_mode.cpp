@@ -4,6 +4,7 @@
 
 #include "content/feed_fetch.h"
 #include "content/feed_list.h"
+#include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
@@ -66,6 +67,7 @@ bool FLICKR_Mode::start() {
     theLayer().pictureLoader->setFilter(TextureFilter::Linear);
     createBackground(background, backgroundList, colour());
     stillFrame.prepare();
+    photoCopy.prepare();
     return true;
 }
 
@@ -123,6 +125,7 @@ bool FLICKR_Mode::stop() {
     loader.deleteTexture(slides[1].picture);
     deleteBackground(background, backgroundList);
     stillFrame.release();
+    photoCopy.release();
     return true;
 }
 
@@ -144,14 +147,18 @@ void FLICKR_Mode::loadSlide(int index) {
     if (!source) return;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    // Sized for the tallest display it is shown on.
+    int tallest = displayInfo.screenHeight;
+    for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
+    const ShownBox box = photoBox(tallest);
     if (source->folder) {
         const std::string path = source->folder->next();
         slide.imageUrl = path;
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
         slideLoading = true;
-        slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide](const platform::CancelToken& cancel) {
-            auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel));
+        slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide, box](const platform::CancelToken& cancel) {
+            auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel, box));
             FolderFacts facts;
             facts.modifiedSeconds = platform::fileStatus(path).modifiedNs / 1000000000;
             facts.folderGone = !picture->ok && !platform::fileStatus(folder).folder;
@@ -171,8 +178,8 @@ void FLICKR_Mode::loadSlide(int index) {
         return;
     }
     slideLoading = true;
-    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide](const platform::CancelToken& cancel) {
-        auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel));
+    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide, box](const platform::CancelToken& cancel) {
+        auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel, box));
         return platform::Apply([this, index, picture] { pictureArrived(index, std::move(*picture)); });
     });
 }
@@ -270,6 +277,7 @@ void FLICKR_Mode::applyStep() {
 
 void FLICKR_Mode::endSlide() {
     stillFrame.forget();
+    photoCopy.forget();
     showPicture = false;
     Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
     slide.phase = 0;

@@ -100,6 +100,8 @@ public:
         float left, right, bottom, top;
     };
     static Extent photoExtent(int pictureWidth, int pictureHeight, int screenHeight);
+    // The screen pixels photoExtent shows a photo on at most, for its texture.
+    static ShownBox photoBox(int screenHeight);
     // The part of a rectangle `distance` from the eye and moved by `offset`
     // (in x and y) that the photo hides.
     static Extent coveredPart(const Extent& photo, float offset, float distance);
@@ -146,11 +148,13 @@ public:
     std::string statusText;
     std::array<Slide, 2> slides;
     std::int32_t currentSlide = 0;
-    // A held frame's copy; while a photo fades in or out, the photo as drawn
-    // opaque instead: a fade frame blends that copy rather than sampling the
-    // photo's large texture again. Lighting counts, so the normal the photo
-    // is drawn with is part of the photo copy's key.
+    // A held frame's copy, drawn in place of the whole frame.
     StillFrame stillFrame;
+    // The photo as drawn opaque, kept from the first frame of its fade-in to
+    // the end of its turn: the fade frames blend it and the first held frame
+    // draws it, rather than sampling the photo's large texture again. Lighting
+    // counts, so the normal the photo is drawn with is part of its key.
+    StillFrame photoCopy;
     std::array<float, 3> photoNormal{0, 0, 1};
     // Draws what a held photo hides and keeps no still frame: the reference
     // the tests compare the cheaper frames with.

@@ -21,20 +21,30 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+// The height of the screen is 24 units at the photo whatever its shape; a
+// photo is shown at most 28 units across and 20 down.
+constexpr float kScreenUnits = 24, kPhotoMostWide = 28, kPhotoMostHigh = 20;
+}  // namespace
+
 FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenHeight) {
-    // The height of the screen is 24 units at the photo whatever its shape.
-    const float perPixel = 24 / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
+    const float perPixel = kScreenUnits / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
     float h = static_cast<float>(pictureHeight) * perPixel;
     float w = static_cast<float>(pictureWidth) * perPixel;
-    if (pictureWidth > pictureHeight && w > 28) {
-        h = 28 / w * h;
-        w = 28;
+    if (pictureWidth > pictureHeight && w > kPhotoMostWide) {
+        h = kPhotoMostWide / w * h;
+        w = kPhotoMostWide;
     }
-    if (h > 20) {
-        w = w * (20 / h);
-        h = 20;
+    if (h > kPhotoMostHigh) {
+        w = w * (kPhotoMostHigh / h);
+        h = kPhotoMostHigh;
     }
     return {-w / 2, w / 2, -h / 2, h / 2};
+}
+
+ShownBox FLICKR_Mode::photoBox(int screenHeight) {
+    const float perUnit = static_cast<float>(std::max(screenHeight, 1)) / kScreenUnits;
+    return {static_cast<int>(std::ceil(kPhotoMostWide * perUnit)), static_cast<int>(std::ceil(kPhotoMostHigh * perUnit))};
 }
 
 namespace {
@@ -206,7 +216,7 @@ bool FLICKR_Mode::draw() {
         stillFrame.draw(viewport);
         return true;
     }
-    if (view.slide && view.slideShown < 1 && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
+    if (view.slide && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
     drawBackground();
     if (view.title) drawTitleCard(textScale);
     if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
@@ -243,18 +253,18 @@ std::string FLICKR_Mode::photoCopyKey(const Slide& slide) const {
            normal;
 }
 
-// Before anything else of a fade frame: the photo drawn opaque and copied,
-// once a photo and viewport; the background then covers it.
+// Before anything else of a frame that draws the photo: the photo drawn
+// opaque and copied, once a turn and viewport; the background then covers it.
 void FLICKR_Mode::keepPhoto(const Slide& slide) {
     const int viewport = theLayer().drawnView();
     const std::string key = photoCopyKey(slide);
-    if (stillFrame.holds(key, viewport)) return;
+    if (photoCopy.holds(key, viewport)) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     glNormal3f(photoNormal[0], photoNormal[1], photoNormal[2]);
     drawPhoto(slide.picture.textureId,
               photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenHeight), 1, true);
     glPopAttrib();
-    stillFrame.keep(key, viewport);
+    photoCopy.keep(key, viewport);
 }
 
 void FLICKR_Mode::stepTitleCard(float& step, float baseAlpha) {
@@ -367,9 +377,9 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glGetFloatv(GL_CURRENT_NORMAL, normal);
     photoNormal = {normal[0], normal[1], normal[2]};
     int x = 0, y = 0, width = 0, height = 0;
-    if (!covers && !drawUnderPhoto && stillFrame.holds(photoCopyKey(slide), theLayer().drawnView()) &&
+    if (!drawUnderPhoto && photoCopy.holds(photoCopyKey(slide), theLayer().drawnView()) &&
         photoPixels(e, x, y, width, height)) {
-        stillFrame.drawBlended(theLayer().drawnView(), shown, x, y, width, height);
+        photoCopy.drawBlended(theLayer().drawnView(), std::min(shown, 1.0f), x, y, width, height);
         // What drawing the photo leaves behind, which the marks and texts after it draw with.
         glLoadIdentity();
         glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);

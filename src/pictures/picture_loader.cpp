@@ -61,8 +61,15 @@ private:
 };
 }  // namespace
 
-TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned) {
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned, ShownBox box) {
     if (turned) std::swap(pictureWidth, pictureHeight);
+    if (box.width > 0 && box.height > 0 && pictureWidth > 0 && pictureHeight > 0 &&
+        (pictureWidth > box.width || pictureHeight > box.height)) {
+        const double scale = std::min(static_cast<double>(box.width) / pictureWidth,
+                                      static_cast<double>(box.height) / pictureHeight);
+        pictureWidth = static_cast<int>(std::ceil(pictureWidth * scale));
+        pictureHeight = static_cast<int>(std::ceil(pictureHeight * scale));
+    }
     TextureSize size;
     size.width = textureSide(std::max(pictureWidth, 1), maxSide);
     size.height = textureSide(std::max(pictureHeight, 1), maxSide);
@@ -118,7 +125,7 @@ namespace {
 int photoMaxSide(int maxTextureSide) { return std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide); }
 
 // A JPEG or PNG's bytes into `out`, turned upright; the bytes are let go as soon as they are decoded.
-DecodedPicture decodeBytes(std::string bytes, int maxTextureSide) {
+DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box) {
     DecodedPicture out;
     const int maxSide = photoMaxSide(maxTextureSide);
     int width = 0, height = 0;
@@ -126,7 +133,7 @@ DecodedPicture decodeBytes(std::string bytes, int maxTextureSide) {
     // Only a JPEG has EXIF; anything else reads as upright.
     const platform::ExifFacts exif = platform::readExifFacts(bytes);
     const bool turned = turnsQuarter(exif.orientation);
-    const TextureSize size = photoTextureSize(width, height, maxSide, turned);
+    const TextureSize size = photoTextureSize(width, height, maxSide, turned, box);
     out.width = size.width;
     out.height = size.height;
     out.taken = exif.taken;
@@ -148,7 +155,7 @@ DecodedPicture decodeBytes(std::string bytes, int maxTextureSide) {
 
 // A TGA from the user's own folder: read whole (the format has no scales),
 // its rows as the file has them, stretched into the texture.
-DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide) {
+DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide, ShownBox box) {
     DecodedPicture out;
     TgaHeaderInfo info;
     std::vector<std::uint8_t> pixels;
@@ -173,7 +180,7 @@ DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide) {
             q[3] = 255;
         }
     std::vector<std::uint8_t>().swap(pixels);
-    const TextureSize size = photoTextureSize(info.width, info.height, photoMaxSide(maxTextureSide));
+    const TextureSize size = photoTextureSize(info.width, info.height, photoMaxSide(maxTextureSide), false, box);
     out.width = size.width;
     out.height = size.height;
     out.pictureWidth = info.width;
@@ -184,7 +191,8 @@ DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide) {
 }
 }  // namespace
 
-DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel) {
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel,
+                             ShownBox box) {
     DecodedPicture out;
     const bool isUrl = pictureIsDownloaded(name);
     if (endsWithTga(name)) {
@@ -205,10 +213,11 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
         out.error = "cannot read " + name;
         return out;
     }
-    return decodeBytes(std::move(bytes), maxTextureSide);
+    return decodeBytes(std::move(bytes), maxTextureSide, box);
 }
 
-DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel) {
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel,
+                                 ShownBox box) {
     std::string bytes;
     if (cancel && cancel->cancelled()) return {};
     if (!readFile(path, bytes)) {
@@ -216,8 +225,8 @@ DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, co
         out.error = "cannot read " + path;
         return out;
     }
-    if (endsWithTga(path)) return decodeTga(bytes, maxTextureSide);
-    return decodeBytes(std::move(bytes), maxTextureSide);
+    if (endsWithTga(path)) return decodeTga(bytes, maxTextureSide, box);
+    return decodeBytes(std::move(bytes), maxTextureSide, box);
 }
 
 bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture& texture) {

@@ -61,14 +61,25 @@ struct DecodedPicture {
     std::optional<platform::LocalTime> taken;  // when the photo was taken, as its EXIF says
 };
 
+// The most screen pixels a photo is shown on, across and down (none: 0). A
+// larger picture is shown shrunk to fit, keeping its shape, so its texture
+// need hold no more than that: more would cost memory and upload time and,
+// sampled down several times over, only shimmer.
+struct ShownBox {
+    int width = 0, height = 0;
+};
+
 // Any thread (the loader's): a JPEG or PNG named by a web address (through the
 // disk cache) or by a file, decoded and stretched for a texture whose sides
-// are at most `maxTextureSide`. The slow half of loadPicture.
-DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
+// are at most `maxTextureSide`, and no larger than showing it in `box` needs.
+// The slow half of loadPicture.
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
+                             ShownBox box = {});
 
 // Any thread: a picture of the user's own folders, by its path (JPEG, PNG or
 // TGA by its name), decoded as decodePicture decodes one.
-DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel = nullptr);
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
+                                 ShownBox box = {});
 
 // The loader's routing: whether loadPicture and decodePicture download `name`
 // (a web address by the platform's rule, the one test of what leaves the
@@ -114,9 +125,11 @@ int textureSide(int pictureSide, int maxSide);
 // enlarging (a JPEG is decoded scaled down as far as that allows). The one
 // place that sizes a photo. `pictureWidth` x `pictureHeight` is the picture
 // as stored; turned a quarter (EXIF orientations 5-8) its texture is sized
-// for it as shown, and the cover's sides are the texture's swapped.
+// for it as shown, and the cover's sides are the texture's swapped. A picture
+// larger than `box` is sized as shrunk to fit it.
 struct TextureSize {
     int width = 0, height = 0;            // the texture, for the picture as shown
     int coverWidth = 0, coverHeight = 0;  // in the picture's own rows and columns
 };
-TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned = false);
+TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, bool turned = false,
+                             ShownBox box = {});

@@ -160,6 +160,38 @@ TEST_F(PhotoSourcesTest, AFolderThatVanishesMidShowGivesWayToTheNext) {
     EXPECT_EQ(run(2), (Events{"card sky", "s1"}));
 }
 
+// A camera's photo is shown shrunk to the screen: its texture holds what the
+// screen shows (the next power of two), not the picture's own thousands of pixels.
+TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{3000, 2000}, {1200, 3000}}) {
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 0x80);
+        fs::create_directories(folder(""));
+        ASSERT_TRUE(platform::writePng(folder("large.png"), c.width, c.height, rgba));
+        FLICKR_Mode& m = start(folder(""));
+        ASSERT_TRUE(m.anyLoaded);
+        std::vector<std::string> events;
+        for (int frame = 0; frame < 2000 && events.size() < 2; ++frame) {
+            const Events more = run(1, 1);
+            events.insert(events.end(), more.begin(), more.end());
+        }
+        ASSERT_EQ(events.size(), 2u) << "the card and the photo";
+        const PictureTexture& picture = m.slides[static_cast<std::size_t>(m.currentSlide)].picture;
+        EXPECT_EQ(picture.pictureWidth, c.width);
+        EXPECT_EQ(picture.pictureHeight, c.height);
+        const FLICKR_Mode::Extent e = FLICKR_Mode::photoExtent(c.width, c.height, displayInfo.screenHeight);
+        const float perUnit = static_cast<float>(displayInfo.screenHeight) / 24;
+        const float shownWidth = (e.right - e.left) * perUnit, shownHeight = (e.top - e.bottom) * perUnit;
+        EXPECT_GE(picture.width, shownWidth) << c.width << "x" << c.height << ": never enlarged on screen";
+        EXPECT_GE(picture.height, shownHeight) << c.width << "x" << c.height;
+        EXPECT_LT(picture.width, 2 * shownWidth) << c.width << "x" << c.height;
+        EXPECT_LT(picture.height, 2 * shownHeight) << c.width << "x" << c.height;
+        theLayer().shutDown();
+    }
+}
+
 TEST_F(PhotoSourcesTest, AFolderWithNoPicturesAndAMissingOneLoadNothing) {
     write(folder("notes.txt"), "words");
     FLICKR_Mode& m = start(folder("") + ";" + here.file("missing"));

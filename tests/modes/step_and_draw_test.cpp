@@ -241,7 +241,7 @@ TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
         auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode());
-        if (f && f->view.slide && f->view.slideShown < 1 && f->stillFrame.kept()) ++fromCopy;
+        if (f && f->view.slide && f->view.slideShown < 1 && f->photoCopy.kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [] {
         if (auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode())) f->drawUnderPhoto = true;
