@@ -538,11 +538,19 @@ void BM_FolderSlideshow(benchmark::State& state) {
             state.counters["list_MiB"] = folder.heapBytes() / 1048576.0;
         } else {
             frames.clear();
+            // TARVO_BENCH_FRAMES names a file that gets each frame's time and what it showed.
+            const char* dump = std::getenv("TARVO_BENCH_FRAMES");
+            std::ofstream log;
+            if (dump) log.open(dump);
             for (int i = 0; i < 3000; ++i) {
                 auto begin = std::chrono::steady_clock::now();
                 theLayer().render();
                 finish();
                 frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                if (log)
+                    log << i << ' ' << frames.back() << " title " << mode.view.title << " slide " << mode.view.slide
+                        << " shown " << mode.view.slideShown << " kept " << !mode.view.stillKey.empty() << " loading "
+                        << mode.slideLoading << '\n';
             }
         }
         theLayer().shutDown();

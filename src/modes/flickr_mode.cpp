@@ -68,6 +68,7 @@ bool FLICKR_Mode::start() {
     createBackground(background, backgroundList, colour());
     stillFrame.prepare();
     photoCopy.prepare();
+    backdrop.prepare();
     return true;
 }
 
@@ -126,6 +127,7 @@ bool FLICKR_Mode::stop() {
     deleteBackground(background, backgroundList);
     stillFrame.release();
     photoCopy.release();
+    backdrop.release();
     return true;
 }
 

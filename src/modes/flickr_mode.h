@@ -155,6 +155,12 @@ public:
     // draws it, rather than sampling the photo's large texture again. Lighting
     // counts, so the normal the photo is drawn with is part of its key.
     StillFrame photoCopy;
+    // What a photo's turn shows around it and never changes (the background
+    // and the tag bar), kept from its first frame: a fade frame draws that
+    // copy and then the photo's slide alone. The normal the background left,
+    // which the slide's drawing starts from, goes with it.
+    StillFrame backdrop;
+    std::array<float, 3> backdropNormal{0, 0, 1};
     std::array<float, 3> photoNormal{0, 0, 1};
     // Draws what a held photo hides and keeps no still frame: the reference
     // the tests compare the cheaper frames with.
@@ -178,6 +184,8 @@ private:
     void drawBackground();
     std::string stillKey(const Slide& slide) const;
     std::string photoCopyKey(const Slide& slide) const;
+    std::string backdropKey();
+    void drawBackdrop(float textScale);
     void keepPhoto(const Slide& slide);
     void stepTitleCard(float& step, float baseAlpha);
     void drawTitleCard(float textScale) const;

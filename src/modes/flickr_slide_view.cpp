@@ -217,12 +217,46 @@ bool FLICKR_Mode::draw() {
         return true;
     }
     if (view.slide && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
-    drawBackground();
-    if (view.title) drawTitleCard(textScale);
-    if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
-    drawTagBar(textScale);
+    if (view.slide && !view.title && !drawUnderPhoto) {
+        drawBackdrop(textScale);
+        drawSlide(slides[view.slideIndex], view.slideShown);
+    } else {
+        drawBackground();
+        if (view.title) drawTitleCard(textScale);
+        if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
+        drawTagBar(textScale);
+    }
     if (!key.empty()) stillFrame.keep(key, viewport);
     return true;
+}
+
+// The background and the tag bar, from their copy when it stands for them;
+// the slide, drawn next, finds the state the background alone leaves.
+void FLICKR_Mode::drawBackdrop(float textScale) {
+    const int viewport = theLayer().drawnView();
+    const std::string key = backdropKey();
+    if (backdrop.holds(key, viewport)) {
+        backdrop.draw(viewport);
+    } else {
+        drawBackground();
+        GLfloat normal[3] = {};
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        backdropNormal = {normal[0], normal[1], normal[2]};
+        drawTagBar(textScale);
+        backdrop.keep(key, viewport);
+    }
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glNormal3f(backdropNormal[0], backdropNormal[1], backdropNormal[2]);
+}
+
+// The tag bar's text, colours and size, and the background's texture.
+std::string FLICKR_Mode::backdropKey() {
+    const PhotoSource* source = currentSource();
+    return "backdrop " + std::to_string(background.textureId) + ' ' + std::to_string(rgbidx) + ' ' +
+           std::to_string(sourceIndex) + ' ' + std::to_string(source ? static_cast<int>(source->kind) : -1) + ' ' +
+           std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
+           std::to_string(displayInfo.screenHeight) + '\n' + tagName;
 }
 
 void FLICKR_Mode::drawBackground() {

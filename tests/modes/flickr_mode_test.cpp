@@ -357,7 +357,7 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
     EXPECT_GT(slideFrames, 0);
 }
 
-TEST_F(FlickrModeTest, NeverMoreThanFiveTexturesAlive) {
+TEST_F(FlickrModeTest, NeverMoreThanSixTexturesAlive) {
     tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}});
     tag("food", {{"f", "/a.jpg", ""}});
     start("sky;food");
@@ -366,7 +366,7 @@ TEST_F(FlickrModeTest, NeverMoreThanFiveTexturesAlive) {
         theLayer().render();
         if (frame % 10 == 0) most = std::max(most, liveTextures());
     }
-    EXPECT_EQ(most, 5) << "the background, two slides, the copy of a held frame and that of its photo";
+    EXPECT_EQ(most, 6) << "the background, two slides, and the copies of a held frame, of its photo and of what surrounds it";
     theLayer().shutDown();
     EXPECT_EQ(liveTextures(), 0) << "stop gives every texture back";
 }
