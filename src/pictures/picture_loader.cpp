@@ -49,8 +49,24 @@ public:
         pictureWidth = pictureWidth_;
         pictureHeight = pictureHeight_;
         stretcher.emplace(decodedWidth, decodedHeight, width, height);
+        rowBytes = static_cast<std::size_t>(decodedWidth) * 4;
     }
-    void row(const unsigned char* rgba) override { stretcher->addRow(rgba); }
+    // A photo is shown opaque: a see-through pixel (a PNG's) is taken as
+    // lying over black, so that whatever colour a transparent area happens
+    // to store never shows, and soft edges darken as they would over black.
+    void row(const unsigned char* rgba) override {
+        const std::size_t bytes = rowBytes;
+        std::size_t i = 3;
+        while (i < bytes && rgba[i] == 255) i += 4;
+        if (i >= bytes) {
+            stretcher->addRow(rgba);
+            return;
+        }
+        over.assign(rgba, rgba + bytes);
+        for (std::size_t p = 0; p < bytes; p += 4)
+            for (std::size_t c = 0; c < 3; ++c) over[p + c] = static_cast<unsigned char>((over[p + c] * over[p + 3] + 127) / 255);
+        stretcher->addRow(over.data());
+    }
     std::vector<std::uint8_t> take() { return stretcher ? stretcher->take() : std::vector<std::uint8_t>(); }
 
     int pictureWidth = 0, pictureHeight = 0;
@@ -58,6 +74,8 @@ public:
 private:
     int width, height;
     std::optional<RowStretcher> stretcher;
+    std::size_t rowBytes = 0;
+    std::vector<unsigned char> over;
 };
 }  // namespace
 

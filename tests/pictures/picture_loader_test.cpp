@@ -4,6 +4,7 @@
 #include "pictures/picture_loader.h"
 #include "pictures/stretch.h"
 #include "platform/image_decode.h"
+#include "platform/png_write.h"
 #include "test_server.h"
 
 #include <cstdlib>
@@ -174,6 +175,32 @@ TEST_F(PictureLoaderTest, JpegFileBecomesAnRgbaTextureOfTheSideRule) {
     EXPECT_EQ(t.format, static_cast<GLenum>(GL_RGBA));
     auto pixels = texels(t);
     for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255);
+}
+
+// A PNG's transparent half stores red: shown opaque, as if over black, it is
+// black; its half-transparent band is half as bright; its opaque half is as it is.
+TEST_F(PictureLoaderTest, SeeThroughPixelsAreShownAsOverBlack) {
+    CurrentDir here(settingsDir.path());
+    std::vector<unsigned char> rgba(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            unsigned char* p = &rgba[static_cast<std::size_t>(y * 64 + x) * 4];
+            const unsigned char alpha = x < 16 ? 255 : x < 32 ? 128 : 0;
+            p[0] = x < 16 ? 0 : 255;
+            p[1] = x < 16 ? 200 : 0;
+            p[2] = 0;
+            p[3] = alpha;
+        }
+    ASSERT_TRUE(platform::writePng("clear.png", 64, 64, rgba));
+    const DecodedPicture picture = decodePictureFile("clear.png", 2048);
+    ASSERT_TRUE(picture.ok) << picture.error;
+    ASSERT_EQ(picture.width, 64);
+    auto at = [&](int x, int c) { return static_cast<int>(picture.pixels[static_cast<std::size_t>(32 * 64 + x) * 4 + c]); };
+    EXPECT_EQ(at(4, 1), 200) << "opaque: unchanged";
+    EXPECT_EQ(at(4, 3), 255);
+    EXPECT_NEAR(at(24, 0), 128, 1) << "half see-through red: half as bright";
+    EXPECT_EQ(at(48, 0), 0) << "see-through red: black, not red";
+    EXPECT_EQ(at(48, 3), 255) << "shown opaque";
 }
 
 // Damage that picture viewers shrug off: bytes between markers, data cut a
