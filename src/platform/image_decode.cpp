@@ -73,6 +73,25 @@ void limitScans(j_common_ptr info) {
     std::longjmp(error->jump, 1);
 }
 
+// A CMYK row into RGBA in place, ink taken away from white (no colour
+// profile). Files with Adobe's marker, as nearly all CMYK JPEGs are, store
+// the inks inverted (255: none).
+void cmykToRgba(unsigned char* row, unsigned width, bool inverted) {
+    for (unsigned x = 0; x < width; ++x, row += 4) {
+        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        row[0] = static_cast<unsigned char>((c * k + 127) / 255);
+        row[1] = static_cast<unsigned char>((m * k + 127) / 255);
+        row[2] = static_cast<unsigned char>((y * k + 127) / 255);
+        row[3] = 255;
+    }
+}
+
 // Through libjpeg's own interface (TurboJPEG's decodes only whole pictures):
 // one row is decoded at a time, at the chosen scale, and handed on.
 bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight) {
@@ -106,7 +125,9 @@ bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int
     const tjscalingfactor factor = scaleFor(pictureWidth, pictureHeight, coverWidth, coverHeight);
     info.scale_num = static_cast<unsigned>(factor.num);
     info.scale_denom = static_cast<unsigned>(factor.denom);
-    info.out_color_space = JCS_EXT_RGBA;
+    // libjpeg turns no CMYK into RGB: those rows come as CMYK and are turned here.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     rows.begin(pictureWidth, pictureHeight, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -114,6 +135,7 @@ bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int
     while (info.output_scanline < info.output_height) {
         // A source in memory never suspends; should it, finishing below reports too few rows.
         if (jpeg_read_scanlines(&info, line, 1) != 1) break;
+        if (cmyk) cmykToRgba(line[0], info.output_width, info.saw_Adobe_marker);
         rows.row(line[0]);
     }
     jpeg_finish_decompress(&info);

@@ -111,6 +111,38 @@ TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
     EXPECT_TRUE(platform::decodeImage(pngOf(4000, 2900), image, why)) << why;
 }
 
+// Print work saved as CMYK (Adobe's inverted inks, as TurboJPEG writes them):
+// shown in its colours, not refused.
+TEST(PictureBudget, ACmykJpegIsShownInItsColours) {
+    std::vector<unsigned char> inks(64 * 48 * 4);
+    for (std::size_t p = 0; p < inks.size(); p += 4) {
+        const bool left = (p / 4) % 64 < 32;
+        // Inverted inks: red is full magenta and yellow; blue full cyan and magenta.
+        inks[p] = left ? 255 : 0;
+        inks[p + 1] = 0;
+        inks[p + 2] = left ? 0 : 255;
+        inks[p + 3] = 255;
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(handle, inks.data(), 64, 0, 48, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 95, 0), 0);
+    const std::string bytes(reinterpret_cast<char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    platform::DecodedImage image;
+    std::string why;
+    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    ASSERT_EQ(image.width, 64);
+    auto at = [&](int x, int c) { return static_cast<int>(image.rgba[static_cast<std::size_t>(24 * 64 + x) * 4 + c]); };
+    EXPECT_GT(at(8, 0), 230) << "red";
+    EXPECT_LT(at(8, 1), 25);
+    EXPECT_LT(at(8, 2), 25);
+    EXPECT_LT(at(56, 0), 25) << "blue";
+    EXPECT_GT(at(56, 2), 230);
+    EXPECT_EQ(at(56, 3), 255);
+}
+
 // A progressive JPEG keeps every coefficient until its last scan: a header
 // claiming 64 megapixels of full colour would cost 384 MiB whatever the scale.
 TEST(PictureBudget, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
