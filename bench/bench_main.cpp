@@ -550,7 +550,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
                 if (log)
                     log << i << ' ' << frames.back() << " title " << mode.view.title << " slide " << mode.view.slide
                         << " shown " << mode.view.slideShown << " kept " << !mode.view.stillKey.empty() << " loading "
-                        << mode.slideLoading << '\n';
+                        << mode.slideLoading << " copy " << mode.photoCopy.kept() << " backdrop " << mode.backdrop.kept() << '\n';
             }
         }
         theLayer().shutDown();

@@ -213,8 +213,12 @@ int main() {
         return 1;
     }
     if (command == L"keys") {
-        // Typed keys go to the foreground window, as the user's would.
-        SetForegroundWindow(window);
+        // Typed keys go to the foreground window, as the user's would; Wine
+        // makes a window foreground once the X server gives it the focus.
+        for (DWORD waited = 0; GetForegroundWindow() != window && waited < 3000; waited += 100) {
+            SetForegroundWindow(window);
+            Sleep(100);
+        }
         Sleep(200);
         for (int i = 4; i < argc; ++i)
             if (!typeKey(narrow(args[i]))) {

@@ -74,7 +74,10 @@ check "centred on the 1024x768 screen ($RECT)" near_middle "$RECT" 512 384
 # Its picture, with the pointer off it (a radio button under it would be lit).
 xdotool mousemove 0 0; pause 0.3
 import -window root -crop "$RECT" +repage "$ARTEFACTS/windows-settings.png" 2>/dev/null
-check "Down chooses the next mode" eval 'drive keys down; checked_is "&RSS feeds"'
+# The first key after the picture: should the dialog not have had the focus
+# back from the X server yet (Clock still chosen a moment later), it is typed once more.
+check "Down chooses the next mode" eval 'drive keys down; checked_is "&RSS feeds" ||
+  { pause 0.5; checked_is "&Clock" && drive keys down; checked_is "&RSS feeds"; }'
 check "Shift+Tab goes back from the group to Cancel" eval 'drive keys shift+tab; focus_is Cancel'
 drive keys escape
 wait_exit 10
