@@ -216,14 +216,17 @@ bool FLICKR_Mode::draw() {
         stillFrame.draw(viewport);
         return true;
     }
-    if (view.slide && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
+    // A slide not shown at all (the first and last frames of its fades) draws
+    // nothing but fully transparent colour, which changes no pixel.
+    const bool slide = view.slide && (view.slideShown > 0 || drawUnderPhoto);
+    if (slide && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
     if (view.slide && !view.title && !drawUnderPhoto) {
         drawBackdrop(textScale);
-        drawSlide(slides[view.slideIndex], view.slideShown);
+        if (slide) drawSlide(slides[view.slideIndex], view.slideShown);
     } else {
         drawBackground();
         if (view.title) drawTitleCard(textScale);
-        if (view.slide) drawSlide(slides[view.slideIndex], view.slideShown);
+        if (slide) drawSlide(slides[view.slideIndex], view.slideShown);
         drawTagBar(textScale);
     }
     if (!key.empty()) stillFrame.keep(key, viewport);
