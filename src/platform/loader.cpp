@@ -2,6 +2,7 @@
 #include "platform/loader.h"
 
 #include "platform/ascii_text.h"
+#include "platform/platform.h"
 
 #include <condition_variable>
 #include <deque>
@@ -32,7 +33,11 @@ struct Task {
 class Pool {
 public:
     Pool() {
-        for (int i = 0; i < kLoaderThreads; ++i) threads.emplace_back([this] { work(); });
+        for (int i = 0; i < kLoaderThreads; ++i)
+            threads.emplace_back([this] {
+                lowerThisThreadPriority();
+                work();
+            });
     }
     // At exit: every job still running is cancelled, so this never waits on the network.
     ~Pool() {

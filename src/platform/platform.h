@@ -298,6 +298,14 @@ void limitAllocatorArenas();
 // would climb picture after picture. Called after each picture is done with.
 void releaseFreeMemory();
 
+// The calling thread yields to the others when the processor is busy: the
+// loader's, so that decoding a large photo takes its time from the frames
+// less. Within the program's own share; nothing runs above normal.
+void lowerThisThreadPriority();
+// The calling thread's priority against a normal thread's (positive: lower),
+// as the system counts it; for tests.
+int thisThreadPriorityDrop();
+
 // Seams for tests. Each override stays until reset with std::nullopt / nullptr.
 namespace testing {
 void setTickCount(std::optional<std::uint32_t> ms);

@@ -2,6 +2,7 @@
 // applied, transfers stopped at once, and the limits on transfers at a time.
 #include "platform/http.h"
 #include "platform/loader.h"
+#include "platform/platform.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,20 @@ TEST(Loader, AppliesRunOnThePollingThreadAndOnlyThere) {
     EXPECT_TRUE(jobOffThread);
     std::sort(applied.begin(), applied.end());
     EXPECT_EQ(applied, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Decoding a large photo must give way to drawing frames: the loader's
+// threads run below the window thread's priority.
+TEST(Loader, JobsRunBelowTheCallersPriority) {
+    platform::LoadGroup group;
+    std::atomic<int> drop{-1};
+    group.submit("", [&](const platform::CancelToken&) -> platform::Apply {
+        drop = platform::thisThreadPriorityDrop();
+        return {};
+    });
+    ASSERT_TRUE(drain(group));
+    EXPECT_EQ(platform::thisThreadPriorityDrop(), 0);
+    EXPECT_GT(drop.load(), 0);
 }
 
 TEST(Loader, AbandonedWorkIsNeverAppliedAndItsTransfersStopAtOnce) {

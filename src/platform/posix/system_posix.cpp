@@ -5,11 +5,14 @@
 
 #include <malloc.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -21,6 +24,16 @@ void limitAllocatorArenas() {
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
 }
 void releaseFreeMemory() { malloc_trim(0); }
+
+// Linux keeps a nice value for each thread: its own id names it alone.
+void lowerThisThreadPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10); }
+
+int thisThreadPriorityDrop() {
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    const int process = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    return errno == 0 ? own - process : 0;
+}
 
 namespace {
 std::uint64_t monotonicNowMs() {

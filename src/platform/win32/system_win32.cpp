@@ -17,6 +17,13 @@ namespace platform {
 void limitAllocatorArenas() {}
 void releaseFreeMemory() { _heapmin(); }
 
+void lowerThisThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }
+
+int thisThreadPriorityDrop() {
+    const int priority = GetThreadPriority(GetCurrentThread());
+    return priority == THREAD_PRIORITY_ERROR_RETURN ? 0 : THREAD_PRIORITY_NORMAL - priority;
+}
+
 namespace {
 std::string knownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
