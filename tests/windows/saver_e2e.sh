@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tarvo.scr as Windows runs it, under Wine in a private X server: /s fills the
 # screen with the user's name, a pointer move or Escape ends it with 0; the
-# RSS and photo modes draw from a loopback server; the mode chosen with R is in
+# RSS and photo modes draw from a loopback server, and the photo mode from a
+# folder named from %USERPROFILE%; the mode chosen with R is in
 # the registry for the next run; --help and --version reach the console; /p
 # with a bad handle ends at once. (The configure action, a dialog on Windows,
 # has settings_dialog_e2e.sh.)
@@ -94,5 +95,24 @@ xdotool key Escape
 wait_exit 5
 check "Escape ends the photo mode with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 kill $web
+
+# A folder of the user's own pictures, written as Windows users write it.
+profile=$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
+pictures=$(winepath -u "$profile\\Pictures\\Tarvo e2e" 2>/dev/null)
+check "the Wine user's Pictures folder is found ($pictures)" test -n "$profile" -a -n "$pictures"
+if [ -n "$pictures" ]; then
+  mkdir -p "$pictures/nested"
+  convert -size 800x600 xc:'#c800c8' "$pictures/nested/magenta.png"
+  printf '[FLICKR_RSS:populartags]\r\n%%USERPROFILE%%\\Pictures\\Tarvo e2e\r\n' > tarvo_feeds.txt
+  folder_photo() { near "$(pixel "$(shot folder)" 512 384)" "200,0,200" 60; }
+  start_saver /s
+  check "a folder named from %USERPROFILE% shows its picture" eventually 60 folder_photo
+  echo "the folder's picture in the middle: $(pixel "$WORK/folder.png" 512 384)"
+  cp "$WORK/folder.png" "$ARTEFACTS/windows-photo-folder.png"
+  xdotool key Escape
+  wait_exit 5
+  check "Escape ends the folder's show with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+  rm -rf "$pictures"
+fi
 
 finish
