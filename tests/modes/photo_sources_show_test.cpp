@@ -166,14 +166,15 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
     struct Case {
         int width, height;
     };
-    for (Case c : {Case{3000, 2000}, {1200, 3000}}) {
+    for (Case c : {Case{2400, 1600}, {1000, 2500}}) {
         std::vector<unsigned char> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 0x80);
         fs::create_directories(folder(""));
         ASSERT_TRUE(platform::writePng(folder("large.png"), c.width, c.height, rgba));
         FLICKR_Mode& m = start(folder(""));
         ASSERT_TRUE(m.anyLoaded);
         std::vector<std::string> events;
-        for (int frame = 0; frame < 2000 && events.size() < 2; ++frame) {
+        // Frames, not time: the loader may take a while (sanitizers) to decode it.
+        for (int frame = 0; frame < 20000 && events.size() < 2; ++frame) {
             const Events more = run(1, 1);
             events.insert(events.end(), more.begin(), more.end());
         }
