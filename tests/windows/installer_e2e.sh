@@ -19,8 +19,7 @@ runner=$(mktemp)
 printf '#!/bin/sh\nexec wine '\''%s'\'' "$@"\n' "$INSTALLED" > "$runner"
 chmod +x "$runner"
 source "$(dirname "$0")/../e2e/lib.sh" "$runner" "${4:-$PWD/e2e-artefacts}"
-source "$(dirname "$0")/own_desktop.sh"
-trap 'end_own_wine_desktop; cleanup; rm -f "$runner"' EXIT
+trap 'cleanup; rm -f "$runner"' EXIT
 wineserver -p 60 >/dev/null 2>&1 || true
 
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvo'
@@ -89,7 +88,6 @@ check "the current screen saver is still the user's" test "$(reg_value "$DESKTOP
 
 # The installed saver runs: it cannot be replaced then, and says so.
 start_x
-own_wine_desktop
 start_saver /s
 check "the installed Tarvo.scr runs full screen" alive
 installer /S; code=$?

@@ -16,10 +16,10 @@ runner=$(mktemp)
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$SCR" > "$runner"
 chmod +x "$runner"
 source "$(dirname "$0")/../e2e/lib.sh" "$runner" "${2:-$PWD/e2e-artefacts}"
-source "$(dirname "$0")/own_desktop.sh"
-trap 'end_own_wine_desktop; cleanup; rm -f "$runner"' EXIT
+trap 'cleanup; rm -f "$runner"' EXIT
 start_x
-own_wine_desktop
+# Wine's server outlives each program: the next start is quicker.
+wineserver -p 60 >/dev/null 2>&1 || true
 
 brightness() {  # mean brightness (0-255) of a region WxH+X+Y of a screenshot
   convert "$1" -crop "$2" -colorspace Gray -format "%[fx:int(255*mean)]" info:

@@ -15,9 +15,9 @@ export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVER
 # Labels such as "Edit feed list…" pass through Wine's command line as UTF-8.
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/../e2e/lib.sh" "$SCR" "${3:-$PWD/e2e-artefacts}"
-source "$(dirname "$0")/own_desktop.sh"
 start_x
-own_wine_desktop
+# Wine's server outlives each program: the next start is quicker.
+wineserver -p 60 >/dev/null 2>&1 || true
 # With no window manager in the X server, Wine draws the dialog's frame and
 # caption itself (title, icon, close button) when told the program's windows
 # are not decorated by one. For Tarvo.scr only, and only for this run.
@@ -34,7 +34,6 @@ restore() {
   wine reg delete "$app_key" /f >/dev/null 2>&1
   wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
   [ -n "$lent_marlett" ] && rm -f "$marlett"
-  end_own_wine_desktop
   cleanup
 }
 trap restore EXIT
