@@ -4,7 +4,8 @@
 // window is a top-most pop-up over the whole virtual screen whose class has its
 // own device context, a black brush and no cursor, with a viewport for each
 // monitor (followed when monitors come and go); the preview is a child
-// window filling the parent it was given; the system's "start a screen saver"
+// window filling the parent it was given, shown through the parent's device
+// context (see presentPreview); the system's "start a screen saver"
 // and "power the monitor down" commands are swallowed while it runs. Messages
 // become the saver's events in a queue that waitEvent hands out; deciding what
 // closes the saver is the shell's.
@@ -14,6 +15,7 @@
 #include <windows.h>
 #include <windowsx.h>
 #include <mmsystem.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <deque>
@@ -40,6 +42,7 @@ struct Win32Window {
     std::vector<RECT> monitors;
     RECT virtualScreen{};
     std::int64_t monitorsReadAt = 0;
+    std::vector<unsigned char> previewPixels;  // Foreign: the frame read back, rows bottom up
 };
 Win32Window state;
 bool failContextOnce = false;
@@ -223,7 +226,8 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     if (request.kind != WindowKind::Offscreen) {
         // The frame pace needs waits finer than the default 15.6 ms timer.
         state.timerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
-        SetForegroundWindow(window);
+        // A preview leaves the keyboard with the dialog that shows it.
+        if (request.kind != WindowKind::Foreign) SetForegroundWindow(window);
     }
     return true;
 }
@@ -288,9 +292,53 @@ void closeWindow() {
     state = Win32Window{};
 }
 
+namespace {
+// The parent's device context clipped to the preview's place in it, and
+// that place; null when the parent is gone. Wine gives a window whose parent
+// belongs to another process a device context that reaches no drawable, so
+// whatever the saver drew into its own child stayed unseen there; the
+// parent's own context reaches the screen on Wine and on Windows alike.
+HDC previewDC(RECT& place) {
+    RECT area{};
+    if (!state.parent || !GetClientRect(state.window, &area) || area.right <= 0 || area.bottom <= 0) return nullptr;
+    POINT at{0, 0};
+    MapWindowPoints(state.window, state.parent, &at, 1);
+    // Not clipped by the parent's children: the preview is one of them.
+    HDC dc = GetDCEx(state.parent, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc) return nullptr;
+    place = RECT{at.x, at.y, at.x + area.right, at.y + area.bottom};
+    IntersectClipRect(dc, place.left, place.top, place.right, place.bottom);
+    return dc;
+}
+
+// The preview's frame goes to the screen with GDI: read back from the back
+// buffer (a thumbnail's few pixels) and drawn through the parent.
+void presentPreview() {
+    RECT place{};
+    HDC dc = previewDC(place);
+    if (!dc) return;
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    state.previewPixels.resize(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, state.previewPixels.data());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // positive: rows bottom up, as OpenGL reads them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, place.left, place.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), state.previewPixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(state.parent, dc);
+}
+}  // namespace
+
 void swapBuffers() {
     if (!state.dc || !state.context) return;
-    SwapBuffers(state.dc);
+    if (state.kind == WindowKind::Foreign) presentPreview();
+    else SwapBuffers(state.dc);
     ++presented;
 }
 
@@ -298,6 +346,14 @@ std::uint64_t presentedFrames() { return presented; }
 
 void fillBlack() {
     if (!state.window || !state.dc) return;
+    if (state.kind == WindowKind::Foreign) {
+        RECT place{};
+        if (HDC dc = previewDC(place)) {
+            FillRect(dc, &place, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            ReleaseDC(state.parent, dc);
+        }
+        return;
+    }
     RECT area{};
     GetClientRect(state.window, &area);
     FillRect(state.dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
