@@ -61,8 +61,17 @@ start_server() {
 }
 
 # -noreset: the server keeps its state (the pointer's place) between clients.
-xvfb() { Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp -noreset; }
+# exec: XVFB_PID is the server itself, which cleanup ends.
+xvfb() { exec Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp -noreset; }
+# TARVO_WINE_DISPLAY (set by the Windows suite): the display Wine's desktop
+# runs on. Every program of one Wine server belongs on that display: one on
+# another is handed the desktop's X window numbers, which name other windows
+# there, or none.
 start_x() {
+  if [ -n "${TARVO_WINE_DISPLAY:-}" ]; then
+    export DISPLAY="$TARVO_WINE_DISPLAY"
+    return 0
+  fi
   start_server 50 xvfb || { echo "cannot start Xvfb"; exit 1; }
 }
 
