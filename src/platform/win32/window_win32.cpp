@@ -42,11 +42,14 @@ struct Win32Window {
     std::vector<RECT> monitors;
     RECT virtualScreen{};
     std::int64_t monitorsReadAt = 0;
-    std::vector<unsigned char> previewPixels;  // Foreign: the frame read back, rows bottom up
+    std::vector<unsigned char> previewPixels;  // Foreign: the last frame read back, rows bottom up
+    int previewWidth = 0, previewHeight = 0;
 };
 Win32Window state;
 bool failContextOnce = false;
 std::uint64_t presented = 0;
+
+bool drawPreviewPixels();
 
 void push(EventType type, int key = 0, int x = 0, int y = 0) {
     Event event;
@@ -110,6 +113,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_ERASEBKGND:
         if (state.context) return 1;  // OpenGL paints every pixel
+        break;
+    case WM_PAINT:
+        // A preview uncovered between frames shows its last one again at once.
+        if (state.kind == WindowKind::Foreign && drawPreviewPixels()) {
+            ValidateRect(window, nullptr);
+            return 0;
+        }
         break;
     default:
         break;
@@ -311,17 +321,17 @@ HDC previewDC(RECT& place) {
     return dc;
 }
 
-// The preview's frame goes to the screen with GDI: read back from the back
-// buffer (a thumbnail's few pixels) and drawn through the parent.
-void presentPreview() {
+// Draws the last frame read back through the parent; false when there is none
+// of the preview's present size.
+bool drawPreviewPixels() {
     RECT place{};
     HDC dc = previewDC(place);
-    if (!dc) return;
+    if (!dc) return false;
     const int width = place.right - place.left, height = place.bottom - place.top;
-    state.previewPixels.resize(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, state.previewPixels.data());
+    if (width != state.previewWidth || height != state.previewHeight || state.previewPixels.empty()) {
+        ReleaseDC(state.parent, dc);
+        return false;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -332,6 +342,21 @@ void presentPreview() {
     SetDIBitsToDevice(dc, place.left, place.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                       static_cast<UINT>(height), state.previewPixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(state.parent, dc);
+    return true;
+}
+
+// The preview's frame goes to the screen with GDI: read back from the back
+// buffer (a thumbnail's few pixels) and drawn through the parent.
+void presentPreview() {
+    RECT area{};
+    if (!GetClientRect(state.window, &area) || area.right <= 0 || area.bottom <= 0) return;
+    state.previewWidth = area.right;
+    state.previewHeight = area.bottom;
+    state.previewPixels.resize(static_cast<std::size_t>(area.right) * area.bottom * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, area.right, area.bottom, GL_BGRA_EXT, GL_UNSIGNED_BYTE, state.previewPixels.data());
+    drawPreviewPixels();
 }
 }  // namespace
 
