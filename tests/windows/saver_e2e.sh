@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Tarvo.scr as Windows runs it, under Wine in a private X server: /s fills the
+# Tarvo.scr as Windows runs it, under Wine on the X server its Wine desktop uses: /s fills the
 # screen with the user's name, a pointer move or Escape ends it with 0; the
 # RSS and photo modes draw from a loopback server, and the photo mode from a
 # folder named from %USERPROFILE%; the mode chosen with R is in

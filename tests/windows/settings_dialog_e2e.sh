@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The settings dialog of Tarvo.scr under Wine, in a private X server, worked
+# The settings dialog of Tarvo.scr under Wine, on the X server its Wine desktop uses, worked
 # with the keyboard and the mouse's messages by dialog_driver: /c, /c:HWND, an
 # empty command line and an unknown switch show it with the remembered mode;
 # OK stores the chosen mode in the registry, Cancel, Escape and the close
