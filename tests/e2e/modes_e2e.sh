@@ -90,8 +90,8 @@ check "Escape ends it" test "$EXIT_CODE" = 0
 start_saver -window
 pause 1
 check "the next start begins in the remembered photo mode" grep -q "^GLLayer_curModeType=2" "$XDG_CONFIG_HOME/tarvo/settings"
-hold n; pause 3
-check "N goes back to the default mode" grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
+hold n
+check "N goes back to the default mode" eventually 5 grep -q "^GLLayer_curModeType=0" "$XDG_CONFIG_HOME/tarvo/settings"
 hold Escape
 wait_exit 5
 check "and ends again with 0" test "$EXIT_CODE" = 0

@@ -70,14 +70,12 @@ read -r wid <&"${HELPER[0]}"
 check "a window to draw into" test -n "$wid"
 XSCREENSAVER_WINDOW="$wid" "$TARVO" -root -fps 2>"$WORK/saver.err" &
 SAVER_PID=$!
-pause 2
-file=$(shot foreign "$wid")
-colour=$(pixel "$file" 200 20)
+foreign_tinted() { colour=$(pixel "$(shot foreign "$wid")" 200 20); near "$colour" "60,60,75" 30; }
+eventually 5 foreign_tinted
 check "the saver draws its tinted background into that window ($colour)" near "$colour" "60,60,75" 30
 echo "resize 800 600" >&"${HELPER[1]}"
-pause 1.5
-file=$(shot foreign-resized "$wid")
-check "the drawing follows a resized window" far "$(pixel "$file" 700 100)" "0,0,0" 20
+foreign_resized() { far "$(pixel "$(shot foreign-resized "$wid")" 700 100)" "0,0,0" 20; }
+check "the drawing follows a resized window" eventually 5 foreign_resized
 kill -TERM "$SAVER_PID"
 wait_exit 1
 check "SIGTERM ends it within a second with exit 0" test "$EXIT_CODE" = 0
@@ -89,7 +87,8 @@ coproc HELPER { "$X_WINDOW_HELPER" 2>/dev/null; }
 read -r wid <&"${HELPER[0]}"
 "$TARVO" -window-id "$wid" 2>"$WORK/saver.err" &
 SAVER_PID=$!
-pause 2
+# Destroyed once the saver draws into it, so that it goes mid-frame.
+eventually 5 foreign_tinted
 echo destroy >&"${HELPER[1]}"
 wait_exit 1
 check "a window destroyed under the saver ends it within a second with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0

@@ -133,14 +133,21 @@ TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
 // A server that answers the feeds in the reverse of their order in the list.
 TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn) {
     TestServer server;
+    // The test says when each feed answers: none before the first frame, then
+    // the last of the list first, so no answer depends on how fast this
+    // machine is that minute.
+    std::atomic<int> released{0}, answered{0};
     std::string list;
     for (int i = 0; i < 4; ++i) {
         // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "literal" + std::string here.
         std::string name = "s";
         name += std::to_string(i);
-        server.server.Get("/" + name, [i, name](const httplib::Request&, httplib::Response& r) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(80 * (4 - i)));
+        server.server.Get("/" + name, [i, name, &released, &answered](const httplib::Request&, httplib::Response& r) {
+            // Bounded, so that a failing test still lets its server stop.
+            for (int waited = 0; released < 4 - i && waited < 10000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             r.set_content("<rss><item><title>" + name + "</title><description>x</description></item></rss>", "text/xml");
+            ++answered;
         });
         list += "S";
         list += std::to_string(i);
@@ -154,6 +161,14 @@ TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn
     theLayer().render();
     EXPECT_TRUE(theLayer().fading()) << "the first frame is the black loading screen";
     EXPECT_EQ(theLayer().fadePosition(), 1.0f);
+    for (int k = 1; k <= 4; ++k) {
+        released = k;
+        for (int frame = 0; frame < 100000 && answered < k; ++frame) theLayer().render();
+        for (int frame = 0; frame < 5; ++frame) theLayer().render();
+        if (k < 4) {
+            EXPECT_TRUE(m.loading()) << "still loading with " << k << " of 4 answered";
+        }
+    }
     for (int frame = 0; frame < 100000 && m.loading(); ++frame) theLayer().render();
     EXPECT_FALSE(m.loading());
     EXPECT_EQ(run(6), (Events{"intro S0", "s0", "intro S1", "s1", "intro S2", "s2"}));

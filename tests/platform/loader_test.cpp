@@ -70,7 +70,9 @@ TEST(Loader, JobsRunBelowTheCallersPriority) {
 TEST(Loader, AbandonedWorkIsNeverAppliedAndItsTransfersStopAtOnce) {
     TestServer server;
     std::atomic<bool> release{false};
+    std::atomic<int> arrived{0};
     server.server.Get("/slow", [&](const httplib::Request&, httplib::Response& r) {
+        ++arrived;
         for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(10ms);
         r.set_content("late", "text/plain");
     });
@@ -88,7 +90,9 @@ TEST(Loader, AbandonedWorkIsNeverAppliedAndItsTransfersStopAtOnce) {
             return [&] { applied = true; };
         });
     }
-    std::this_thread::sleep_for(200ms);  // the transfers are under way
+    // The transfers are under way: the server holds all three.
+    for (int i = 0; i < 1000 && arrived < 3; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(arrived, 3);
     group.abandon();
     EXPECT_FALSE(group.busy());
     // The server holds its answers for three seconds; the transfers end long before.

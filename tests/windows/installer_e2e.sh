@@ -11,6 +11,10 @@ INSTALLER="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 ZIP="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 README="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+# The end-to-end scripts' own Wine server and its desktop's display, when the
+# suite gives them (scripts/test-windows).
+WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
+[ -n "${TARVO_WINE_DISPLAY:-}" ] && export DISPLAY="$TARVO_WINE_DISPLAY"
 : "${WINEPREFIX:?the Windows tests run in a Wine prefix of their own (scripts/test-windows)}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 INSTALLED='C:\windows\system32\Tarvo.scr'

@@ -9,6 +9,10 @@
 #   saver_e2e.sh path/to/Tarvo.scr artefact-dir
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+# The end-to-end scripts' own Wine server and its desktop's display, when the
+# suite gives them (scripts/test-windows).
+WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
+[ -n "${TARVO_WINE_DISPLAY:-}" ] && export DISPLAY="$TARVO_WINE_DISPLAY"
 : "${WINEPREFIX:?the Windows tests run in a Wine prefix of their own (scripts/test-windows)}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 # lib.sh runs "$TARVO": here the saver under Wine.

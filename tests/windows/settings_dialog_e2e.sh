@@ -10,6 +10,10 @@
 #   settings_dialog_e2e.sh path/to/Tarvo.scr path/to/dialog_driver.exe artefact-dir
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 DRIVER="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
+# The end-to-end scripts' own Wine server and its desktop's display, when the
+# suite gives them (scripts/test-windows).
+WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
+[ -n "${TARVO_WINE_DISPLAY:-}" ] && export DISPLAY="$TARVO_WINE_DISPLAY"
 : "${WINEPREFIX:?the Windows tests run in a Wine prefix of their own (scripts/test-windows)}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 # Labels such as "Edit feed list…" pass through Wine's command line as UTF-8.
