@@ -9,6 +9,9 @@ if ! command -v xscreensaver >/dev/null || ! command -v xscreensaver-command >/d
 fi
 user=tarvo-e2e
 if [ "$(id -u)" -eq 0 ]; then
+  # One run at a time uses the user, whatever suite it belongs to.
+  exec 7>/tmp/tarvo-e2e-user.lock
+  flock 7
   id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user" || { echo "cannot make $user"; exit 1; }
   # A login shell: the test's own HOME and XDG folders are not the user's.
   as_user() { su -l "$user" -s /bin/bash -c "$*"; }
@@ -16,6 +19,8 @@ else
   as_user() { bash -c "$*"; }  # already not root
 fi
 home=$(as_user 'echo $HOME')
+# Nothing remembered from an earlier run.
+as_user "rm -rf ~/.config/tarvo ~/.cache/tarvo"
 start_x
 # The hack, reachable by the test user whatever the build folder's permissions.
 hack_dir=$(mktemp -d /tmp/tarvo-hack-XXXXXX)
@@ -42,8 +47,7 @@ check "the daemon runs" as_user "DISPLAY=$DISPLAY xscreensaver-command --time"
 as_user "DISPLAY=$DISPLAY xscreensaver-command --activate" >/dev/null 2>&1
 hack_running() { pgrep -u "$user" -f "$hack_dir/tarvo" >/dev/null; }
 check "activated, it starts the hack" eventually 10 hack_running
-pause 3
-check "with the options of its description" bash -c "pgrep -u '$user' -a -f '$hack_dir/tarvo' | grep -q -- '--mode 1 -fps'"
+check "with the options of its description" eventually 5 bash -c "pgrep -u '$user' -a -f '$hack_dir/tarvo' | grep -q -- '--mode 1 -fps'"
 lit() { test "$(xwd -silent -root | convert xwd:- -colorspace Gray -format '%[fx:int(1000*mean)]' info:)" -gt 5; }
 check "the hack draws (the screen is not black)" eventually 10 lit
 cp "$(shot xscreensaver)" "$ARTEFACTS/xscreensaver.png" 2>/dev/null
