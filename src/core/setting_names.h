@@ -11,4 +11,5 @@ inline constexpr const char* kDefaultRings = "NULL_Mode_drawbg";    // the defau
 inline constexpr const char* kRssPanel = "RSS_Mode_drawbg";         // the RSS mode's text panel
 inline constexpr const char* kRssColour = "RSS_Mode_rgbidx";        // the RSS mode's palette entry
 inline constexpr const char* kPhotoColour = "FLICKR_Mode_rgbidx";   // the photo mode's palette entry
+inline constexpr const char* kBatteryFullRate = "GLLayer_batteryFullRate";  // 1: every frame on battery too; else half
 }  // namespace setting

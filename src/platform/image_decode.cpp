@@ -92,6 +92,14 @@ void cmykToRgba(unsigned char* row, unsigned width, bool inverted) {
     }
 }
 
+// Out of line: no string of the failure's message lives in the frame that
+// setjmp returns to a second time.
+[[gnu::noinline]] bool jpegFailed(jpeg_decompress_struct& info, const JpegError& error, std::string& why) {
+    jpeg_destroy_decompress(&info);
+    why = std::string("broken JPEG: ") + error.message;
+    return false;
+}
+
 // Through libjpeg's own interface (TurboJPEG's decodes only whole pictures):
 // one row is decoded at a time, at the chosen scale, and handed on.
 bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight) {
@@ -106,11 +114,7 @@ bool decodeJpeg(const std::string& bytes, ImageRows& rows, std::string& why, int
     std::memset(&progress, 0, sizeof progress);
     progress.progress_monitor = limitScans;
     // Nothing below owns memory outside libjpeg's pools, so the jump leaks nothing.
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        why = std::string("broken JPEG: ") + error.message;
-        return false;
-    }
+    if (setjmp(error.jump)) return jpegFailed(info, error, why);
     jpeg_create_decompress(&info);
     // With no backing store, a picture needing more than this is an error, not an allocation.
     info.mem->max_memory_to_use = kMaxJpegWorkBytes;

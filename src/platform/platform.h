@@ -75,6 +75,17 @@ std::vector<Viewport> viewports();
 // Makes OpenGL draw into surface `surface` of viewports().
 void selectSurface(int surface);
 
+// Whether what is drawn can be seen now: false while the monitor is off
+// (Windows: the display state the system reports; Linux full screen: the X
+// server's DPMS state, where a server without it counts as on), while a
+// windowed run is minimised or hidden, and while the window a preview or
+// XScreenSaver gave is not shown. Cheap enough to ask every tick.
+bool displayShown();
+// Whether the computer runs on battery now (Windows: the system's power
+// status and its notifications; Linux: /sys/class/power_supply). Where the
+// system cannot tell, mains.
+bool onBattery();
+
 struct ScreenInfo {
     int width = 1024;
     int height = 768;
@@ -321,6 +332,11 @@ void setComputerName(std::optional<std::optional<std::string>> name);
 void setUrlOpener(std::function<bool(const std::string&)> opener);
 // Makes the next createContext fail.
 void failNextContext();
+// Linux: what onBattery() would say of a folder laid out as /sys/class/power_supply.
+bool onBatteryIn(const std::string& root);
+// What displayShown() and onBattery() answer, instead of the system.
+void setDisplayShown(std::optional<bool> shown);
+void setOnBattery(std::optional<bool> battery);
 }  // namespace testing
 
 }  // namespace platform

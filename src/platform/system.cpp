@@ -24,7 +24,12 @@ std::function<bool(const std::string&)> urlOpener;
 std::mutex cacheDirMutex;  // loader threads ask while a test may set it
 std::optional<std::string> fakeCacheDir;
 std::optional<std::string> fakeConfigDir;
+std::optional<bool> fakeShown;
+std::optional<bool> fakeBattery;
 }  // namespace
+
+bool displayShown() { return fakeShown ? *fakeShown : system_calls::displayShown(); }
+bool onBattery() { return fakeBattery ? *fakeBattery : system_calls::onBattery(); }
 
 bool isWebAddress(const std::string& url) {
     std::size_t schemeEnd;
@@ -91,6 +96,8 @@ bool isRegularFile(const std::string& path) { return fileStatus(path).regular; }
 
 namespace testing {
 void setTickCount(std::optional<std::uint32_t> ms) { fakeTicks = ms; }
+void setDisplayShown(std::optional<bool> shown) { fakeShown = shown; }
+void setOnBattery(std::optional<bool> battery) { fakeBattery = battery; }
 void setLocalTime(std::optional<LocalTime> time) { fakeTime = time; }
 void setCacheDir(std::optional<std::string> folder) {
     std::lock_guard<std::mutex> lock(cacheDirMutex);

@@ -24,4 +24,6 @@ std::string fileOpenTarget(const std::string& absolutePath);
 bool open(const std::string& target);
 std::string configDir();
 std::string cacheDir();
+bool displayShown();
+bool onBattery();
 }  // namespace platform::system_calls

@@ -109,13 +109,20 @@ void writeFrameReport(std::uint64_t frames, std::int64_t sinceMs) {
     std::fclose(file);
 }
 
+// While nobody can see the screen, how often the loop asks again.
+constexpr int kUnseenPeriodMs = 200;
+
 // The timer on the one thread until the saver closes: events as they come, a
 // tick one timer period after the last one began.
 void runTicks(std::vector<platform::Viewport> views) {
     std::int64_t lastTick = platform::monotonicMs();
     while (!saverWindow.closing) {
         int wait = 100;
-        if (saverWindow.timerRunning) {
+        if (saverWindow.unseen) {
+            // Nothing is drawn: look again a few times a second, and wake for input.
+            const auto since = platform::monotonicMs() - lastTick;
+            wait = since >= kUnseenPeriodMs ? 0 : static_cast<int>(kUnseenPeriodMs - since);
+        } else if (saverWindow.timerRunning) {
             auto since = platform::monotonicMs() - lastTick;
             wait = since >= saverWindow.timerPeriodMs ? 0 : static_cast<int>(saverWindow.timerPeriodMs - since);
         }
@@ -124,7 +131,8 @@ void runTicks(std::vector<platform::Viewport> views) {
             dispatch(event);
             continue;
         }
-        if (!saverWindow.timerRunning || platform::monotonicMs() - lastTick < saverWindow.timerPeriodMs) continue;
+        const int period = saverWindow.unseen ? kUnseenPeriodMs : saverWindow.timerPeriodMs;
+        if (!saverWindow.timerRunning || platform::monotonicMs() - lastTick < period) continue;
         lastTick = platform::monotonicMs();
         // A window that XScreenSaver owns can be resized without telling us,
         // and displays come and go.

@@ -3,6 +3,8 @@
 #include "content/feed_content.h"
 #include "core/display_info.h"
 #include "core/key_table.h"
+#include "core/setting_names.h"
+#include "core/settings_store.h"
 #include "layer/gl_layer.h"
 #include "platform/platform.h"
 #include "shell/fps_overlay.h"
@@ -33,6 +35,7 @@ void creationSequence() {
     }
     saverWindow.contextMade = true;
     saverWindow.timerPeriodMs = timerPeriod(displayInfo.refreshRate);
+    saverWindow.batteryFullRate = peekSetting(setting::kBatteryFullRate).value_or(0) == 1;
     saverWindow.timerRunning = true;
 }
 
@@ -139,6 +142,15 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
         return defaultProc(message);
     case SaverMessage::Timer:
         if (!saverWindow.timerRunning || saverWindow.closing) return 0;
+        // Nobody can see the screen: nothing is stepped or drawn, so the
+        // motion waits (the clock reads the time when it draws again), and
+        // only Escape is acted on; the loads under way still finish.
+        saverWindow.unseen = !platform::displayShown();
+        if (saverWindow.unseen) {
+            if (keyTable.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign)
+                ScreenSaverProc(SaverMessage::Close);
+            return 0;
+        }
         renderFrame(false);
         frameTick();
         return 0;
@@ -152,10 +164,11 @@ void frameTick() {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
-    // A preview is a thumbnail: every other tick is shown, at a third of the
-    // cost, and its motion keeps the saver's pace.
+    // A preview is a thumbnail, and on battery the frames cost power: every
+    // other tick is shown, and the motion keeps the saver's pace.
     ++saverWindow.ticks;
-    renderFrame(!saverWindow.preview || saverWindow.ticks % 2 == 0);
+    const bool halfRate = saverWindow.preview || (!saverWindow.batteryFullRate && platform::onBattery());
+    renderFrame(!halfRate || saverWindow.ticks % 2 == 0);
     theLayer().handleKeys();
     keyTable.endTick();
 }

@@ -30,6 +30,10 @@ struct SaverWindow {
     bool closing = false;
     bool contextMade = false;
     bool showFps = false;  // -fps: the frame rate in a corner
+    bool batteryFullRate = false;  // the user's choice: every frame on battery too
+    // The last tick found the screen unseen (monitor off, window hidden):
+    // nothing was stepped or drawn, and the loop may wait longer.
+    bool unseen = false;
     // Where each frame is drawn: one viewport a display, the same frame in each.
     std::vector<platform::Viewport> views;
 };

@@ -106,6 +106,59 @@ TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
     EXPECT_EQ(log.keyCalls, 1);
 }
 
+// Nobody sees the screen (the monitor off, the window hidden): nothing is
+// stepped or drawn, Escape still ends the saver, and when the screen is seen
+// again the next tick draws at once.
+TEST_F(SaverProcTest, UnseenTicksStepAndDrawNothingUntilTheScreenIsSeenAgain) {
+    create(SaverKind::Fullscreen);
+    ScreenSaverProc(SaverMessage::Timer);
+    const int steps = log.steps, draws = log.draws;
+    const auto presented = platform::presentedFrames();
+    platform::testing::setDisplayShown(false);
+    for (int tick = 0; tick < 50; ++tick) ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_TRUE(saverWindow.unseen);
+    EXPECT_EQ(log.steps, steps) << "the motion waits";
+    EXPECT_EQ(log.draws, draws);
+    EXPECT_EQ(platform::presentedFrames(), presented);
+    ScreenSaverProc(SaverMessage::KeyDown, 'R');
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(theLayer().fading()) << "other keys wait for the screen";
+    platform::testing::setDisplayShown(true);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(saverWindow.unseen);
+    EXPECT_EQ(log.steps, steps + 2);
+    EXPECT_EQ(platform::presentedFrames(), presented + 1) << "drawn again at the first tick it is seen";
+    EXPECT_TRUE(theLayer().fading()) << "and the key then acts";
+
+    platform::testing::setDisplayShown(false);
+    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_TRUE(saverWindow.closing) << "Escape ends an unseen saver";
+    platform::testing::setDisplayShown(std::nullopt);
+}
+
+// On battery every other tick is presented, each tick still stepping two
+// frames, so the motion keeps its speed; the user may ask for every frame.
+TEST_F(SaverProcTest, OnBatteryHalfTheTicksArePresentedUnlessTheUserAsksForAll) {
+    platform::testing::setOnBattery(true);
+    for (int fullRate : {-1, 0, 1}) {
+        if (fullRate >= 0) writeSetting("GLLayer_batteryFullRate", fullRate);
+        create(SaverKind::Fullscreen);
+        const int steps = log.steps;
+        const auto presented = platform::presentedFrames();
+        for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(SaverMessage::Timer);
+        EXPECT_EQ(log.steps - steps, 40) << fullRate;
+        EXPECT_EQ(platform::presentedFrames() - presented, fullRate == 1 ? 20u : 10u) << fullRate;
+        ScreenSaverProc(SaverMessage::Destroy);
+    }
+    platform::testing::setOnBattery(false);
+    create(SaverKind::Fullscreen);
+    const auto presented = platform::presentedFrames();
+    for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(platform::presentedFrames() - presented, 20u) << "on mains every tick is presented";
+    platform::testing::setOnBattery(std::nullopt);
+}
+
 TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
     create(SaverKind::Windowed);
     ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);

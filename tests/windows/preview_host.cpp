@@ -47,8 +47,11 @@ int main(int argc, char** argv) {
                                 100, 152, 112, nullptr, nullptr, windowClass.hInstance, nullptr);
     if (!host) return 3;
 
-    std::string command = "\"" + std::string(argv[1]) + "\" /p " +
-                          std::to_string(reinterpret_cast<std::uintptr_t>(host));
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about "literal" + std::string here.
+    std::string command = "\"";
+    command += argv[1];
+    command += "\" /p ";
+    command += std::to_string(reinterpret_cast<std::uintptr_t>(host));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

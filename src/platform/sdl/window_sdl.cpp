@@ -7,6 +7,7 @@
 // it, because SDL would abort on an X error if the id named no window.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_windows.h"
+#include "platform/system_calls.h"
 #include "platform/x11/x11_window.h"
 
 #include <SDL.h>
@@ -88,8 +89,11 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         foreignId = request.foreignWindow ? request.foreignWindow : x11RootWindow();
         if (!x11WindowExists(foreignId, why)) return false;
     }
-    // The saver must not stop the system's own screen blanking policy in a window.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, request.kind == WindowKind::Windowed ? "1" : "0");
+    // The saver is the screen saver: in no kind of run may it reset the X
+    // server's idle time or ask the desktop to stay awake, or the monitor
+    // would never power down and the machine never sleep. SDL does both
+    // unless told to allow the screen saver.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!videoOpen && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
@@ -223,6 +227,27 @@ std::vector<Viewport> viewports() {
     }
     return views;
 }
+
+namespace system_calls {
+bool displayShown() {
+    if (!window) return false;
+    if (openedKind == WindowKind::Offscreen) return true;
+    if (openedKind == WindowKind::Windowed)
+        return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    // Asked of the X server at most a few times a second: for a foreign
+    // window (XScreenSaver's or a settings dialog's) whether it is mapped;
+    // full screen, whether the monitor is on. (Under XScreenSaver the daemon
+    // itself ends the hack when it powers the monitor down.)
+    static std::uint32_t askedAt = 0;
+    static bool shown = true;
+    const std::uint32_t now = SDL_GetTicks();
+    if (askedAt == 0 || now - askedAt >= 250) {
+        shown = openedKind == WindowKind::Foreign ? x11WindowViewable(openedForeignId) : x11MonitorOn();
+        askedAt = now == 0 ? 1 : now;
+    }
+    return shown;
+}
+}  // namespace system_calls
 
 ScreenInfo screenInfo() {
     ScreenInfo info;

@@ -5,11 +5,14 @@
 // own device context, a black brush and no cursor, with a viewport for each
 // monitor (followed when monitors come and go); the preview is a child
 // window filling the parent it was given, shown through the parent's device
-// context (see presentPreview); the system's "start a screen saver"
-// and "power the monitor down" commands are swallowed while it runs. Messages
+// context (see presentPreview); the system's "start a screen saver" command
+// is swallowed while it runs, and "power the monitor down" ends a full-screen
+// run, as the screen-saver library does; the display state and the power
+// source the system reports are followed (displayShown, onBattery). Messages
 // become the saver's events in a queue that waitEvent hands out; deciding what
 // closes the saver is the shell's.
 #include "platform/platform.h"
+#include "platform/system_calls.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
@@ -18,6 +21,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -44,12 +48,30 @@ struct Win32Window {
     std::int64_t monitorsReadAt = 0;
     std::vector<unsigned char> previewPixels;  // Foreign: the last frame read back, rows bottom up
     int previewWidth = 0, previewHeight = 0;
+    // What the system reports: the display's state (0 off, 1 on, 2 dimmed)
+    // and the power source (0 mains, 1 battery, 2 a UPS; -1 not said yet).
+    int displayState = 1;
+    int powerSource = -1;
+    HPOWERNOTIFY displayNotice = nullptr, powerNotice = nullptr;
 };
 Win32Window state;
 bool failContextOnce = false;
 std::uint64_t presented = 0;
 
 bool drawPreviewPixels();
+
+// The power settings the window asks to hear of (their published identifiers).
+constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr GUID kAcDcPowerSource = {0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+
+// A power setting's new value: the display's state or the power source.
+void notePowerSetting(const POWERBROADCAST_SETTING* setting) {
+    if (!setting || setting->DataLength < sizeof(DWORD)) return;
+    DWORD value = 0;
+    std::memcpy(&value, setting->Data, sizeof value);
+    if (IsEqualGUID(setting->PowerSetting, kConsoleDisplayState)) state.displayState = static_cast<int>(value);
+    else if (IsEqualGUID(setting->PowerSetting, kAcDcPowerSource)) state.powerSource = static_cast<int>(value);
+}
 
 void push(EventType type, int key = 0, int x = 0, int y = 0) {
     Event event;
@@ -108,9 +130,19 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
         return TRUE;
     case WM_SYSCOMMAND:
-        // No other screen saver starts over this one, and the monitor stays on.
-        if (fullscreen && ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) return 0;
+        // No other screen saver starts over this one. The monitor going to
+        // sleep ends the run first (nobody would see it), and the command
+        // goes no further.
+        if (fullscreen && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+        if (fullscreen && (wParam & 0xFFF0) == SC_MONITORPOWER) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return 0;
+        }
         break;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_POWERSETTINGCHANGE) notePowerSetting(reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
+        else if (wParam == PBT_APMPOWERSTATUSCHANGE) state.powerSource = -1;  // read again
+        return TRUE;
     case WM_ERASEBKGND:
         if (state.context) return 1;  // OpenGL paints every pixel
         break;
@@ -233,6 +265,9 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     }
     state.window = window;
     state.dc = GetDC(window);
+    // The display's state and the power source, as they change.
+    state.displayNotice = RegisterPowerSettingNotification(window, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+    state.powerNotice = RegisterPowerSettingNotification(window, &kAcDcPowerSource, DEVICE_NOTIFY_WINDOW_HANDLE);
     if (request.kind != WindowKind::Offscreen) {
         // The frame pace needs waits finer than the default 15.6 ms timer.
         state.timerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -297,6 +332,8 @@ void closeWindow() {
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
         }
     }
+    if (state.displayNotice) UnregisterPowerSettingNotification(state.displayNotice);
+    if (state.powerNotice) UnregisterPowerSettingNotification(state.powerNotice);
     if (state.cursorHidden) ShowCursor(TRUE);
     if (state.timerRaised) timeEndPeriod(1);
     state = Win32Window{};
@@ -459,4 +496,29 @@ namespace testing {
 void failNextContext() { failContextOnce = true; }
 }  // namespace testing
 
+namespace system_calls {
+bool displayShown() {
+    if (!state.window || state.displayState == 0) return false;
+    switch (state.kind) {
+    case WindowKind::Windowed: return !IsIconic(state.window);
+    // Hidden with its dialog, or when the dialog's window is minimised.
+    case WindowKind::Foreign: return IsWindowVisible(state.window) && !IsIconic(GetAncestor(state.window, GA_ROOT));
+    default: return true;
+    }
+}
+
+bool onBattery() {
+    if (state.powerSource >= 0) return state.powerSource != 0;
+    // Not said yet (or said to have changed): asked at most every few seconds.
+    static std::int64_t askedAt = -1;
+    static bool battery = false;
+    const std::int64_t now = monotonicMs();
+    if (askedAt < 0 || now - askedAt >= 5000) {
+        SYSTEM_POWER_STATUS status{};
+        battery = GetSystemPowerStatus(&status) && status.ACLineStatus == 0;
+        askedAt = now;
+    }
+    return battery;
+}
+}  // namespace system_calls
 }  // namespace platform

@@ -16,4 +16,10 @@ bool x11WatchedWindowLost();
 void x11NoteWatchedWindowLost();
 // The root window of the default screen, 0 without a display.
 unsigned long x11RootWindow();
+// Whether the X server's monitor is powered on (DPMS); a server without the
+// extension, or with it disabled, counts as on.
+bool x11MonitorOn();
+// Whether window `id` is mapped and viewable (its parents too); a window that
+// cannot be read counts as viewable.
+bool x11WindowViewable(unsigned long id);
 }  // namespace platform
