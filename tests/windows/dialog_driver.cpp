@@ -12,6 +12,7 @@
 //   dialog_driver keys CLASS TITLE KEY... keys typed into it: a letter, alt+LETTER,
 //                                         tab, shift+tab, up, down, enter, escape, space
 //   dialog_driver close CLASS TITLE       its close button (the system menu's Close)
+//   dialog_driver monitor-off CLASS TITLE the system's "power the monitor down" command
 //   dialog_driver window TITLE            shows a window of its own (to own a dialog),
 //                                         prints its handle and keeps it for 120 s
 // TITLE "*" matches any title. Labels are as the control holds them, "&" included.
@@ -229,6 +230,10 @@ int main() {
     }
     if (command == L"close") {
         PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (command == L"monitor-off") {
+        PostMessageW(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
         return 0;
     }
     std::fprintf(stderr, "dialog_driver: no command \"%s\"\n", narrow(command).c_str());

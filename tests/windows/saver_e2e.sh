@@ -4,11 +4,13 @@
 # RSS and photo modes draw from a loopback server, and the photo mode from a
 # folder named from %USERPROFILE%; the mode chosen with R is in
 # the registry for the next run; --help and --version reach the console; /p
-# with a bad handle ends at once. (The configure action, a dialog on Windows,
+# with a bad handle ends at once; the system's command to power the monitor
+# down ends a full-screen run. (The configure action, a dialog on Windows,
 # has settings_dialog_e2e.sh.)
-#   saver_e2e.sh path/to/Tarvo.scr artefact-dir
+#   saver_e2e.sh path/to/Tarvo.scr artefact-dir path/to/dialog_driver.exe
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+DRIVER="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 # The end-to-end scripts' own Wine server and its desktop's display, when the
 # suite gives them (scripts/test-windows).
 WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
@@ -65,8 +67,24 @@ check "a pointer move of 30 pixels or more ends it with 0 ($EXIT_CODE)" test "$E
 start_saver /S
 pause 1
 xdotool key Escape  # a tap: pressed and released at once
+tapped=$(date +%s%N)
 wait_exit 5
+# Wine without a window manager waits two seconds for one before it lets a
+# top-most window go: how long the way out takes here, whatever closes it.
+escape_ms=$(( ($(date +%s%N) - tapped) / 1000000 ))
 check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+
+# The monitor going to sleep: Windows sends the full-screen window its
+# monitor-power command, and the run ends.
+start_saver /s
+check "/s runs for the monitor-power command" eventually 10 name_shown
+wine "$DRIVER" monitor-off TarvoSaverWindow Tarvo >/dev/null 2>&1
+sent=$(date +%s%N)  # the command is posted by now
+wait_exit 5
+ended_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+check "the monitor powered down, the saver ends with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "within a second of the time Escape's way out takes ($ended_ms ms against $escape_ms ms)" \
+  test "$ended_ms" -le $((escape_ms + 1000))
 
 # The feed modes over a loopback server; the feed list is found in the folder it starts in.
 serve_feeds "$FIXTURES"
