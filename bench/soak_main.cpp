@@ -1,15 +1,18 @@
 // tarvo_soak: the saver run for a long time, unpaced and offscreen, cycling
 // its three modes against a loopback server whose feeds change, to show that
-// nothing grows: resident memory, open descriptors, live textures and display
-// lists are sampled at the end of each turn, and after the warm-up (the first
-// full cycle) the first third of the turns is compared with the last third.
+// nothing grows: resident memory, open descriptors (handles on Windows),
+// threads, live textures and display lists (and on Windows GDI and USER
+// objects, where the system counts them) are sampled at the end of each
+// turn, and after the warm-up (the first full cycle) the first third of the
+// turns is compared with the last third. Built for Linux and for Windows
+// (scripts/soak-windows runs it under Wine).
 //
 //   tarvo_soak [--frames N] [--hours H] [--turn-seconds S] [--size WxH]
 //
 // It stops at N frames (a million unless told) or after H hours, whichever
 // comes first.
-// Exits 1 when resident memory grew by more than 5 %, descriptors or
-// textures at all, or display lists by more than the few texts a screen's
+// Exits 1 when resident memory grew by more than 5 %, descriptors, threads
+// or textures at all, or display lists by more than the few texts a screen's
 // contents make them vary by.
 #include "core/key_table.h"
 #include "core/settings_store.h"
@@ -17,6 +20,7 @@
 #include "modes/mode_factory.h"
 #include "platform/platform.h"
 #include "shell/saver_proc.h"
+#include "soak_process.h"
 
 #include <httplib.h>
 
@@ -33,7 +37,12 @@
 #include <string>
 #include <thread>
 
+#ifdef _WIN32
+#include <process.h>
+#include <stdlib.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 std::string readFile(const std::string& path) {
@@ -43,17 +52,20 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-long residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+int processId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(getpid());
+#endif
 }
 
-int openDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
+void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
 }
 
 // Names are handed out low first: every live one is below these bounds.
@@ -71,7 +83,7 @@ int liveLists() {
 struct Sample {
     long frames = 0;
     long residentKiB = 0;
-    int descriptors = 0, textures = 0, lists = 0;
+    int descriptors = 0, threads = 0, textures = 0, lists = 0, gdi = -1, user = -1;
 };
 }  // namespace
 
@@ -118,13 +130,13 @@ int main(int argc, char** argv) {
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    std::string dir = "/tmp/tarvo-soak-" + std::to_string(getpid());
+    std::string dir = (std::filesystem::temp_directory_path() / ("tarvo-soak-" + std::to_string(processId()))).generic_string();
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nSoak;" << base << "/news.xml\nJapanese;" << base
                                             << "/japanese.xml\n[FLICKR_RSS:populartags]\nsky\n";
     std::filesystem::current_path(dir);
-    setenv("TARVO_PHOTO_FEED_HOST", base.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    setEnvironment("TARVO_PHOTO_FEED_HOST", base);
+    setEnvironment("XDG_CONFIG_HOME", dir + "/config");
     platform::testing::setCacheDir(dir + "/cache/tarvo");
     std::int64_t wallClock = 1800000000;
     platform::testing::setWallClock(wallClock);
@@ -148,7 +160,8 @@ int main(int argc, char** argv) {
     long frames = 0;
     int turn = 0;
     auto turnEnd = std::chrono::steady_clock::now() + std::chrono::seconds(turnSeconds);
-    std::printf("%8s %10s %6s %12s %4s %9s %6s\n", "turn", "frames", "mode", "resident_KiB", "fds", "textures", "lists");
+    std::printf("%8s %10s %6s %12s %7s %7s %9s %6s %4s %4s\n", "turn", "frames", "mode", "resident_KiB", "handles",
+                "threads", "textures", "lists", "gdi", "user");
     for (;;) {
         ScreenSaverProc(SaverMessage::Timer);
         // An offscreen swap waits for nothing; a window's swap waits for the frame to be drawn.
@@ -157,8 +170,11 @@ int main(int argc, char** argv) {
         bool done = frames >= maxFrames || std::chrono::steady_clock::now() >= deadline;
         if (std::chrono::steady_clock::now() < turnEnd && !done) continue;
         int mode = turn % 3;  // the mode whose turn ends: 0 default (the first), then R, F, N
-        Sample s{frames, residentKiB(), openDescriptors(), liveTextures(), liveLists()};
-        std::printf("%8d %10ld %6d %12ld %4d %9d %6d\n", turn, frames, mode, s.residentKiB, s.descriptors, s.textures, s.lists);
+        const ProcessCounts counts = sampleProcess();
+        Sample s{frames, counts.residentKiB, counts.handles, counts.threads, liveTextures(), liveLists(),
+                 counts.gdiObjects, counts.userObjects};
+        std::printf("%8d %10ld %6d %12ld %7d %7d %9d %6d %4d %4d\n", turn, frames, mode, s.residentKiB, s.descriptors,
+                    s.threads, s.textures, s.lists, s.gdi, s.user);
         std::fflush(stdout);
         if (turn >= 3) samples.push_back(s);
         if (done) break;
@@ -176,7 +192,7 @@ int main(int argc, char** argv) {
     platform::closeWindow();
     server.stop();
     serving.join();
-    std::filesystem::current_path("/");
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(dir);
 
     bool ok = true;
@@ -204,7 +220,9 @@ int main(int argc, char** argv) {
         int Sample::*field;
         long slack;
     };
-    for (Count c : {Count{"descriptors", &Sample::descriptors, 0}, {"textures", &Sample::textures, 0}, {"lists", &Sample::lists, 4}}) {
+    for (Count c : {Count{"descriptors or handles", &Sample::descriptors, 0}, {"threads", &Sample::threads, 0},
+                    {"textures", &Sample::textures, 0}, {"lists", &Sample::lists, 4}, {"GDI objects", &Sample::gdi, 0},
+                    {"USER objects", &Sample::user, 0}}) {
         long a = highest(0, third, c.field), b = highest(n - third, n, c.field);
         std::printf("%s, highest early / late: %ld / %ld\n", c.name, a, b);
         if (b > a + c.slack) ok = false;
