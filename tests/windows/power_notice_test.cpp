@@ -12,11 +12,28 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
 constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 constexpr GUID kAcDcPowerSource = {0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+
+// The saver's window of this process: another test program may show one of its own meanwhile.
+HWND ourSaverWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            wchar_t name[64] = L"";
+            GetClassNameW(window, name, 64);
+            if (std::wcscmp(name, L"TarvoSaverWindow") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 // A power setting's change as the system hands it over: the setting, then its value.
 void notify(HWND window, const GUID& setting, DWORD value) {
@@ -36,8 +53,10 @@ protected:
         request.kind = platform::WindowKind::Fullscreen;
         std::string why;
         ASSERT_TRUE(platform::openWindow(request, why)) << why;
-        window = FindWindowW(L"TarvoSaverWindow", L"Tarvo");
+        window = ourSaverWindow();
         ASSERT_NE(window, nullptr);
+        // Small and below the others: the test programs beside it draw and read back their own windows.
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 64, 48, SWP_NOACTIVATE);
         resetSaverWindow(SaverKind::Fullscreen, false);
         ScreenSaverProc(SaverMessage::Create);
         ASSERT_TRUE(saverWindow.timerRunning);
