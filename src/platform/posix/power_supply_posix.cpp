@@ -3,6 +3,7 @@
 // battery of a device (a mouse, a keyboard: scope "Device") says nothing of
 // the computer; the computer's battery, or a UPS, discharging means battery;
 // no supply at all (a desktop, a virtual machine) means mains.
+#include "platform/ascii_text.h"
 #include "platform/platform.h"
 #include "platform/system_calls.h"
 
@@ -11,33 +12,25 @@
 
 namespace platform {
 namespace {
-std::string firstWord(const std::string& path) {
+// What one of a supply's files says: a word and a line break.
+std::string valueOf(const std::string& path) {
     auto text = readFile(path, 64);
-    if (!text) return {};
-    std::string word;
-    for (char c : *text) {
-        if (c == '\n' || c == '\r' || c == ' ' || c == '\t') {
-            if (!word.empty()) break;
-            continue;
-        }
-        word += c;
-    }
-    return word;
+    return text ? trimmed(*text) : std::string();
 }
 
 bool readOnBattery(const std::string& root) {
     bool mainsOffline = false, discharging = false, systemBattery = false;
     for (const FolderEntry& entry : listFolder(root)) {
         const std::string supply = root + "/" + entry.name + "/";
-        const std::string type = firstWord(supply + "type");
+        const std::string type = valueOf(supply + "type");
         if (type == "Mains" || type == "USB") {
-            const std::string online = firstWord(supply + "online");
+            const std::string online = valueOf(supply + "online");
             if (online == "1") return false;
             if (online == "0") mainsOffline = true;
         } else if (type == "Battery" || type == "UPS") {
-            if (type == "Battery" && firstWord(supply + "scope") == "Device") continue;
+            if (type == "Battery" && valueOf(supply + "scope") == "Device") continue;
             if (type == "Battery") systemBattery = true;
-            if (firstWord(supply + "status") == "Discharging") discharging = true;
+            if (valueOf(supply + "status") == "Discharging") discharging = true;
         }
     }
     return discharging || (mainsOffline && systemBattery);

@@ -11,12 +11,6 @@
 
 namespace platform {
 namespace {
-// A connection of our own for the life of the process: SDL's is SDL's.
-Display* stateDisplay() {
-    static Display* display = XOpenDisplay(nullptr);
-    return display;
-}
-
 // A window destroyed between two questions is an error Xlib would end the process for.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
@@ -30,7 +24,7 @@ bool x11MonitorOn() {
         in >> state;
         return state.empty() || state == "on";
     }
-    Display* display = stateDisplay();
+    Display* display = x11KeptDisplay();
     if (!display) return true;
     int event = 0, error = 0;
     if (!DPMSQueryExtension(display, &event, &error) || !DPMSCapable(display)) return true;
@@ -41,7 +35,7 @@ bool x11MonitorOn() {
 }
 
 bool x11WindowViewable(unsigned long id) {
-    Display* display = stateDisplay();
+    Display* display = x11KeptDisplay();
     if (!display || id == 0) return true;
     auto previous = XSetErrorHandler(ignoreError);
     XWindowAttributes attributes;

@@ -37,8 +37,13 @@ bool x11WindowExists(unsigned long id, std::string& why) {
     return true;
 }
 
+Display* x11KeptDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
 bool x11WindowSize(unsigned long id, int& width, int& height) {
-    static Display* display = XOpenDisplay(nullptr);  // kept for the life of the process
+    Display* display = x11KeptDisplay();
     if (!display) return false;
     xErrorSeen = false;
     auto previous = XSetErrorHandler(recordError);

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+struct _XDisplay;  // Xlib's Display
+
 namespace platform {
 // True when the X server knows a window of this id and it can show OpenGL.
 bool x11WindowExists(unsigned long id, std::string& why);
@@ -14,6 +16,9 @@ void x11WatchWindow(unsigned long id);
 bool x11WatchedWindowLost();
 // The watched window was found gone another way (its size could not be read).
 void x11NoteWatchedWindowLost();
+// A connection to the X server of our own (SDL's is SDL's), opened on first
+// use and kept for the life of the process; null without a display.
+::_XDisplay* x11KeptDisplay();
 // The root window of the default screen, 0 without a display.
 unsigned long x11RootWindow();
 // Whether the X server's monitor is powered on (DPMS); a server without the
