@@ -48,5 +48,13 @@ check "and it wrote no setting" diff -u registry-before.txt registry-after.txt
 # A handle that dies before the saver has drawn: a defined end, not a hang.
 wine "$HOST" "$(winepath -w "$SCR")" 0 > host-quick.txt 2>&1; code=$?
 sed 's/^/  host: /' host-quick.txt
-check "a window gone at once ends the preview within a second ($code)" test "$code" = 0
+# The host may destroy its window before the saver has made its own in it:
+# then the handle is no window any more, and the saver ends at once with 2,
+# as for any handle that is no window.
+quick_end() {
+  [ "$code" = 0 ] && return 0
+  grep -q "cannot create the window" host-quick.txt &&
+    awk '/^ended after/ { ms = $3; exit_code = $6 } END { exit !(ms + 0 <= 1000 && exit_code + 0 == 2) }' host-quick.txt
+}
+check "a window gone at once ends the preview within a second ($code)" quick_end
 finish
