@@ -1,0 +1,180 @@
+#include "settings/settings_window.h"
+
+#include "core/settings_store.h"
+#include "platform/platform.h"
+#include "settings/messages.h"
+#include "settings/modal.h"
+#include "settings/xscreensaver_mode.h"
+
+namespace {
+constexpr int kOpenFileResponse = 1;
+
+GtkWidget* tab(const char* text) { return gtk_label_new_with_mnemonic(text); }
+
+// The folders added in this window that are gone by now.
+std::vector<std::string> missingFolders(const std::vector<PhotoItem>& photos) {
+    std::vector<std::string> missing;
+    for (const PhotoItem& photo : photos) {
+        if (photo.origin >= 0) continue;
+        const PhotoSourceEntry source = photoSourceOf(photo.entry);
+        if (source.kind == PhotoSourceKind::Folder && !platform::fileStatus(source.location).folder)
+            missing.push_back(source.location);
+    }
+    return missing;
+}
+}  // namespace
+
+SettingsWindow::SettingsWindow() {
+    dialog = gtk_dialog_new();
+    GtkWindow* window = GTK_WINDOW(dialog);
+    gtk_window_set_title(window, "Tarvo Settings");
+    gtk_window_set_icon_name(window, "tarvo");
+    gtk_window_set_default_size(window, 640, -1);
+    GtkWidget* openButton = gtk_dialog_add_button(GTK_DIALOG(dialog), "Open the feed _list file", kOpenFileResponse);
+    gtk_widget_set_tooltip_text(openButton, "For those who prefer to edit the file itself");
+    // Beside the other buttons at the far edge, as a secondary button.
+    gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(openButton)), openButton, TRUE);
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+
+    general = std::make_unique<GeneralPage>(xscreensaverMode());
+    feeds = std::make_unique<FeedsPage>(window);
+    photos = std::make_unique<PhotosPage>(window);
+    notebook = gtk_notebook_new();
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), general->widget(), tab("_General"));
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), feeds->widget(), tab("_Feeds"));
+    gtk_notebook_append_page(GTK_NOTEBOOK(notebook), photos->widget(), tab("_Photos"));
+
+    notes = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_box_set_spacing(GTK_BOX(content), 6);
+    gtk_box_pack_start(GTK_BOX(content), notes, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(content), notebook, TRUE, TRUE, 0);
+    gtk_widget_show_all(content);
+
+    loaded = SaverSettings::load();
+    general->show(loaded);
+    open();
+}
+
+void SettingsWindow::addNote(GtkMessageType type, const std::string& text) {
+    GtkWidget* bar = gtk_info_bar_new();
+    gtk_info_bar_set_message_type(GTK_INFO_BAR(bar), type);
+    gtk_info_bar_set_show_close_button(GTK_INFO_BAR(bar), TRUE);
+    g_signal_connect(bar, "response", G_CALLBACK(+[](GtkInfoBar* self, int, gpointer) { gtk_widget_destroy(GTK_WIDGET(self)); }), nullptr);
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
+    gtk_box_pack_start(GTK_BOX(notes), bar, FALSE, FALSE, 0);
+    gtk_widget_show_all(bar);
+}
+
+// Reads the feed list into the Feeds and Photos pages, with what the user
+// should know of it above them.
+void SettingsWindow::open() {
+    GList* old = gtk_container_get_children(GTK_CONTAINER(notes));
+    for (GList* at = old; at; at = at->next) gtk_widget_destroy(GTK_WIDGET(at->data));
+    g_list_free(old);
+    editing = openFeedListForEditing();
+    const bool editable = editing.refusal.empty();
+    feeds->show(editing.path, editable ? editing.document.feeds : std::vector<FeedItem>{});
+    photos->show(editable ? editing.document.photos : std::vector<PhotoItem>{});
+    gtk_widget_set_sensitive(feeds->widget(), editable);
+    gtk_widget_set_sensitive(photos->widget(), editable);
+    if (!editable) {
+        addNote(GTK_MESSAGE_WARNING, editing.refusal + "\nThe feeds and photo sources cannot be changed here; the "
+                                                       "General page still can.");
+        return;
+    }
+    if (!editing.existed)
+        addNote(GTK_MESSAGE_INFO, "There is no feed list yet: the saver shows its own feeds and tags. OK makes one at " +
+                                      editing.path + ".");
+    if (editing.document.photoSectionMoves())
+        addNote(GTK_MESSAGE_INFO, "In " + editing.path +
+                                      " lines follow the photo section. The saver reads that section to the end of "
+                                      "the file, so saving a change moves it to the end.");
+    if (editing.document.hadForeignBytes())
+        addNote(GTK_MESSAGE_INFO, "Some entries of the feed list are not UTF-8: they are shown as Windows-1252 text, "
+                                  "and written back in UTF-8 only where you change them.");
+}
+
+// OK: the feed list first; then the settings, and the window closes.
+void SettingsWindow::save() {
+    if (!editing.refusal.empty()) {
+        storeSettings();
+        return;
+    }
+    editing.document.feeds = feeds->feeds();
+    editing.document.photos = photos->photos();
+    const std::vector<std::string> gone = missingFolders(editing.document.photos);
+    if (gone.empty()) {
+        writeFeedList();
+        return;
+    }
+    std::string list;
+    for (const std::string& folder : gone) list += "\n" + folder;
+    ask(GTK_WINDOW(dialog), "A folder added is not there any more", "The saver skips it until it is back:" + list,
+        "_Save anyway", "_Go back", [this](bool save) {
+            if (save) writeFeedList();
+        });
+}
+
+void SettingsWindow::writeFeedList() {
+    const SaveOutcome outcome = saveFeedList(editing);
+    switch (outcome.result) {
+    case SaveResult::Saved:
+    case SaveResult::Unchanged: storeSettings(); return;
+    case SaveResult::ChangedElsewhere:
+        ask(GTK_WINDOW(dialog), "The feed list was changed elsewhere",
+            outcome.message + "\n\nRead it again? The changes made here to the feeds and photo sources are then "
+                              "lost; the General page keeps its own.",
+            "_Read it again", "_Keep editing", [this](bool again) {
+                if (again) open();
+            });
+        return;
+    case SaveResult::NotWritable:
+    case SaveResult::Failed: break;
+    }
+    tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list was not saved",
+         outcome.message + "\n\nNothing was written. Cancel leaves everything as it was.");
+}
+
+void SettingsWindow::storeSettings() {
+    const SaverSettings chosen = general->chosen(loaded);
+    if (!chosen.store(loaded)) {
+        tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The settings were not stored",
+             "The settings file could not be written: " + settingsFilePath());
+        return;
+    }
+    loaded = chosen;
+    close();
+}
+
+void SettingsWindow::openFile() {
+    if (!platform::isRegularFile(editing.path)) {
+        tell(GTK_WINDOW(dialog), GTK_MESSAGE_INFO, "There is no feed list file yet",
+             "OK writes it, with the feeds and photo sources chosen here, at " + editing.path + ".");
+        return;
+    }
+    if (!platform::openUrl(editing.path))
+        tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list could not be opened", editing.path);
+}
+
+void SettingsWindow::close() {
+    // Every check stops at once; nothing waits for the network.
+    feeds->cancelCheck();
+    photos->cancelCheck();
+    gtk_widget_hide(dialog);
+    gtk_main_quit();
+}
+
+void SettingsWindow::run() {
+    onResponse(GTK_DIALOG(dialog), [this](int response) {
+        if (response == kOpenFileResponse) openFile();
+        else if (response == GTK_RESPONSE_OK) save();
+        else close();  // Cancel, Escape, the close button: nothing written
+    });
+    gtk_widget_show(dialog);
+    gtk_main();
+}
