@@ -22,12 +22,12 @@ void CheckRows::begin() {
     timer = g_timeout_add(kPollMs, tick, this);
 }
 
-void CheckRows::startFeeds(const std::vector<FeedItem>& feeds) {
+void CheckRows::startFeeds(const std::vector<ListedFeed>& feeds) {
     begin();
     check.startFeeds(feeds);
 }
 
-void CheckRows::startPhotos(const std::vector<PhotoItem>& photos) {
+void CheckRows::startPhotos(const std::vector<ListedPhoto>& photos) {
     begin();
     check.startPhotos(photos);
 }

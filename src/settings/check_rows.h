@@ -19,8 +19,8 @@ public:
     CheckRows& operator=(const CheckRows&) = delete;
 
     // The store's rows, in its order, as the items given.
-    void startFeeds(const std::vector<FeedItem>& feeds);
-    void startPhotos(const std::vector<PhotoItem>& photos);
+    void startFeeds(const std::vector<ListedFeed>& feeds);
+    void startPhotos(const std::vector<ListedPhoto>& photos);
     // The row's entry changed: an answer on its way is for the old one.
     void forget(GtkTreeIter* row);
     void cancel();

@@ -1,17 +1,18 @@
 #include "settings/entry_list.h"
 
-EntryList::EntryList(GtkListStore* rows, std::initializer_list<ListColumn> columns, const char* name)
+EntryList::EntryList(GtkListStore* rows, std::initializer_list<ListColumn> columns, const char* name, int tooltipColumn)
     : store(GTK_LIST_STORE(g_object_ref(rows))) {
     tree = GTK_TREE_VIEW(gtk_tree_view_new_with_model(GTK_TREE_MODEL(store)));
     for (const ListColumn& column : columns) {
         GtkCellRenderer* text = gtk_cell_renderer_text_new();
-        g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        if (column.wide) g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_MIDDLE, "width-chars", 12, nullptr);
         GtkTreeViewColumn* shown =
             gtk_tree_view_column_new_with_attributes(column.title, text, "text", column.storeColumn, nullptr);
         gtk_tree_view_column_set_resizable(shown, TRUE);
-        gtk_tree_view_column_set_expand(shown, TRUE);
+        gtk_tree_view_column_set_expand(shown, column.wide);
         gtk_tree_view_append_column(tree, shown);
     }
+    gtk_tree_view_set_tooltip_column(tree, tooltipColumn);
     atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(tree)), name);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -30,7 +31,9 @@ EntryList::EntryList(GtkListStore* rows, std::initializer_list<ListColumn> colum
     g_signal_connect(removeButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
         auto* list = static_cast<EntryList*>(self);
         std::optional<GtkTreeIter> row = list->selected();
-        if (!row) return;
+        std::optional<std::size_t> index = list->selectedRow();
+        if (!row || !index) return;
+        if (list->removeRow) list->removeRow(*index);
         GtkTreeIter next = *row;
         const bool hasNext = gtk_tree_model_iter_next(GTK_TREE_MODEL(list->store), &next);
         GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(list->store), &*row);
@@ -69,6 +72,15 @@ void EntryList::addButton(GtkWidget* button, bool needsRow) {
     updateButtons();
 }
 
+std::optional<std::size_t> EntryList::selectedRow() const {
+    std::optional<GtkTreeIter> row = selected();
+    if (!row) return std::nullopt;
+    GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store), &*row);
+    const std::size_t index = static_cast<std::size_t>(gtk_tree_path_get_indices(path)[0]);
+    gtk_tree_path_free(path);
+    return index;
+}
+
 std::optional<GtkTreeIter> EntryList::selected() const {
     GtkTreeIter row;
     if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tree), nullptr, &row)) return std::nullopt;
@@ -102,7 +114,8 @@ void EntryList::updateButtons() {
 
 void EntryList::move(bool up) {
     std::optional<GtkTreeIter> row = selected();
-    if (!row) return;
+    std::optional<std::size_t> index = selectedRow();
+    if (!row || !index) return;
     GtkTreeIter other = *row;
     if (up) {
         GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store), &*row);
@@ -112,6 +125,7 @@ void EntryList::move(bool up) {
     } else if (!gtk_tree_model_iter_next(GTK_TREE_MODEL(store), &other)) {
         return;
     }
+    if (moveRow && !moveRow(*index, up ? -1 : 1)) return;
     gtk_list_store_swap(store, &*row, &other);
     select(&*row);
     updateButtons();

@@ -2,22 +2,17 @@
 
 #include "settings/modal.h"
 
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
-enum Column { kName, kAddress, kOrigin, kCheck, kColumns };
+enum Column { kName, kAddress, kCheck, kColumns };
 
-std::string trimmed(const char* text) {
-    std::string value = text ? text : "";
-    const auto first = value.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
-}
-
-// The feed's own window, showing `feed`; `accepted` gets what the list can
-// take. A refusal keeps the window open with its reason beneath.
-void askFeed(GtkWindow* parent, const char* title, const FeedItem& feed, std::function<void(FeedItem)> accepted) {
+// The feed's own window, showing `feed`. OK hands what was typed to `take`:
+// when it is refused the window stays open with the reason beneath.
+using Take = std::function<std::optional<std::string>(const std::string& name, const std::string& address)>;
+void askFeed(GtkWindow* parent, const char* title, const ListedFeed& feed, Take take) {
     GtkWidget* dialog = gtk_dialog_new_with_buttons(title, parent, kModalDialog, "_Cancel", GTK_RESPONSE_CANCEL, "_OK",
                                                     GTK_RESPONSE_OK, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -50,39 +45,35 @@ void askFeed(GtkWindow* parent, const char* title, const FeedItem& feed, std::fu
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), grid, TRUE, TRUE, 0);
     gtk_widget_show_all(grid);
     gtk_widget_hide(problem);
-    onResponse(GTK_DIALOG(dialog), [=, accepted = std::move(accepted)](int response) {
+    onResponse(GTK_DIALOG(dialog), [=, take = std::move(take)](int response) {
         if (response != GTK_RESPONSE_OK) {
             gtk_widget_destroy(dialog);
             return;
         }
-        FeedItem chosen = feed;
-        chosen.name = trimmed(gtk_entry_get_text(GTK_ENTRY(name)));
-        chosen.url = trimmed(gtk_entry_get_text(GTK_ENTRY(address)));
-        std::optional<std::string> why = feedNameProblem(chosen.name);
-        GtkWidget* wrong = name;
-        if (!why) {
-            why = feedAddressProblem(chosen.url);
-            wrong = address;
-        }
-        if (why) {
+        const std::string nameText = gtk_entry_get_text(GTK_ENTRY(name));
+        const std::string addressText = gtk_entry_get_text(GTK_ENTRY(address));
+        if (std::optional<std::string> why = take(nameText, addressText)) {
             gtk_label_set_text(GTK_LABEL(problem), why->c_str());
             gtk_widget_show(problem);
-            gtk_widget_grab_focus(wrong);
+            // The name's fault when the name alone is refused, else the address's.
+            gtk_widget_grab_focus(feedNameProblem(nameText) ? name : address);
             return;
         }
         gtk_widget_destroy(dialog);
-        accepted(chosen);
     });
     gtk_widget_show(dialog);
 }
 }  // namespace
 
-FeedsPage::FeedsPage(GtkWindow* owner)
+FeedsPage::FeedsPage(GtkWindow* owner, SettingsSession& edited)
     : window(owner),
-      store(gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT, G_TYPE_STRING)),
-      list(store, {{"Name", kName}, {"Address", kAddress}, {"Check", kCheck}}, "Feeds"),
+      session(edited),
+      store(gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING)),
+      list(store, {{"Name", kName, false}, {"Address", kAddress}, {"Check", kCheck}}, "Feeds", kCheck),
       check(store, kCheck) {
     g_object_unref(store);  // the list holds it
+    list.removeRow = [this](std::size_t row) { session.removeFeed(row); };
+    list.moveRow = [this](std::size_t row, int by) { return session.moveFeed(row, by); };
     GtkWidget* addButton = gtk_button_new_with_mnemonic("_Add\u2026");
     GtkWidget* editButton = gtk_button_new_with_mnemonic("_Edit\u2026");
     GtkWidget* checkButton = gtk_button_new_with_mnemonic("C_heck");
@@ -92,7 +83,7 @@ FeedsPage::FeedsPage(GtkWindow* owner)
     g_signal_connect(editButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) { static_cast<FeedsPage*>(self)->edit(); }), this);
     g_signal_connect(checkButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
         auto* page = static_cast<FeedsPage*>(self);
-        page->check.startFeeds(page->feeds());
+        page->check.startFeeds(page->session.feeds());
     }), this);
     list.activated = [this] { edit(); };
     gtk_widget_set_tooltip_text(checkButton, "Fetch every feed as the saver does and show what it found");
@@ -114,65 +105,48 @@ FeedsPage::FeedsPage(GtkWindow* owner)
     gtk_box_pack_start(GTK_BOX(page), bottom, FALSE, FALSE, 0);
 }
 
-void FeedsPage::show(const std::string& path, const std::vector<FeedItem>& feeds) {
+void FeedsPage::setRow(GtkTreeIter* row, const ListedFeed& feed) {
+    gtk_list_store_set(store, row, kName, feed.name.c_str(), kAddress, feed.url.c_str(), -1);
+}
+
+void FeedsPage::show() {
     check.cancel();
+    const std::string& path = session.feedListPath();
     gtk_label_set_text(GTK_LABEL(pathLabel), ("Feed list: " + path).c_str());
     gtk_widget_set_tooltip_text(pathLabel, path.c_str());
     gtk_list_store_clear(store);
-    for (const FeedItem& feed : feeds) {
+    for (const ListedFeed& feed : session.feeds()) {
         GtkTreeIter row;
-        gtk_list_store_insert_with_values(store, &row, -1, kName, feed.name.c_str(), kAddress, feed.url.c_str(), kOrigin,
-                                          feed.origin, kCheck, "", -1);
+        gtk_list_store_insert_with_values(store, &row, -1, kCheck, "", -1);
+        setRow(&row, feed);
     }
-}
-
-std::vector<FeedItem> FeedsPage::feeds() const {
-    std::vector<FeedItem> items;
-    GtkTreeModel* model = GTK_TREE_MODEL(store);
-    GtkTreeIter row;
-    for (bool more = gtk_tree_model_get_iter_first(model, &row); more; more = gtk_tree_model_iter_next(model, &row)) {
-        gchar* name = nullptr;
-        gchar* address = nullptr;
-        int origin = -1;
-        gtk_tree_model_get(model, &row, kName, &name, kAddress, &address, kOrigin, &origin, -1);
-        items.push_back({name ? name : "", address ? address : "", origin});
-        g_free(name);
-        g_free(address);
-    }
-    return items;
 }
 
 void FeedsPage::add() {
-    askFeed(window, "Add a feed", {}, [this](FeedItem feed) {
+    askFeed(window, "Add a feed", {}, [this](const std::string& name, const std::string& address) {
+        if (std::optional<std::string> why = session.addFeed(name, address)) return why;
         GtkTreeIter row;
-        gtk_list_store_insert_with_values(store, &row, -1, kName, feed.name.c_str(), kAddress, feed.url.c_str(), kOrigin,
-                                          -1, kCheck, "", -1);
+        gtk_list_store_insert_with_values(store, &row, -1, kCheck, "", -1);
+        setRow(&row, session.feeds().back());
         list.select(&row);
+        return std::optional<std::string>();
     });
 }
 
 void FeedsPage::edit() {
-    std::optional<GtkTreeIter> row = list.selected();
-    if (!row) return;
-    gchar* name = nullptr;
-    gchar* address = nullptr;
-    int origin = -1;
-    gtk_tree_model_get(GTK_TREE_MODEL(store), &*row, kName, &name, kAddress, &address, kOrigin, &origin, -1);
-    const FeedItem before{name ? name : "", address ? address : "", origin};
-    g_free(name);
-    g_free(address);
-    // The row by reference: it may move or go while the feed's window is open.
-    GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(store), &*row);
-    std::shared_ptr<GtkTreeRowReference> reference(gtk_tree_row_reference_new(GTK_TREE_MODEL(store), path),
-                                                   gtk_tree_row_reference_free);
-    gtk_tree_path_free(path);
-    askFeed(window, "Edit the feed", before, [this, before, reference](FeedItem feed) {
-        GtkTreePath* at = gtk_tree_row_reference_get_path(reference.get());
-        GtkTreeIter edited;
-        if (at && feed != before && gtk_tree_model_get_iter(GTK_TREE_MODEL(store), &edited, at)) {
-            check.forget(&edited);
-            gtk_list_store_set(store, &edited, kName, feed.name.c_str(), kAddress, feed.url.c_str(), -1);
+    std::optional<std::size_t> index = list.selectedRow();
+    if (!index || *index >= session.feeds().size()) return;
+    // The window is modal: the row stays where it is while it is open.
+    const std::size_t row = *index;
+    askFeed(window, "Edit the feed", session.feeds()[row], [this, row](const std::string& name, const std::string& address) {
+        const ListedFeed before = session.feeds()[row];
+        if (std::optional<std::string> why = session.editFeed(row, name, address)) return why;
+        GtkTreeIter shown;
+        if (session.feeds()[row] != before &&
+            gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store), &shown, nullptr, static_cast<int>(row))) {
+            check.forget(&shown);
+            setRow(&shown, session.feeds()[row]);
         }
-        if (at) gtk_tree_path_free(at);
+        return std::optional<std::string>();
     });
 }

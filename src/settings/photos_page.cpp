@@ -5,30 +5,15 @@
 #include "settings/modal.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
-enum Column { kEntry, kShown, kKind, kOrigin, kCheck, kColumns };
+enum Column { kShown, kKind, kCheck, kColumns };
 
-const char* kindName(PhotoSourceKind kind) {
-    switch (kind) {
-    case PhotoSourceKind::Folder: return "Folder";
-    case PhotoSourceKind::Feed: return "Picture feed";
-    case PhotoSourceKind::Tag: break;
-    }
-    return "Tag";
-}
-
-std::string trimmed(const char* text) {
-    std::string value = text ? text : "";
-    const auto first = value.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
-}
-
-// A picture feed's address or a tag, typed; `accepted` gets it. A refusal
-// keeps the window open with its reason beneath.
-void askFeedOrTag(GtkWindow* parent, std::function<void(std::string)> accepted) {
+// A picture feed's address or a tag, typed. Add hands it to `take`: when it
+// is refused the window stays open with the reason beneath.
+void askFeedOrTag(GtkWindow* parent, std::function<std::optional<std::string>(const std::string&)> take) {
     GtkWidget* dialog = gtk_dialog_new_with_buttons("Add a picture feed or a tag", parent, kModalDialog, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, "_Add", GTK_RESPONSE_OK, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -51,31 +36,32 @@ void askFeedOrTag(GtkWindow* parent, std::function<void(std::string)> accepted) 
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), box, TRUE, TRUE, 0);
     gtk_widget_show_all(box);
     gtk_widget_hide(problem);
-    onResponse(GTK_DIALOG(dialog), [=, accepted = std::move(accepted)](int response) {
+    onResponse(GTK_DIALOG(dialog), [=, take = std::move(take)](int response) {
         if (response != GTK_RESPONSE_OK) {
             gtk_widget_destroy(dialog);
             return;
         }
-        const std::string typed = trimmed(gtk_entry_get_text(GTK_ENTRY(entry)));
-        if (std::optional<std::string> why = tagProblem(typed)) {
+        if (std::optional<std::string> why = take(gtk_entry_get_text(GTK_ENTRY(entry)))) {
             gtk_label_set_text(GTK_LABEL(problem), why->c_str());
             gtk_widget_show(problem);
             gtk_widget_grab_focus(entry);
             return;
         }
         gtk_widget_destroy(dialog);
-        accepted(typed);
     });
     gtk_widget_show(dialog);
 }
 }  // namespace
 
-PhotosPage::PhotosPage(GtkWindow* owner)
+PhotosPage::PhotosPage(GtkWindow* owner, SettingsSession& edited)
     : window(owner),
-      store(gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT, G_TYPE_STRING)),
-      list(store, {{"Source", kShown}, {"Kind", kKind}, {"Check", kCheck}}, "Photo sources"),
+      session(edited),
+      store(gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING)),
+      list(store, {{"Source", kShown}, {"Kind", kKind, false}, {"Check", kCheck}}, "Photo sources", kCheck),
       check(store, kCheck) {
     g_object_unref(store);  // the list holds it
+    list.removeRow = [this](std::size_t row) { session.removePhoto(row); };
+    list.moveRow = [this](std::size_t row, int by) { return session.movePhoto(row, by); };
     GtkWidget* folderButton = gtk_button_new_with_mnemonic("Add fol_der\u2026");
     GtkWidget* feedButton = gtk_button_new_with_mnemonic("Add feed or _tag\u2026");
     GtkWidget* checkButton = gtk_button_new_with_mnemonic("C_heck");
@@ -85,7 +71,7 @@ PhotosPage::PhotosPage(GtkWindow* owner)
     g_signal_connect(feedButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) { static_cast<PhotosPage*>(self)->addFeedOrTag(); }), this);
     g_signal_connect(checkButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
         auto* page = static_cast<PhotosPage*>(self);
-        page->check.startPhotos(page->photos());
+        page->check.startPhotos(page->session.photos());
     }), this);
     gtk_widget_set_tooltip_text(checkButton, "Count the pictures of every source as the saver finds them");
 
@@ -101,36 +87,27 @@ PhotosPage::PhotosPage(GtkWindow* owner)
     gtk_box_pack_start(GTK_BOX(page), bottom, FALSE, FALSE, 0);
 }
 
-void PhotosPage::show(const std::vector<PhotoItem>& photos) {
+namespace {
+void setRow(GtkListStore* store, GtkTreeIter* row, const ListedPhoto& photo) {
+    gtk_list_store_set(store, row, kShown, photoSourceOf(photo.entry).location.c_str(), kKind,
+                       SettingsSession::photoKind(photo).c_str(), kCheck, "", -1);
+}
+}  // namespace
+
+void PhotosPage::show() {
     check.cancel();
     gtk_list_store_clear(store);
-    for (const PhotoItem& photo : photos) {
-        const PhotoSourceEntry source = photoSourceOf(photo.entry);
+    for (const ListedPhoto& photo : session.photos()) {
         GtkTreeIter row;
-        gtk_list_store_insert_with_values(store, &row, -1, kEntry, photo.entry.c_str(), kShown, source.location.c_str(),
-                                          kKind, kindName(source.kind), kOrigin, photo.origin, kCheck, "", -1);
+        gtk_list_store_append(store, &row);
+        setRow(store, &row, photo);
     }
 }
 
-std::vector<PhotoItem> PhotosPage::photos() const {
-    std::vector<PhotoItem> items;
-    GtkTreeModel* model = GTK_TREE_MODEL(store);
+void PhotosPage::appendLast() {
     GtkTreeIter row;
-    for (bool more = gtk_tree_model_get_iter_first(model, &row); more; more = gtk_tree_model_iter_next(model, &row)) {
-        gchar* entry = nullptr;
-        int origin = -1;
-        gtk_tree_model_get(model, &row, kEntry, &entry, kOrigin, &origin, -1);
-        items.push_back({entry ? entry : "", origin});
-        g_free(entry);
-    }
-    return items;
-}
-
-void PhotosPage::append(const std::string& entry) {
-    const PhotoSourceEntry source = photoSourceOf(entry);
-    GtkTreeIter row;
-    gtk_list_store_insert_with_values(store, &row, -1, kEntry, entry.c_str(), kShown, source.location.c_str(), kKind,
-                                      kindName(source.kind), kOrigin, -1, kCheck, "", -1);
+    gtk_list_store_append(store, &row);
+    setRow(store, &row, session.photos().back());
     list.select(&row);
 }
 
@@ -147,8 +124,13 @@ void PhotosPage::addFolder() {
         auto* photos = static_cast<PhotosPage*>(page);
         if (response == GTK_RESPONSE_ACCEPT) {
             gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self));
-            if (path) photos->append(folderEntry(path));
-            else tell(photos->window, GTK_MESSAGE_ERROR, "Only a folder of this computer can be added.");
+            if (!path) {
+                tell(photos->window, GTK_MESSAGE_ERROR, "Only a folder of this computer can be added.");
+            } else if (std::optional<std::string> why = photos->session.addFolder(path)) {
+                tell(photos->window, GTK_MESSAGE_ERROR, "The folder was not added.", *why);
+            } else {
+                photos->appendLast();
+            }
             g_free(path);
         }
         g_object_unref(self);
@@ -157,5 +139,9 @@ void PhotosPage::addFolder() {
 }
 
 void PhotosPage::addFeedOrTag() {
-    askFeedOrTag(window, [this](std::string text) { append(text); });
+    askFeedOrTag(window, [this](const std::string& text) {
+        if (std::optional<std::string> why = session.addFeedOrTag(text)) return why;
+        appendLast();
+        return std::optional<std::string>();
+    });
 }

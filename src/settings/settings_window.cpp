@@ -1,45 +1,34 @@
 #include "settings/settings_window.h"
 
-#include "core/settings_store.h"
 #include "platform/platform.h"
 #include "settings/messages.h"
 #include "settings/modal.h"
 #include "settings/xscreensaver_mode.h"
 
+#include <vector>
+
 namespace {
 constexpr int kOpenFileResponse = 1;
 
 GtkWidget* tab(const char* text) { return gtk_label_new_with_mnemonic(text); }
-
-// The folders added in this window that are gone by now.
-std::vector<std::string> missingFolders(const std::vector<PhotoItem>& photos) {
-    std::vector<std::string> missing;
-    for (const PhotoItem& photo : photos) {
-        if (photo.origin >= 0) continue;
-        const PhotoSourceEntry source = photoSourceOf(photo.entry);
-        if (source.kind == PhotoSourceKind::Folder && !platform::fileStatus(source.location).folder)
-            missing.push_back(source.location);
-    }
-    return missing;
-}
 }  // namespace
 
-SettingsWindow::SettingsWindow() {
+SettingsWindow::SettingsWindow() : session(SettingsSession::open()) {
     dialog = gtk_dialog_new();
     GtkWindow* window = GTK_WINDOW(dialog);
     gtk_window_set_title(window, "Tarvo Settings");
     gtk_window_set_icon_name(window, "tarvo");
-    gtk_window_set_default_size(window, 640, -1);
+    gtk_window_set_default_size(window, 760, -1);
     GtkWidget* openButton = gtk_dialog_add_button(GTK_DIALOG(dialog), "Open the feed _list file", kOpenFileResponse);
     gtk_widget_set_tooltip_text(openButton, "For those who prefer to edit the file itself");
-    // Beside the other buttons at the far edge, as a secondary button.
+    // At the far edge from OK and Cancel, as a secondary button.
     gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(gtk_widget_get_parent(openButton)), openButton, TRUE);
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 
     general = std::make_unique<GeneralPage>(xscreensaverMode());
-    feeds = std::make_unique<FeedsPage>(window);
-    photos = std::make_unique<PhotosPage>(window);
+    feeds = std::make_unique<FeedsPage>(window, session);
+    photos = std::make_unique<PhotosPage>(window, session);
     notebook = gtk_notebook_new();
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), general->widget(), tab("_General"));
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), feeds->widget(), tab("_Feeds"));
@@ -52,8 +41,7 @@ SettingsWindow::SettingsWindow() {
     gtk_box_pack_start(GTK_BOX(content), notebook, TRUE, TRUE, 0);
     gtk_widget_show_all(content);
 
-    loaded = SaverSettings::load();
-    general->show(loaded);
+    general->show(session.values);
     open();
 }
 
@@ -70,95 +58,71 @@ void SettingsWindow::addNote(GtkMessageType type, const std::string& text) {
     gtk_widget_show_all(bar);
 }
 
-// Reads the feed list into the Feeds and Photos pages, with what the user
-// should know of it above them.
+// Shows the session's feed list on the Feeds and Photos pages, with what the
+// user should know of it above them, once.
 void SettingsWindow::open() {
     GList* old = gtk_container_get_children(GTK_CONTAINER(notes));
     for (GList* at = old; at; at = at->next) gtk_widget_destroy(GTK_WIDGET(at->data));
     g_list_free(old);
-    editing = openFeedListForEditing();
-    const bool editable = editing.refusal.empty();
-    feeds->show(editing.path, editable ? editing.document.feeds : std::vector<FeedItem>{});
-    photos->show(editable ? editing.document.photos : std::vector<PhotoItem>{});
+    feeds->show();
+    photos->show();
+    const bool editable = session.listEditable();
     gtk_widget_set_sensitive(feeds->widget(), editable);
     gtk_widget_set_sensitive(photos->widget(), editable);
-    if (!editable) {
-        addNote(GTK_MESSAGE_WARNING, editing.refusal + "\nThe feeds and photo sources cannot be changed here; the "
-                                                       "General page still can.");
-        return;
-    }
-    if (!editing.existed)
+    for (const std::string& notice : session.notices) addNote(editable ? GTK_MESSAGE_INFO : GTK_MESSAGE_WARNING, notice);
+    if (!editable)
+        addNote(GTK_MESSAGE_INFO, "The feeds and photo sources cannot be changed here; the General page still can.");
+    else if (!platform::fileStatus(session.feedListPath()).exists)
         addNote(GTK_MESSAGE_INFO, "There is no feed list yet: the saver shows its own feeds and tags. OK makes one at " +
-                                      editing.path + ".");
-    if (editing.document.photoSectionMoves())
-        addNote(GTK_MESSAGE_INFO, "In " + editing.path +
-                                      " lines follow the photo section. The saver reads that section to the end of "
-                                      "the file, so saving a change moves it to the end.");
-    if (editing.document.hadForeignBytes())
-        addNote(GTK_MESSAGE_INFO, "Some entries of the feed list are not UTF-8: they are shown as Windows-1252 text, "
-                                  "and written back in UTF-8 only where you change them.");
+                                      session.feedListPath() + ".");
 }
 
-// OK: the feed list first; then the settings, and the window closes.
+// OK: asks first about a folder added and gone since.
 void SettingsWindow::save() {
-    if (!editing.refusal.empty()) {
-        storeSettings();
-        return;
-    }
-    editing.document.feeds = feeds->feeds();
-    editing.document.photos = photos->photos();
-    const std::vector<std::string> gone = missingFolders(editing.document.photos);
+    session.values = general->chosen(session.values);
+    const std::vector<std::string> gone = session.missingFolders();
     if (gone.empty()) {
-        writeFeedList();
+        write();
         return;
     }
     std::string list;
     for (const std::string& folder : gone) list += "\n" + folder;
     ask(GTK_WINDOW(dialog), "A folder added is not there any more", "The saver skips it until it is back:" + list,
         "_Save anyway", "_Go back", [this](bool save) {
-            if (save) writeFeedList();
+            if (save) write();
         });
 }
 
-void SettingsWindow::writeFeedList() {
-    const SaveOutcome outcome = saveFeedList(editing);
-    switch (outcome.result) {
-    case SaveResult::Saved:
-    case SaveResult::Unchanged: storeSettings(); return;
-    case SaveResult::ChangedElsewhere:
+void SettingsWindow::write() {
+    const SettingsSession::Saved saved = session.save();
+    if (saved.ok) {
+        close();
+        return;
+    }
+    if (saved.changedElsewhere) {
         ask(GTK_WINDOW(dialog), "The feed list was changed elsewhere",
-            outcome.message + "\n\nRead it again? The changes made here to the feeds and photo sources are then "
-                              "lost; the General page keeps its own.",
+            saved.message + "\n\nRead it again now? The changes made here to the feeds and photo sources are then "
+                            "lost; the General page keeps what it shows.",
             "_Read it again", "_Keep editing", [this](bool again) {
-                if (again) open();
+                if (!again) return;
+                const SaverSettings shown = general->chosen(session.values);
+                session = SettingsSession::open();
+                session.values = shown;
+                open();
             });
         return;
-    case SaveResult::NotWritable:
-    case SaveResult::Failed: break;
     }
-    tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list was not saved",
-         outcome.message + "\n\nNothing was written. Cancel leaves everything as it was.");
-}
-
-void SettingsWindow::storeSettings() {
-    const SaverSettings chosen = general->chosen(loaded);
-    if (!chosen.store(loaded)) {
-        tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The settings were not stored",
-             "The settings file could not be written: " + settingsFilePath());
-        return;
-    }
-    loaded = chosen;
-    close();
+    tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "Not everything was saved", saved.message);
 }
 
 void SettingsWindow::openFile() {
-    if (!platform::isRegularFile(editing.path)) {
+    const std::string& path = session.feedListPath();
+    if (!platform::isRegularFile(path)) {
         tell(GTK_WINDOW(dialog), GTK_MESSAGE_INFO, "There is no feed list file yet",
-             "OK writes it, with the feeds and photo sources chosen here, at " + editing.path + ".");
+             "OK writes it, with the feeds and photo sources chosen here, at " + path + ".");
         return;
     }
-    if (!platform::openUrl(editing.path))
-        tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list could not be opened", editing.path);
+    if (!platform::openUrl(path)) tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list could not be opened", path);
 }
 
 void SettingsWindow::close() {

@@ -1,45 +1,43 @@
 // settings_window.h: the settings window: General, Feeds and Photos pages
-// over the feed list the saver reads and the remembered settings.
+// over a settings session (the feed list the saver reads and the remembered
+// values).
 //
-// OK writes the feed list (when its entries changed) and then the settings
-// that changed; if the feed list cannot be written the window stays open
-// with the reason and nothing is written. A feed list changed by someone
-// else since it was read is not overwritten: the window offers to read it
-// again. Cancel, Escape and closing the window write nothing.
+// OK saves the session (the feed list when its entries changed, then the
+// values that changed) and closes; when the feed list cannot be saved the
+// window stays open with the reason. A feed list changed by someone else
+// since it was read is not overwritten: the window offers to read it again.
+// Cancel, Escape and closing the window write nothing.
 #pragma once
 
-#include "content/feed_list_editing.h"
-#include "core/saver_settings.h"
 #include "settings/feeds_page.h"
 #include "settings/general_page.h"
 #include "settings/photos_page.h"
+#include "shell/settings_session.h"
 
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <string>
 
 class SettingsWindow {
 public:
     SettingsWindow();
-    // Shows the window until OK has written or the user gives up (a failed
-    // write keeps it open with the reason).
+    // Shows the window until OK has saved or the user gives up.
     void run();
 
 private:
     void open();
     void save();
-    void writeFeedList();
-    void storeSettings();
+    void write();
     void openFile();
     void close();
     void addNote(GtkMessageType type, const std::string& text);
 
+    SettingsSession session;
     GtkWidget* dialog;
     GtkWidget* notes;
     GtkWidget* notebook;
     std::unique_ptr<GeneralPage> general;
     std::unique_ptr<FeedsPage> feeds;
     std::unique_ptr<PhotosPage> photos;
-    FeedListEditing editing;
-    SaverSettings loaded;
 };

@@ -143,7 +143,7 @@ def alert_text(alert):
 def x_window_of(acc):
     """The X window showing an accessible window: the one of our process at its place and size."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    ids = subprocess.run(["xdotool", "search", "--pid", str(PID), "--onlyvisible", "--name", "."],
+    ids = subprocess.run(["xdotool", "search", "--all", "--pid", str(PID), "--onlyvisible", "--name", "."],
                          capture_output=True, text=True).stdout.split()
     for wid in ids:
         info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
@@ -197,7 +197,7 @@ while steps:
         path, steps = steps[0], steps[1:]
         press(main_window(), "Add folder…")
         chooser = window("Add a folder of pictures")
-        wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(PID), "--name",
+        wid = subprocess.run(["xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid", str(PID), "--name",
                               "^Add a folder of pictures$"], capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", wid])
         subprocess.run(["xdotool", "key", "ctrl+l"])

@@ -109,9 +109,10 @@ drive page Feeds feed Extra "http://127.0.0.1:$port/extra.xml" select Feeds 0 pr
 settled
 check "Cancel writes neither file" bash -c "cmp -s '$list' list.saved && cmp -s '$XDG_CONFIG_HOME/tarvo/settings' settings.saved"
 
-# A fresh saver shows the new feed's article (the old feed's address answers 404).
+# A fresh saver shows the new feed's article (the old feed's address answers
+# 404), fetched anew: Check's answers filled the disk cache.
 : > requests.log
-start_saver -window
+XDG_CACHE_HOME="$WORK/fresh-cache" start_saver -window
 check "a fresh saver fetches the new feed" eventually 15 grep -q ' /loopback.xml 200' requests.log
 bright() { [ "$(convert "$(shot article)" -colorspace Gray -format "%[fx:int(255*mean)]" info:)" -gt 30 ]; }
 check "and shows its article" eventually 15 bright
@@ -160,22 +161,26 @@ as=()
 if [ "$(id -u)" = 0 ]; then chown -R nobody "$ro"; chmod 444 "$ro/config/tarvo/tarvo_feeds.txt"; as=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$ro" XDG_CONFIG_HOME="$ro/config" "${as[@]}" "$SETTINGS" 2>"$WORK/nobus.err" &
 nobus=$!
-windows() { xdotool search --onlyvisible --pid "$nobus" --name '^Tarvo Settings$' 2>/dev/null | wc -l; }
+windows() { xdotool search --all --onlyvisible --pid "$nobus" --name '^Tarvo Settings$' 2>/dev/null | wc -l; }
 one_window() { [ "$(windows)" -ge 1 ]; }
 check "without a session bus the window opens" eventually 10 one_window
 keys() {  # keys WINDOW-NAME KEY...: typed into the newest visible window of that name
-  local w; w=$(xdotool search --onlyvisible --pid "$nobus" --name "$1" | tail -1); shift
+  local w; w=$(xdotool search --all --onlyvisible --pid "$nobus" --name "$1" | tail -1); shift
   xdotool windowfocus --sync "$w" 2>/dev/null; xdotool key --delay 60 "$@"; pause 0.4
 }
 keys '^Tarvo Settings$' alt+f; keys '^Tarvo Settings$' alt+a
-xdotool search --sync --onlyvisible --pid "$nobus" --name '^Add a feed$' >/dev/null
+xdotool search --all --sync --onlyvisible --pid "$nobus" --name '^Add a feed$' >/dev/null
 keys '^Add a feed$' ctrl+a; xdotool type --delay 20 New; xdotool key Tab; xdotool type --delay 20 "http://new.example/"
 keys '^Add a feed$' Return
+no_feed_window() { [ -z "$(xdotool search --all --onlyvisible --pid "$nobus" --name '^Add a feed$' 2>/dev/null)" ]; }
+check "the feed's window took the feed typed" eventually 5 no_feed_window
 keys '^Tarvo Settings$' alt+o
 two_windows() { [ "$(windows)" -ge 2 ]; }
 check "OK on a read-only feed list shows a message" eventually 5 two_windows
 check "and the window stays open" kill -0 "$nobus"
 check "and the feed list is as it was" cmp -s ro.before "$ro/config/tarvo/tarvo_feeds.txt"
+xwd -silent -id "$(xdotool search --all --onlyvisible --pid "$nobus" --name '^Tarvo Settings$' | tail -1)" 2>/dev/null |
+  convert xwd:- "$ARTEFACTS/settings-read-only-message.png" 2>/dev/null
 keys '^Tarvo Settings$' Escape; keys '^Tarvo Settings$' Escape
 gone_nobus() { ! kill -0 "$nobus" 2>/dev/null; }
 check "Escape then closes the window" eventually 5 gone_nobus
