@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "settings/messages.h"
 #include "settings/modal.h"
-#include "settings/xscreensaver_mode.h"
+#include "settings/xscreensaver_options.h"
 
 #include <vector>
 
@@ -26,7 +26,9 @@ SettingsWindow::SettingsWindow() : session(SettingsSession::open()) {
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 
-    general = std::make_unique<GeneralPage>(xscreensaverMode());
+    const XScreenSaverOptions hack = xscreensaverOptions();
+    hackFeedList = hack.feedList;
+    general = std::make_unique<GeneralPage>(hack.mode);
     feeds = std::make_unique<FeedsPage>(window, session);
     photos = std::make_unique<PhotosPage>(window, session);
     notebook = gtk_notebook_new();
@@ -72,7 +74,11 @@ void SettingsWindow::open() {
     for (const std::string& notice : session.notices) addNote(editable ? GTK_MESSAGE_INFO : GTK_MESSAGE_WARNING, notice);
     if (!editable)
         addNote(GTK_MESSAGE_INFO, "The feeds and photo sources cannot be changed here; the General page still can.");
-    else if (!platform::fileStatus(session.feedListPath()).exists)
+    if (hackFeedList && *hackFeedList != session.feedListPath())
+        addNote(GTK_MESSAGE_WARNING, "XScreenSaver runs Tarvo with the feed list " + *hackFeedList +
+                                         " (chosen in its settings); this window edits " + session.feedListPath() +
+                                         ". \u201ctarvo-settings --feeds " + *hackFeedList + "\u201d edits that one.");
+    if (editable && !platform::fileStatus(session.feedListPath()).exists)
         addNote(GTK_MESSAGE_INFO, "There is no feed list yet: the saver shows its own feeds and tags. OK makes one at " +
                                       session.feedListPath() + ".");
 }

@@ -17,6 +17,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class SettingsWindow {
@@ -40,4 +41,5 @@ private:
     std::unique_ptr<GeneralPage> general;
     std::unique_ptr<FeedsPage> feeds;
     std::unique_ptr<PhotosPage> photos;
+    std::optional<std::string> hackFeedList;  // the one XScreenSaver's settings chose
 };

@@ -23,6 +23,7 @@ Each step is a word and its arguments; a step that checks prints
     set-size N, toggle LABEL, radio LABEL
     colour CAPTION N                  the Nth colour (from 0) of that choice
     label TEXT                        a label of the window shows TEXT
+    says TEXT                         a label of the window holds TEXT
     alert TEXT BUTTON                 a message whose text holds TEXT is shown;
                                       BUTTON answers it
     no-alert                          no message is shown
@@ -250,6 +251,11 @@ while steps:
     elif step == "label":
         text, steps = steps[0], steps[1:]
         found = find(main_window(), "label", text)
+        check("the window says %s" % text, found is not None)
+    elif step == "says":
+        text, steps = steps[0], steps[1:]
+        found = eventually(5, lambda: pyatspi.findDescendant(
+            main_window(), lambda a: a.getRoleName() == "label" and text in a.name and showing(a)))
         check("the window says %s" % text, found is not None)
     elif step == "alert":
         text, button, steps = steps[0], steps[1], steps[2:]

@@ -137,6 +137,14 @@ open_settings --feeds "$WORK/slow.txt"
 drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 press Cancel gone 1
 settled
 
+# XScreenSaver runs Tarvo with a mode and a feed list of its settings: the window says what that overrides.
+printf 'programs: \\\n  GL: tarvo --root --mode 2 --feeds %s/other.txt \\n\\\n\nlock: False\n' "$WORK" > "$HOME/.xscreensaver"
+open_settings
+drive says "XScreenSaver starts Tarvo in Photos" says "XScreenSaver runs Tarvo with the feed list $WORK/other.txt" \
+  press Cancel gone 5
+settled
+rm "$HOME/.xscreensaver"
+
 # `tarvo /c` opens the window, with the feed list it was given.
 "$TARVO" /c --feeds "$WORK/slow.txt" >/dev/null 2>&1 &
 via=$!
