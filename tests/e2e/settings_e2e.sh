@@ -137,6 +137,25 @@ open_settings --feeds "$WORK/slow.txt"
 drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 press Cancel gone 1
 settled
 
+# A folder added and deleted before OK: the window asks first; going back writes nothing.
+mkdir -p "$WORK/Gone soon"
+cp "$list" list.saved
+open_settings
+drive page Photos folder "$WORK/Gone soon"
+rmdir "$WORK/Gone soon"
+drive press OK alert "not there any more" "Go back" rows "Photo sources" "sky^Tag^|$WORK/My Pictures^Folder^|$WORK/Gone soon^Folder^" \
+  press Cancel gone 5
+settled
+check "and writes nothing" cmp -s "$list" list.saved
+
+# A feed list of 4 MiB whose names are not UTF-8: it opens, read as the saver
+# reads it, and says so.
+{ printf '[RSS:feeds]\nCaf\xe9;http://127.0.0.1:%s/loopback.xml\n' "$port"
+  head -c $((4 << 20)) /dev/zero | tr '\0' 'x' | fold -w 100 | sed 's|^|// |'; } > big.txt
+open_settings --feeds "$WORK/big.txt"
+drive says "not UTF-8" page Feeds rows Feeds "Café^http://127.0.0.1:$port/loopback.xml^" press Cancel gone 5
+settled
+
 # XScreenSaver runs Tarvo with a mode and a feed list of its settings: the window says what that overrides.
 printf 'programs: \\\n  GL: tarvo --root --mode 2 --feeds %s/other.txt \\n\\\n\nlock: False\n' "$WORK" > "$HOME/.xscreensaver"
 open_settings
