@@ -23,7 +23,11 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--feeds") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--feeds") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "tarvo-settings: --feeds needs a file\n");
+                return 2;
+            }
             setFeedListPath(std::string(argv[++i]));
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tarvo-settings %s\n", TARVO_VERSION);
