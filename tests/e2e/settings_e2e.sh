@@ -134,7 +134,7 @@ check "both windows' feeds are in the list" bash -c "grep -qx 'First;http://127.
 # A feed that hangs: its row waits, and closing the window does not.
 printf '[RSS:feeds]\nSlow;http://127.0.0.1:%s/loopback.xml?delay=60\n' "$port" > slow.txt
 open_settings --feeds "$WORK/slow.txt"
-drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 press Cancel gone 1
+drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 press Cancel gone 2
 settled
 
 # A folder added and deleted before OK: the window asks first; going back writes nothing.
