@@ -65,11 +65,11 @@ FeedListDocument FeedListDocument::parse(std::string_view bytes) {
             at = bytes.size();
         } else {
             line.bytes = std::string(bytes.substr(at, feed - at));
-            line.end = "\n";
             if (!line.bytes.empty() && line.bytes.back() == '\r') {
                 line.bytes.pop_back();
-                line.end = "\r\n";
+                line.end.push_back('\r');
             }
+            line.end.push_back('\n');
             at = feed + 1;
             if (firstEnd) doc.lineEnd = line.end;
             firstEnd = false;

@@ -79,7 +79,6 @@ TEST_F(FeedListEditingTest, AFileMadeMeanwhileIsNotOverwritten) {
     EXPECT_EQ(read(config() + "/tarvo_feeds.txt"), "[RSS:feeds]\nTheirs;http://theirs.example/\n");
 }
 
-#ifndef _WIN32
 TEST_F(FeedListEditingTest, AReadOnlyFileIsLeftAsItWas) {
     const std::string path = dir.file("tarvo_feeds.txt");
     write(path, "[RSS:feeds]\nA;http://a.example/\n");
@@ -90,8 +89,10 @@ TEST_F(FeedListEditingTest, AReadOnlyFileIsLeftAsItWas) {
     EXPECT_EQ(outcome.result, SaveResult::NotWritable);
     EXPECT_NE(outcome.message.find("read-only"), std::string::npos) << outcome.message;
     EXPECT_EQ(read(path), "[RSS:feeds]\nA;http://a.example/\n");
+    fs::permissions(path, fs::perms::owner_all);  // Windows deletes no read-only file
 }
 
+#ifndef _WIN32
 TEST_F(FeedListEditingTest, AFileInAReadOnlyFolderIsLeftAsItWas) {
     // A writable file in a folder that is not: the replacement cannot be made there.
     if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
