@@ -131,10 +131,12 @@ drive page Feeds feed Second "http://127.0.0.1:$port/second.xml" press OK \
 wait "$first"; settled
 check "both windows' feeds are in the list" bash -c "grep -qx 'First;http://127.0.0.1:$port/first.xml' '$list' && grep -qx 'Second;http://127.0.0.1:$port/second.xml' '$list'"
 
-# A feed that hangs: its row waits, and closing the window does not.
+# A feed that hangs: its row waits, and says so at the fetch's time limit
+# (shortened to 3 s here); closing the window during a check does not wait.
 printf '[RSS:feeds]\nSlow;http://127.0.0.1:%s/loopback.xml?delay=60\n' "$port" > slow.txt
-open_settings --feeds "$WORK/slow.txt"
-drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 press Cancel gone 2
+TARVO_FEED_TIMEOUT_MS=3000 open_settings --feeds "$WORK/slow.txt"
+drive page Feeds press Check cell-stays Feeds 0 2 "checking…" 1.5 wait-cell Feeds 0 2 "failed" 5 \
+  press Check cell-stays Feeds 0 2 "checking…" 0.5 press Cancel gone 2
 settled
 
 # A folder added and deleted before OK: the window asks first; going back writes nothing.
