@@ -30,7 +30,6 @@ Each step is a word and its arguments; a step that checks prints
     shot FILE                         a PNG of the settings window
     gone S                            the program has ended within S seconds
 """
-import os
 import subprocess
 import sys
 import time
