@@ -26,7 +26,6 @@ Each step is a word and its arguments; a step that checks prints
     says TEXT                         a label of the window holds TEXT
     alert TEXT BUTTON                 a message whose text holds TEXT is shown;
                                       BUTTON answers it
-    no-alert                          no message is shown
     shot FILE                         a PNG of the settings window
     gone S                            the program has ended within S seconds
 """
@@ -264,10 +263,6 @@ while steps:
         if found is not None:
             press(found, button)
             eventually(5, lambda: not any(text in alert_text(a) for a in alerts()))
-    elif step == "no-alert":
-        time.sleep(0.5)
-        shown = [alert_text(a) for a in alerts()]
-        check("no message is shown", not shown, "%s" % shown)
     elif step == "shot":
         path, steps = steps[0], steps[1:]
         subprocess.run(["xdotool", "mousemove", "2000", "2000"])  # no tooltip, no hover

@@ -105,6 +105,8 @@ check "the three pages are photographed (the README's pictures)" bash -c \
 cp "$list" list.saved; cp "$XDG_CONFIG_HOME/tarvo/settings" settings.saved
 open_settings
 drive page Feeds feed Extra "http://127.0.0.1:$port/extra.xml" select Feeds 0 press Remove \
+  page Photos tag "https://127.0.0.1:$port/pictures.rss" tag cats \
+  rows "Photo sources" "sky^Tag^|$WORK/My Pictures^Folder^|https://127.0.0.1:$port/pictures.rss^Picture feed^|cats^Tag^" \
   page General set-size 60 radio Photos press Cancel gone 5
 settled
 check "Cancel writes neither file" bash -c "cmp -s '$list' list.saved && cmp -s '$XDG_CONFIG_HOME/tarvo/settings' settings.saved"
