@@ -152,12 +152,12 @@ drive press OK alert "not there any more" "Go back" rows "Photo sources" "sky^Ta
 settled
 check "and writes nothing" cmp -s "$list" list.saved
 
-# A feed list of 4 MiB whose names are not UTF-8: it opens, read as the saver
-# reads it, and says so.
-{ printf '[RSS:feeds]\nCaf\xe9;http://127.0.0.1:%s/loopback.xml\n' "$port"
+# A feed list of 4 MiB whose names are not UTF-8, its photo section first: it
+# opens, read as the saver reads it, and says both.
+{ printf '[FLICKR_RSS:populartags]\nsky\n[RSS:feeds]\nCaf\xe9;http://127.0.0.1:%s/loopback.xml\n' "$port"
   head -c $((4 << 20)) /dev/zero | tr '\0' 'x' | fold -w 100 | sed 's|^|// |'; } > big.txt
 open_settings --feeds "$WORK/big.txt"
-drive says "not UTF-8" page Feeds rows Feeds "Café^http://127.0.0.1:$port/loopback.xml^" press Cancel gone 5
+drive says "not UTF-8" says "the photo section is not the last one" page Feeds rows Feeds "Café^http://127.0.0.1:$port/loopback.xml^" press Cancel gone 5
 settled
 
 # XScreenSaver runs Tarvo with a mode and a feed list of its settings: the window says what that overrides.
