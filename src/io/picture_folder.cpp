@@ -11,17 +11,6 @@
 #include <unordered_set>
 
 namespace platform {
-namespace folder_reader {
-bool isPictureName(std::string_view name) {
-    static constexpr std::array<std::string_view, 5> kEndings = {".jpg", ".jpeg", ".jpe", ".png", ".tga"};
-    for (std::string_view ending : kEndings) {
-        if (name.size() <= ending.size()) continue;
-        if (asciiLower(name.substr(name.size() - ending.size())) == ending) return true;
-    }
-    return false;
-}
-}  // namespace folder_reader
-
 namespace {
 using namespace folder_reader;
 

@@ -54,13 +54,4 @@ private:
 
 constexpr int kMaxPictureFolderDepth = 64;
 
-// The user's pictures folder: on Windows the known folder FOLDERID_Pictures;
-// on Linux XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (else
-// ~/.config/user-dirs.dirs), a value of "$HOME/..." or an absolute path,
-// given whether or not it exists; without a usable line, ~/Pictures. A value
-// of the home folder itself is how that file turns the folder off: then
-// ~/Pictures if it is a folder, else nothing, never the whole home folder (a
-// walk through everything the user has). Nothing when there is no home.
-std::optional<std::string> picturesFolder();
-
 }  // namespace platform

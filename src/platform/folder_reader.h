@@ -1,6 +1,12 @@
-// folder_reader.h: the system's half of the picture folder walk, one open
-// folder read an entry at a time. Private to the platform layer; each system
-// defines OpenFolder in its room.
+// folder_reader.h: the door to a folder read an entry at a time: the
+// system's half of the picture folder walk (io/picture_folder.h), which is
+// the only one to use it.
+//
+// What each system implements, and where:
+//                                      Linux                           Windows
+//   OpenFolder CloseFolder rootPath    linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
+//   openFolder readEntry               linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
+// isPictureName is folder_reader.cpp's, the same on every system.
 #pragma once
 
 #include <cstdint>

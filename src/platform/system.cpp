@@ -1,14 +1,16 @@
-// The portable half of the clock, the names, the folders and the open request:
-// the test overrides that platform.h promises, and the checks that are the
-// same on every system. The system's own calls are in its room (system_calls.h).
-#include "platform/percent_encode.h"
-#include "platform/platform.h"
+// The portable half of the clock, the names, the folders, the display's
+// state and the system's "open": the test overrides that testing.h promises.
+// The system's own calls are in its room (system_calls.h).
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/names.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 
-#include "platform/ascii_text.h"
 #include "platform/system_calls.h"
 
 #include <atomic>
-#include <cctype>
 #include <climits>
 #include <mutex>
 
@@ -31,29 +33,6 @@ std::optional<bool> fakeBattery;
 bool displayShown() { return fakeShown ? *fakeShown : system_calls::displayShown(); }
 bool onBattery() { return fakeBattery ? *fakeBattery : system_calls::onBattery(); }
 
-bool isWebAddress(const std::string& url) {
-    std::size_t schemeEnd;
-    if (startsWithNoCase(url, "http://")) schemeEnd = 7;
-    else if (startsWithNoCase(url, "https://")) schemeEnd = 8;
-    else return false;
-    return url.size() > schemeEnd;
-}
-
-std::string encodeQueryValue(const std::string& value) {
-    return percentEncode(value, [](unsigned char c) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                                c == '.' || c == '_' || c == '~';
-        return !unreserved;
-    });
-}
-
-std::string encodeUrl(const std::string& address) {
-    static const std::string unsafe = "\"<>\\^`{|}";
-    return percentEncode(address, [](unsigned char c) {
-        return c <= 0x20 || c >= 0x7F || unsafe.find(static_cast<char>(c)) != std::string::npos;
-    });
-}
-
 std::uint32_t tickCount() { return fakeTicks ? *fakeTicks : system_calls::tickCount(); }
 std::int64_t monotonicMs() { return system_calls::monotonicMs(); }
 
@@ -66,18 +45,7 @@ LocalTime localTime() { return fakeTime ? *fakeTime : system_calls::localTime();
 std::optional<std::string> userName() { return fakeUser ? *fakeUser : system_calls::userName(); }
 std::optional<std::string> computerName() { return fakeHost ? *fakeHost : system_calls::computerName(); }
 
-bool openUrl(const std::string& urlOrPath) {
-    std::string target;
-    if (isWebAddress(urlOrPath)) {
-        // Another program gets it: only URL characters, the rest encoded.
-        target = encodeUrl(urlOrPath);
-    } else {
-        // A local file the user asked to see (the feed list): only an existing regular file.
-        if (urlOrPath.empty() || urlOrPath.find("://") != std::string::npos) return false;
-        auto absolute = system_calls::absoluteRegularFile(urlOrPath);
-        if (!absolute) return false;
-        target = system_calls::fileOpenTarget(*absolute);
-    }
+bool openWithSystem(const std::string& target) {
     if (urlOpener) return urlOpener(target);
     return system_calls::open(target);
 }

@@ -3,7 +3,7 @@
 // the same everywhere. Private to platform/.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,10 +16,6 @@ std::int64_t wallClockSeconds();
 LocalTime localTime();
 std::optional<std::string> userName();
 std::optional<std::string> computerName();
-// The absolute form of an existing regular file's path; nothing otherwise.
-std::optional<std::string> absoluteRegularFile(const std::string& path);
-// What the system's "open" is given for that file (a file:// URL on Linux, the path on Windows).
-std::string fileOpenTarget(const std::string& absolutePath);
 // Hands a checked web address or file target to the system's "open".
 bool open(const std::string& target);
 std::string configDir();

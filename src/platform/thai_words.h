@@ -1,8 +1,11 @@
-// thai_words.h: where Thai words start. Thai is written without spaces
-// between words, so where a line may end inside it only a dictionary knows:
-// libthai's on Linux (posix/), the system's own through Uniscribe on Windows
-// (win32/). A library of its own, so that the line breaker takes it without
-// the rest of the door.
+// thai_words.h: the door to where Thai words start. Thai is written without
+// spaces between words, so where a line may end inside it only a dictionary
+// knows. A library of its own (thai_words), so that the line breaker takes it
+// without the rest of the platform.
+//
+// What each system implements, and where:
+//                     Linux (libthai)                  Windows (Uniscribe)
+//   thaiWordStarts    linux/thai_words_libthai.cpp     win32/thai_words_win32.cpp
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
 // Clock, names, folders and the allocator on Linux (POSIX and glibc).
-#include "platform/percent_encode.h"
 #include "platform/platform.h"
 #include "platform/system_calls.h"
 
@@ -95,6 +94,8 @@ std::optional<std::string> computerName() {
     return std::string(name);
 }
 
+}  // namespace system_calls
+
 std::optional<std::string> absoluteRegularFile(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) return std::nullopt;
@@ -105,12 +106,7 @@ std::optional<std::string> absoluteRegularFile(const std::string& path) {
     return absolute;
 }
 
-std::string fileOpenTarget(const std::string& absolutePath) {
-    return "file://" + percentEncode(absolutePath, [](unsigned char c) {
-               return !(std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~');
-           });
-}
-
+namespace system_calls {
 std::string configDir() { return xdgFolder("XDG_CONFIG_HOME", "/.config/tarvo"); }
 std::string cacheDir() { return xdgFolder("XDG_CACHE_HOME", "/.cache/tarvo"); }
 }  // namespace system_calls
@@ -122,7 +118,7 @@ std::optional<std::string> installedReadme() {
     return std::nullopt;
 }
 
-LaunchConventions launchConventions() { return {}; }
+LaunchConventions launchConventions() { return {.filesOpenAsUrls = true}; }
 // Never asked for here: configuring opens the feed list.
 std::optional<int> showSettingsDialog(const SettingsDialog&) { return std::nullopt; }
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }

@@ -112,6 +112,8 @@ std::optional<std::string> computerName() {
     return win32::narrow(name, static_cast<int>(size));
 }
 
+}  // namespace system_calls
+
 std::optional<std::string> absoluteRegularFile(const std::string& path) {
     std::wstring wide = win32::widePath(path);
     DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -127,8 +129,7 @@ std::optional<std::string> absoluteRegularFile(const std::string& path) {
     return win32::narrow(full);
 }
 
-std::string fileOpenTarget(const std::string& absolutePath) { return absolutePath; }
-
+namespace system_calls {
 bool open(const std::string& target) {
     // The shell wants COM on the calling thread; S_FALSE (already there) is fine.
     static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
