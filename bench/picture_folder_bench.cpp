@@ -3,7 +3,7 @@
 // how long the whole listing takes, and the bytes its path list holds.
 //
 //   build/bench/tarvo_bench --benchmark_filter=PictureFolder
-#include "platform/picture_folder.h"
+#include "io/picture_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +47,7 @@ std::size_t heapBytes(const std::string& text) {
 void BM_PictureFolderFirstBatch(benchmark::State& state) {
     const std::string& root = pictureTree();
     for (auto _ : state) {
-        platform::PictureFolderWalk walk(root);
+        io::PictureFolderWalk walk(root);
         std::vector<std::string> paths;
         while (paths.size() < 200 && walk.next(paths, 200 - paths.size())) {}
         if (paths.size() != 200) state.SkipWithError("too few pictures");
@@ -60,7 +60,7 @@ void BM_PictureFolderWhole(benchmark::State& state) {
     const std::string& root = pictureTree();
     std::size_t bytes = 0, count = 0;
     for (auto _ : state) {
-        platform::PictureFolderWalk walk(root);
+        io::PictureFolderWalk walk(root);
         std::vector<std::string> paths;
         while (walk.next(paths, 200)) {}
         count = paths.size();

@@ -18,7 +18,9 @@
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
 #include "modes/mode_factory.h"
-#include "platform/platform.h"
+#include "platform/memory.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 #include "shell/saver_proc.h"
 #include "soak_process.h"
 

@@ -6,7 +6,7 @@
 //   build/bench/tarvo_bench --benchmark_filter=SourceCheck
 #include "content/feed_content.h"
 #include "content/source_check.h"
-#include "platform/platform.h"
+#include "platform/testing.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>

@@ -6,8 +6,7 @@
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
 #include "content/source_check.h"
-#include "platform/picture_folder.h"
-#include "platform/platform.h"
+#include "io/picture_folder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,9 +26,9 @@ struct FolderCount {
 };
 
 // The whole folder listed, on the loader with the feeds; only counted.
-void countFolder(platform::LoadGroup& group, const std::string& path, std::shared_ptr<FolderCount> count) {
-    group.submit({}, [path, count](const platform::CancelToken& cancel) -> platform::Apply {
-        platform::PictureFolderWalk walk(path);
+void countFolder(io::LoadGroup& group, const std::string& path, std::shared_ptr<FolderCount> count) {
+    group.submit({}, [path, count](const io::CancelToken& cancel) -> io::Apply {
+        io::PictureFolderWalk walk(path);
         std::vector<std::string> batch;
         bool more = true;
         while (more && !cancel.cancelled()) {
@@ -51,7 +50,7 @@ int checkFeeds(std::FILE* out) {
     const std::vector<FeedEntry> feeds = readFeedEntries();
     for (const FeedEntry& entry : feeds) requests.push_back({entry.name, entry.url, FeedKind::Articles});
     const std::vector<PhotoSourceEntry> photos = readPhotoSources();
-    platform::LoadGroup folderGroup;
+    io::LoadGroup folderGroup;
     std::vector<std::shared_ptr<FolderCount>> folders;
     for (const PhotoSourceEntry& source : photos) {
         if (source.kind == PhotoSourceKind::Folder) {

@@ -9,7 +9,7 @@ void FeedBatch::start(std::vector<FeedRequest> requests) {
     answered = 0;
     for (std::size_t i = 0; i < requests_.size(); ++i) {
         const FeedRequest& r = requests_[i];
-        group.submit(r.url, [this, i, url = r.url, kind = r.kind](const platform::CancelToken& cancel) -> platform::Apply {
+        group.submit(r.url, [this, i, url = r.url, kind = r.kind](const io::CancelToken& cancel) -> io::Apply {
             auto feed = std::make_shared<LoadedFeed>(loadFeed(url, kind, &cancel));
             // Runs on the window thread, only while this batch is still waiting for it.
             return [this, i, feed] {

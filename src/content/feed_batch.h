@@ -10,7 +10,7 @@
 #pragma once
 
 #include "content/feed_fetch.h"
-#include "platform/loader.h"
+#include "io/loader.h"
 
 #include <optional>
 #include <string>
@@ -39,7 +39,7 @@ public:
     const LoadedFeed& result(std::size_t i) const { return *results[i]; }
 
 private:
-    platform::LoadGroup group;
+    io::LoadGroup group;
     std::vector<FeedRequest> requests_;
     std::vector<std::optional<LoadedFeed>> results;
     std::size_t answered = 0;

@@ -5,8 +5,9 @@
 
 #include "content/windows_1252.h"
 
-#include "platform/http.h"
-#include "platform/platform.h"
+#include "io/http.h"
+#include "platform/files.h"
+#include "io/web_address.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -21,8 +22,8 @@ namespace {
 constexpr std::size_t kMaxDocumentBytes = 8u << 20;
 
 std::mutex limitsMutex;
-platform::HttpLimits documentLimits = [] {
-    platform::HttpLimits limits;
+io::HttpLimits documentLimits = [] {
+    io::HttpLimits limits;
     limits.maxBytes = kMaxDocumentBytes;
     // TARVO_FEED_TIMEOUT_MS: a shorter wait for a feed that never answers
     // (the settings windows' Check in the tests); never a longer one.
@@ -37,7 +38,7 @@ platform::HttpLimits documentLimits = [] {
     return limits;
 }();
 
-platform::HttpLimits limits() {
+io::HttpLimits limits() {
     std::lock_guard<std::mutex> lock(limitsMutex);
     return documentLimits;
 }
@@ -78,21 +79,21 @@ bool readLocal(const std::string& url, std::string& bytes, std::string& error) {
 }
 }  // namespace
 
-void setDocumentHttpLimits(const platform::HttpLimits& value) {
+void setDocumentHttpLimits(const io::HttpLimits& value) {
     std::lock_guard<std::mutex> lock(limitsMutex);
     documentLimits = value;
 }
 
-LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel) {
+LoadedDocument loadDocument(const std::string& url, const io::CancelToken* cancel) {
     LoadedDocument loaded;
     std::string bytes;
-    const bool isWeb = platform::isWebAddress(url);
+    const bool isWeb = io::isWebAddress(url);
     if (!isWeb && url.find("://") != std::string::npos && !startsWith(url, "file://")) {
         loaded.error = "address not http or https";
         return loaded;
     }
     if (isWeb) {
-        platform::CachedFetch got = platform::fetchThroughCache(url, platform::CacheKind::Document, limits(), cancel);
+        io::CachedFetch got = io::fetchThroughCache(url, io::CacheKind::Document, limits(), cancel);
         if (!got.ok) {
             loaded.error = got.error;
             return loaded;

@@ -3,7 +3,7 @@
 // by libxml2. Private to the content folder; runs on loader threads.
 #pragma once
 
-#include "platform/web_cache.h"
+#include "io/web_cache.h"
 
 #include <libxml/xmlreader.h>
 
@@ -14,12 +14,12 @@ struct LoadedDocument {
     bool ok = false;
     std::string bytes;     // the document as it came, for the streaming reader
     std::string error;     // why not
-    platform::DocumentOrigin origin;
+    io::DocumentOrigin origin;
 };
 
 // http and https go through the disk cache; a local path or a file:// address
 // is read as it is.
-LoadedDocument loadDocument(const std::string& url, const platform::CancelToken* cancel = nullptr);
+LoadedDocument loadDocument(const std::string& url, const io::CancelToken* cancel = nullptr);
 
 // libxml2's streaming reader over the bytes (white space before the XML
 // declaration skipped), with the parser's safety options: no network, no
@@ -28,6 +28,6 @@ LoadedDocument loadDocument(const std::string& url, const platform::CancelToken*
 // Freed by xmlFreeTextReader.
 xmlTextReaderPtr openDocumentReader(const std::string& bytes, const char* encoding = nullptr, bool recover = false);
 
-namespace platform { struct HttpLimits; }
+namespace io { struct HttpLimits; }
 // Tests: shorter network limits than the saver's own.
-void setDocumentHttpLimits(const platform::HttpLimits& limits);
+void setDocumentHttpLimits(const io::HttpLimits& limits);

@@ -7,10 +7,10 @@
 #include "content/feed_pictures.h"
 #include "content/feed_store.h"
 #include "content/markup_cleaning.h"
-#include "platform/ascii_text.h"
-#include "platform/cancel_token.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
+#include "io/cancel_token.h"
 #include "text/utf8.h"
+#include "io/web_address.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -45,7 +45,7 @@ bool firstChildText(const xmlNode* element, std::string& text) {
     const xmlNode* child = element->children;
     while (child && isBlank(child)) child = child->next;
     if (!child || (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE) || !child->content) return false;
-    text = trimmed(reinterpret_cast<const char*>(child->content));
+    text = io::trimmed(reinterpret_cast<const char*>(child->content));
     return true;
 }
 
@@ -107,7 +107,7 @@ std::string attribute(const xmlNode* node, const char* name) {
 std::string allText(const xmlNode* node) {
     xmlChar* content = xmlNodeGetContent(node);
     if (!content) return {};
-    std::string text = trimmed(reinterpret_cast<const char*>(content));
+    std::string text = io::trimmed(reinterpret_cast<const char*>(content));
     xmlFree(content);
     return text;
 }
@@ -117,7 +117,7 @@ FeedItem rssItem(const xmlNode* element, bool photo) {
     std::map<ItemField, int> ranks;
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        const std::string tag = asciiLower(qualifiedName(child));
+        const std::string tag = io::asciiLower(qualifiedName(child));
         std::string value;
         if (!firstChildText(child, value)) continue;
         if (tag.find("title") != std::string::npos) {
@@ -215,7 +215,7 @@ bool isAtomElement(xmlTextReaderPtr reader, const char* localName, bool bare) {
 struct Walk {
     FeedKind kind = FeedKind::Articles;
     std::string url;  // the base of a picture feed's relative addresses
-    const platform::CancelToken* cancel = nullptr;
+    const io::CancelToken* cancel = nullptr;
     std::vector<FeedItem> items;
     std::string title;
 };
@@ -235,7 +235,7 @@ bool readItem(const xmlNode* element, bool atom, Walk& walk) {
 
 int walk(const std::string& bytes, const char* encoding, bool recover, Walk& w) {
     std::vector<FeedItem>& items = w.items;
-    const platform::CancelToken* cancel = w.cancel;
+    const io::CancelToken* cancel = w.cancel;
     items.clear();
     w.title.clear();
     bool anyItem = false;
@@ -297,7 +297,7 @@ bool knownEncoding(const std::string& name) {
 }
 }  // namespace
 
-LoadedFeed loadFeed(const std::string& url, FeedKind kind, const platform::CancelToken* cancel) {
+LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken* cancel) {
     LoadedFeed feed;
     LoadedDocument loaded = loadDocument(url, cancel);
     feed.origin = loaded.origin;
@@ -354,8 +354,8 @@ std::string PhotoFeedHost() {
 std::string photoFeedUrl(const std::string& tag) {
     // The service speaks https; a host given with its scheme (a test's loopback server) keeps it.
     std::string host = PhotoFeedHost();
-    if (!platform::isWebAddress(host)) host = "https://" + host;
-    return host + "/services/feeds/photos_public.gne?tags=" + platform::encodeQueryValue(tag) + "&format=rss_200";
+    if (!io::isWebAddress(host)) host = "https://" + host;
+    return host + "/services/feeds/photos_public.gne?tags=" + io::encodeQueryValue(tag) + "&format=rss_200";
 }
 
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {

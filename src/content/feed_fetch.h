@@ -11,7 +11,7 @@
 #pragma once
 
 #include "content/feed_store.h"
-#include "platform/web_cache.h"
+#include "io/web_cache.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ struct LoadedFeed {
     std::string error;  // "HTTP 404", "timed out", "not XML", "no items", "no pictures", ...
     std::string title;  // the channel's or the Atom feed's own title
     std::vector<FeedItem> items;
-    platform::DocumentOrigin origin;
+    io::DocumentOrigin origin;
 };
 
 // Why a fetch did not add anything, and what it found when it did; for
@@ -38,11 +38,11 @@ struct FetchReport {
     std::string error;
     int itemCount = 0;
     std::string firstTitle;
-    platform::DocumentOrigin origin;
+    io::DocumentOrigin origin;
 };
 
 // Any thread.
-LoadedFeed loadFeed(const std::string& url, FeedKind kind, const platform::CancelToken* cancel = nullptr);
+LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken* cancel = nullptr);
 // Window thread.
 bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report = nullptr);
 

@@ -1,8 +1,8 @@
 #include "content/feed_list.h"
 
-#include "platform/ascii_text.h"
-#include "platform/picture_folder.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
+#include "io/picture_folder.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <sstream>
@@ -109,7 +109,8 @@ std::vector<FeedEntry> readFeedEntries() {
         std::size_t separator = line.find(';');
         if (separator == std::string::npos || separator == 0) return;
         // White space around an address is never part of it ("Name ; http://...").
-        entries.push_back({line.substr(0, separator), trimmed(std::string_view(line).substr(separator + 1), " \t")});
+        entries.push_back(
+            {line.substr(0, separator), io::trimmed(std::string_view(line).substr(separator + 1), " \t")});
     });
     return entries.empty() ? defaultFeedEntries : entries;
 }

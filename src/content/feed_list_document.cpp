@@ -2,9 +2,9 @@
 
 #include "content/feed_list.h"
 #include "content/windows_1252.h"
-#include "platform/ascii_text.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
 #include "text/utf8.h"
+#include "io/web_address.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,9 +111,9 @@ FeedListDocument FeedListDocument::parse(std::string_view bytes) {
             line.kind = Line::Kind::Feed;
             line.firstEntry = static_cast<int>(doc.feedsRead.size());
             const int origin = line.firstEntry;
-            doc.feedsRead.push_back({forWindows(kept.substr(0, separator), doc.foreignBytes),
-                                     forWindows(trimmed(std::string_view(kept).substr(separator + 1), " \t"), doc.foreignBytes),
-                                     origin});
+            const std::string value = io::trimmed(std::string_view(kept).substr(separator + 1), " \t");
+            doc.feedsRead.push_back(
+                {forWindows(kept.substr(0, separator), doc.foreignBytes), forWindows(value, doc.foreignBytes), origin});
         } else if (in == In::Photos) {
             if (startsWith(kept, kPhotoHeader)) continue;
             line.kind = Line::Kind::Photo;
@@ -122,7 +122,7 @@ FeedListDocument FeedListDocument::parse(std::string_view bytes) {
             while (start <= kept.size()) {
                 std::size_t end = kept.find(';', start);
                 if (end == std::string::npos) end = kept.size();
-                const std::string entry = trimmed(std::string_view(kept).substr(start, end - start), " \t");
+                const std::string entry = io::trimmed(std::string_view(kept).substr(start, end - start), " \t");
                 if (!entry.empty()) {
                     doc.photosRead.push_back({forWindows(entry, doc.foreignBytes), static_cast<int>(doc.photosRead.size())});
                     ++line.entryCount;
@@ -206,7 +206,7 @@ std::string FeedListDocument::text() const {
         std::size_t last = n;
         while (last + 1 < lines.size() && lines[last + 1].kind == Line::Kind::Other) {
             std::string kept = lines[last + 1].bytes;
-            const bool comment = prepareLine(kept) == false && !trimmed(kept, " \t").empty();
+            const bool comment = prepareLine(kept) == false && !io::trimmed(kept, " \t").empty();
             if (!comment) break;
             ++last;
         }
@@ -276,7 +276,7 @@ std::string FeedListDocument::text() const {
 
     // A section the file did not have.
     auto separate = [&](std::vector<Out>& section, const std::vector<Out>& before) {
-        if (!before.empty() && !trimmed(before.back().bytes, " \t").empty()) section.push_back({"", lineEnd});
+        if (!before.empty() && !io::trimmed(before.back().bytes, " \t").empty()) section.push_back({"", lineEnd});
     };
     if (!feedHeaderSeen && !feeds.empty()) {
         separate(head, head);
@@ -305,7 +305,7 @@ std::string FeedListDocument::text() const {
 }
 
 std::optional<std::string> feedNameProblem(const std::string& name) {
-    const std::string text = trimmed(name, " \t");
+    const std::string text = io::trimmed(name, " \t");
     if (text.empty()) return "A feed needs a name.";
     if (hasControl(text)) return "A feed's name cannot hold a line break or a tab.";
     if (text.find(';') != std::string::npos)
@@ -316,17 +316,17 @@ std::optional<std::string> feedNameProblem(const std::string& name) {
 }
 
 std::optional<std::string> feedAddressProblem(const std::string& address) {
-    const std::string text = trimmed(address, " \t");
+    const std::string text = io::trimmed(address, " \t");
     if (text.empty()) return "A feed needs an address.";
     if (hasControl(text)) return "A feed's address cannot hold a line break or a tab.";
-    if (platform::isWebAddress(text) || (startsWithNoCase(text, "file://") && text.size() > 7) || isLocalPath(text))
+    if (io::isWebAddress(text) || (io::startsWithNoCase(text, "file://") && text.size() > 7) || isLocalPath(text))
         return std::nullopt;
     return "\"" + text + "\" is not a feed's address: give an address starting with http:// or https://, "
            "a file:// address, or the full path of a file on this computer.";
 }
 
 std::optional<std::string> tagProblem(const std::string& text) {
-    const std::string entry = trimmed(text, " \t");
+    const std::string entry = io::trimmed(text, " \t");
     if (entry.empty()) return "Give a tag or the address of a feed with pictures.";
     if (hasControl(entry)) return "A tag cannot hold a line break or a tab.";
     if (entry.find(';') != std::string::npos)

@@ -1,7 +1,7 @@
 #include "content/feed_list_editing.h"
 
 #include "content/feed_list.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace {
 std::string folderOf(const std::string& path) {

@@ -1,7 +1,7 @@
 #include "content/feed_pictures.h"
 
-#include "platform/platform.h"
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
+#include "io/web_address.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/uri.h>
@@ -16,7 +16,7 @@ constexpr const char* kAtomNamespace = "http://www.w3.org/2005/Atom";
 std::string attribute(const xmlNode* node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     if (!value) return {};
-    std::string text = trimmed(reinterpret_cast<const char*>(value));
+    std::string text = io::trimmed(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
 }
@@ -39,7 +39,7 @@ std::string extension(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
     const std::size_t slash = path.rfind('/'), dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return asciiLower(path.substr(dot + 1));
+    return io::asciiLower(path.substr(dot + 1));
 }
 
 bool decodableExtension(const std::string& ext) { return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "png"; }
@@ -50,7 +50,7 @@ bool undecodableExtension(const std::string& ext) {
 }
 
 bool decodableType(std::string type) {
-    type = asciiLower(type.substr(0, type.find(';')));
+    type = io::asciiLower(type.substr(0, type.find(';')));
     while (!type.empty() && type.back() == ' ') type.pop_back();
     return type == "image/jpeg" || type == "image/jpg" || type == "image/pjpeg" || type == "image/png";
 }
@@ -73,7 +73,7 @@ std::string resolve(const std::string& url, const std::string& base) {
         resolved = reinterpret_cast<const char*>(built);
         xmlFree(built);
     }
-    return platform::isWebAddress(resolved) ? resolved : std::string();
+    return io::isWebAddress(resolved) ? resolved : std::string();
 }
 
 long long number(const std::string& text) {
@@ -101,7 +101,7 @@ void mediaPictures(const xmlNode* parent, const std::string& base, Candidate& be
         const bool thumbnail = named(child, "thumbnail");
         if (!thumbnail && !named(child, "content")) continue;
         const std::string raw = attribute(child, "url");
-        const std::string medium = asciiLower(attribute(child, "medium"));
+        const std::string medium = io::asciiLower(attribute(child, "medium"));
         if (!medium.empty() && medium != "image") continue;
         if (!showable(raw, thumbnail ? std::string() : attribute(child, "type"), thumbnail || medium == "image")) continue;
         std::string url = resolve(raw, base);
@@ -132,7 +132,7 @@ bool tracker(const xmlNode* img) { return attribute(img, "width") == "1" || attr
 std::string imgIn(const xmlNode* node, const std::string& base, int depth = 0) {
     for (const xmlNode* child = node; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
-        if (asciiLower(reinterpret_cast<const char*>(child->name)) == "img" && !tracker(child)) {
+        if (io::asciiLower(reinterpret_cast<const char*>(child->name)) == "img" && !tracker(child)) {
             for (const char* name : {"src", "data-src"}) {
                 const std::string raw = attribute(child, name);
                 if (raw.empty() || !showable(raw, {}, true)) continue;
@@ -158,7 +158,7 @@ std::string descriptionPicture(const xmlNode* item, const std::string& base) {
     for (const char* name : {"description", "summary", "encoded", "content"}) {
         for (const xmlNode* child = item->children; child; child = child->next) {
             if (!named(child, name) || isMedia(child)) continue;
-            std::string url = asciiLower(attribute(child, "type")) == "xhtml" ? imgIn(child->children, base)
+            std::string url = io::asciiLower(attribute(child, "type")) == "xhtml" ? imgIn(child->children, base)
                                                                          : firstHtmlPicture(textOf(child), base);
             if (!url.empty()) return url;
         }

@@ -1,9 +1,10 @@
 #include "content/photo_sources.h"
 
 #include "content/feed_list.h"
-#include "platform/platform.h"
-#include "platform/ascii_text.h"
+#include "platform/files.h"
+#include "io/ascii_text.h"
 #include "text/utf8.h"
+#include "io/web_address.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,7 +39,7 @@ bool isDrivePath(const std::string& text) {
 // another host's file is nobody's folder here.
 bool fileAddressPath(const std::string& address, std::string& path) {
     std::string rest = address.substr(7);
-    if (startsWithNoCase(rest, "localhost/")) rest.erase(0, 9);
+    if (io::startsWithNoCase(rest, "localhost/")) rest.erase(0, 9);
     if (rest.empty() || rest[0] != '/') return false;
     path = percentDecoded(rest);
     if (path.size() >= 3 && path[0] == '/' && isDrivePath(path.substr(1))) path.erase(0, 1);
@@ -49,12 +50,12 @@ bool fileAddressPath(const std::string& address, std::string& path) {
 
 PhotoSourceEntry photoSourceOf(const std::string& entry) {
     PhotoSourceEntry source{PhotoSourceKind::Tag, entry, entry};
-    const std::string text = trimmed(entry, " \t");
+    const std::string text = io::trimmed(entry, " \t");
     std::string path;
-    if (platform::isWebAddress(text)) {
+    if (io::isWebAddress(text)) {
         source.kind = PhotoSourceKind::Feed;
         source.location = text;
-    } else if (startsWithNoCase(text, "file://")) {
+    } else if (io::startsWithNoCase(text, "file://")) {
         if (!fileAddressPath(text, path)) return source;
         source.kind = PhotoSourceKind::Folder;
         source.location = platform::expandUserPath(path);
@@ -69,7 +70,7 @@ PhotoSourceEntry photoSourceOf(const std::string& entry) {
 std::vector<PhotoSourceEntry> readPhotoSources() {
     std::vector<PhotoSourceEntry> sources;
     for (const std::string& entry : readPopularTags()) {
-        if (trimmed(entry, " \t").empty()) continue;
+        if (io::trimmed(entry, " \t").empty()) continue;
         PhotoSourceEntry source = photoSourceOf(entry);
         // One entry twice is one source, as a tag written twice always was.
         const bool seen = std::any_of(sources.begin(), sources.end(), [&](const PhotoSourceEntry& s) {

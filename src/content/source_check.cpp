@@ -2,8 +2,8 @@
 
 #include "content/feed_fetch.h"
 #include "content/photo_sources.h"
-#include "platform/picture_folder.h"
-#include "platform/platform.h"
+#include "io/picture_folder.h"
+#include "platform/clock.h"
 
 #include <cstdio>
 #include <mutex>
@@ -27,9 +27,9 @@ std::string plural(std::uint64_t count, const char* one, const char* many) {
 std::string fetchAnswer(const LoadedFeed& feed, FeedKind kind) {
     if (!feed.ok) return "failed (" + feed.error + ")";
     std::string where;
-    const platform::DocumentOrigin& from = feed.origin;
-    if (from.kind == platform::Origin::SavedFresh) where = " (" + savedCopy(from.savedAt) + ")";
-    else if (from.kind == platform::Origin::SavedStale)
+    const io::DocumentOrigin& from = feed.origin;
+    if (from.kind == io::Origin::SavedFresh) where = " (" + savedCopy(from.savedAt) + ")";
+    else if (from.kind == io::Origin::SavedStale)
         where = " (" + savedCopy(from.savedAt) + ", network: " + from.networkError + ")";
     std::string first;
     if (!feed.items.empty() && feed.items.front().count(ItemField::Title)) first = feed.items.front().at(ItemField::Title);
@@ -47,7 +47,7 @@ std::string folderAnswer(bool missing, std::uint64_t pictures, const std::string
 }
 
 struct SourceCheck::State {
-    platform::LoadGroup group;
+    io::LoadGroup group;
     std::vector<CheckAnswer> answered;
 };
 
@@ -55,7 +55,7 @@ SourceCheck::SourceCheck() : state(std::make_unique<State>()) {}
 SourceCheck::~SourceCheck() = default;  // the group's end cancels every transfer, waiting for none
 
 namespace {
-platform::Apply answer(std::vector<CheckAnswer>& answered, std::size_t row, bool ok, std::string text) {
+io::Apply answer(std::vector<CheckAnswer>& answered, std::size_t row, bool ok, std::string text) {
     return [&answered, row, ok, text = std::move(text)] { answered.push_back({row, ok, text}); };
 }
 }  // namespace
@@ -64,7 +64,7 @@ void SourceCheck::startFeeds(const std::vector<ListedFeed>& feeds) {
     for (std::size_t row = 0; row < feeds.size(); ++row) {
         const std::string url = feeds[row].url;
         std::vector<CheckAnswer>& answered = state->answered;
-        state->group.submit(url, [url, row, &answered](const platform::CancelToken& cancel) {
+        state->group.submit(url, [url, row, &answered](const io::CancelToken& cancel) {
             const LoadedFeed feed = loadFeed(url, FeedKind::Articles, &cancel);
             return answer(answered, row, feed.ok, fetchAnswer(feed, FeedKind::Articles));
         });
@@ -76,8 +76,8 @@ void SourceCheck::startPhotos(const std::vector<ListedPhoto>& photos) {
         const PhotoSourceEntry source = photoSourceOf(photos[row].entry);
         std::vector<CheckAnswer>& answered = state->answered;
         if (source.kind == PhotoSourceKind::Folder) {
-            state->group.submit({}, [source, row, &answered](const platform::CancelToken& cancel) {
-                platform::PictureFolderWalk walk(source.location);
+            state->group.submit({}, [source, row, &answered](const io::CancelToken& cancel) {
+                io::PictureFolderWalk walk(source.location);
                 std::vector<std::string> batch;
                 std::uint64_t pictures = 0;
                 bool more = true;
@@ -93,7 +93,7 @@ void SourceCheck::startPhotos(const std::vector<ListedPhoto>& photos) {
         }
         const bool tag = source.kind == PhotoSourceKind::Tag;
         const std::string url = tag ? photoFeedUrl(source.location) : source.location;
-        state->group.submit(url, [url, tag, row, &answered](const platform::CancelToken& cancel) {
+        state->group.submit(url, [url, tag, row, &answered](const io::CancelToken& cancel) {
             const FeedKind kind = tag ? FeedKind::PhotoTag : FeedKind::Pictures;
             const LoadedFeed feed = loadFeed(url, kind, &cancel);
             return answer(answered, row, feed.ok, fetchAnswer(feed, kind));

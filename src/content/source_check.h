@@ -8,7 +8,7 @@
 #pragma once
 
 #include "content/feed_list_document.h"
-#include "platform/loader.h"
+#include "io/loader.h"
 
 #include <cstdint>
 #include <memory>

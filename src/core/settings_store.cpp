@@ -1,8 +1,10 @@
 // The settings file: parsing, the first-read rule and the atomic rewrite.
 #include "core/settings_store.h"
 
-#include "platform/ascii_text.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/store.h"
 
 #include <charconv>
 #include <map>
@@ -16,7 +18,7 @@ constexpr std::size_t kMaxRead = 1u << 20;
 
 std::string settingsDirectory() { return directoryOverride.empty() ? platform::configDir() : directoryOverride; }
 
-std::string trim(std::string_view text) { return trimmed(text, " \t\r"); }
+std::string trim(std::string_view text) { return io::trimmed(text, " \t\r"); }
 
 // Reads the file into name -> value; lines that do not parse are left out.
 // Nothing when the file cannot be read as a regular file.

@@ -1,5 +1,6 @@
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
 
+namespace io {
 namespace {
 char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
@@ -22,3 +23,5 @@ std::string trimmed(std::string_view text, std::string_view blanks) {
     if (begin == std::string_view::npos) return {};
     return std::string(text.substr(begin, text.find_last_not_of(blanks) - begin + 1));
 }
+
+}  // namespace io

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+namespace io {
+
 // Whether `text` begins with `prefix`, ASCII letters compared without case.
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // A copy with A-Z made a-z.
 std::string asciiLower(std::string_view text);
 // Without the `blanks` at either end (spaces, tabs, CR and LF unless told).
 std::string trimmed(std::string_view text, std::string_view blanks = " \t\r\n");
+
+}  // namespace io

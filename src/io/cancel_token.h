@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace platform {
+namespace io {
 
 class CancelToken {
 public:
@@ -46,4 +46,4 @@ private:
     mutable std::vector<Waiter> waiters_;
 };
 
-}  // namespace platform
+}  // namespace io

@@ -1,6 +1,7 @@
 // EXIF through libexif; the JPEG markers before it are walked here, so that
 // libexif is given the one segment it reads.
-#include "platform/exif_facts.h"
+#include "io/exif_facts.h"
+#include "platform/clock.h"
 
 #include <libexif/exif-data.h>
 
@@ -9,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-namespace platform {
+namespace io {
 namespace {
 // The APP1 segment's payload that starts "Exif\0\0", or nothing. Markers are
 // walked from the start of the file up to the first scan: EXIF comes before
@@ -43,7 +44,7 @@ struct ExifDataFree {
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
-std::optional<LocalTime> dateOf(ExifData* data, ExifIfd ifd, ExifTag tag) {
+std::optional<platform::LocalTime> dateOf(ExifData* data, ExifIfd ifd, ExifTag tag) {
     ExifEntry* entry = exif_content_get_entry(data->ifd[ifd], tag);
     if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data) return std::nullopt;
     // The text need not end in a zero byte.
@@ -54,7 +55,7 @@ std::optional<LocalTime> dateOf(ExifData* data, ExifIfd ifd, ExifTag tag) {
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 }  // namespace
 
-std::optional<LocalTime> parseExifDate(const std::string& text) {
+std::optional<platform::LocalTime> parseExifDate(const std::string& text) {
     // Exactly "YYYY:MM:DD HH:MM:SS", digits where digits go; a camera that
     // does not know the date writes spaces or zeros, which are no date.
     static const char pattern[] = "dddd:dd:dd dd:dd:dd";
@@ -68,7 +69,7 @@ std::optional<LocalTime> parseExifDate(const std::string& text) {
         for (std::size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - '0');
         return value;
     };
-    LocalTime time;
+    platform::LocalTime time;
     time.year = number(0, 4);
     time.month = number(5, 2);
     time.day = number(8, 2);
@@ -106,4 +107,4 @@ ExifFacts readExifFacts(const std::string& bytes) {
     return facts;
 }
 
-}  // namespace platform
+}  // namespace io

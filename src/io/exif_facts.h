@@ -5,16 +5,17 @@
 // JPEG's APP1 segment alone: never the whole file.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace io {
 
 struct ExifFacts {
-    int orientation = 1;             // 1-8 as EXIF numbers them; anything else reads as 1
-    std::optional<LocalTime> taken;  // DateTimeOriginal, else DateTimeDigitized, else DateTime; only a real date
+    int orientation = 1;  // 1-8 as EXIF numbers them; anything else reads as 1
+    // DateTimeOriginal, else DateTimeDigitized, else DateTime; only a real date.
+    std::optional<platform::LocalTime> taken;
 };
 
 // From a JPEG's bytes (its APP1 Exif block); the defaults for anything else,
@@ -22,6 +23,6 @@ struct ExifFacts {
 ExifFacts readExifFacts(const std::string& bytes);
 
 // EXIF's "YYYY:MM:DD HH:MM:SS", when it names a real moment.
-std::optional<LocalTime> parseExifDate(const std::string& text);
+std::optional<platform::LocalTime> parseExifDate(const std::string& text);
 
-}  // namespace platform
+}  // namespace io

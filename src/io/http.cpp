@@ -1,12 +1,12 @@
 // The HTTP client on libcurl. Each transfer runs on its own multi handle so
 // that its wait can be woken by a CancelToken (curl_multi_wakeup); otherwise
 // it is the blocking easy transfer.
-#include "platform/http.h"
+#include "io/http.h"
 
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
 
-#include "platform/cancel_token.h"
-#include "platform/platform.h"
+#include "io/cancel_token.h"
+#include "io/web_address.h"
 
 #include <curl/curl.h>
 
@@ -16,7 +16,7 @@
 #define TARVO_VERSION "0"
 #endif
 
-namespace platform {
+namespace io {
 namespace {
 struct Sink {
     std::string* body;
@@ -260,4 +260,4 @@ HttpResult httpGet(const HttpRequest& request, const CancelToken* cancel) {
     return result;
 }
 
-}  // namespace platform
+}  // namespace io

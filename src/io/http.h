@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace io {
 
 class CancelToken;
 
@@ -58,4 +58,4 @@ namespace testing {
 void setTrustedCertificates(std::optional<std::string> pemFile);
 }  // namespace testing
 
-}  // namespace platform
+}  // namespace io

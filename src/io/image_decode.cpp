@@ -1,5 +1,5 @@
 // JPEG through libjpeg-turbo (TurboJPEG for the header and the scales), PNG through libpng's simplified API.
-#include "platform/image_decode.h"
+#include "io/image_decode.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -12,7 +12,7 @@
 // After <cstdio>: jpeglib.h needs FILE and size_t.
 #include <jpeglib.h>
 
-namespace platform {
+namespace io {
 namespace {
 bool withinLimits(long long width, long long height, std::string& why) {
     if (width <= 0 || height <= 0) {
@@ -249,4 +249,4 @@ bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why
     return true;
 }
 
-}  // namespace platform
+}  // namespace io

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace io {
 
 constexpr int kMaxPictureSide = 16384;
 constexpr long long kMaxPicturePixels = 64LL * 1000 * 1000;
@@ -55,4 +55,4 @@ bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why
 // The picture's size from its header alone; false when it is not a JPEG or PNG.
 bool pictureSize(const std::string& bytes, int& width, int& height);
 
-}  // namespace platform
+}  // namespace io

@@ -1,8 +1,8 @@
 // The loader's thread pool and the groups' hand-over queues.
-#include "platform/loader.h"
+#include "io/loader.h"
 
-#include "platform/ascii_text.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
+#include "platform/memory.h"
 
 #include <condition_variable>
 #include <deque>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace io {
 namespace detail {
 struct GroupState {
     CancelToken token;
@@ -35,7 +35,7 @@ public:
     Pool() {
         for (int i = 0; i < kLoaderThreads; ++i)
             threads.emplace_back([this] {
-                lowerThisThreadPriority();
+                platform::lowerThisThreadPriority();
                 work();
             });
     }
@@ -163,4 +163,4 @@ std::string hostOf(const std::string& address) {
     return asciiLower(host);
 }
 
-}  // namespace platform
+}  // namespace io

@@ -18,13 +18,13 @@
 // waits while four others to the same host run.
 #pragma once
 
-#include "platform/cancel_token.h"
+#include "io/cancel_token.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace platform {
+namespace io {
 
 using Apply = std::function<void()>;
 using Job = std::function<Apply(const CancelToken&)>;
@@ -61,4 +61,4 @@ private:
 // The host part of an http(s) address ("example.org:8080"); empty for anything else.
 std::string hostOf(const std::string& address);
 
-}  // namespace platform
+}  // namespace io

@@ -1,10 +1,10 @@
 // percent_encode.h: `text` with every byte that `escape` picks written as
-// %XX. Private to platform/: the web addresses handed on and the file URLs.
+// %XX: the web addresses handed on and the file URLs.
 #pragma once
 
 #include <string>
 
-namespace platform {
+namespace io {
 template <typename Escape>
 std::string percentEncode(const std::string& text, Escape escape) {
     static const char hex[] = "0123456789ABCDEF";
@@ -21,4 +21,4 @@ std::string percentEncode(const std::string& text, Escape escape) {
     }
     return out;
 }
-}  // namespace platform
+}  // namespace io

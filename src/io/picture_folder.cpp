@@ -1,8 +1,8 @@
 // The picture folder walk: a stack of open folders, one per level of the
 // path it is in, read as far as each batch needs.
-#include "platform/picture_folder.h"
+#include "io/picture_folder.h"
 
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
 
 #include "platform/folder_reader.h"
 
@@ -10,9 +10,9 @@
 #include <array>
 #include <unordered_set>
 
-namespace platform {
+namespace io {
 namespace {
-using namespace folder_reader;
+using namespace platform::folder_reader;
 
 // Enough entries a call that small batches do not return for every few names.
 constexpr std::size_t kLeastEntriesPerCall = 64;
@@ -152,4 +152,4 @@ bool PictureFolderWalk::rootMissing() const { return state_->rootMissing; }
 
 std::uint64_t PictureFolderWalk::skipped() const { return state_->skipped; }
 
-}  // namespace platform
+}  // namespace io

@@ -3,7 +3,7 @@
 // time on a loader thread, so the first photo can show after the first batch.
 #pragma once
 
-#include "platform/cancel_token.h"
+#include "io/cancel_token.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace io {
 
 // Walks a folder tree for pictures, depth first, without recursion on the
 // C++ stack. Pictures are regular files (a link to one counts) ending in
@@ -54,4 +54,4 @@ private:
 
 constexpr int kMaxPictureFolderDepth = 64;
 
-}  // namespace platform
+}  // namespace io

@@ -1,12 +1,12 @@
-#include "platform/png_write.h"
+#include "io/png_write.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace platform {
+namespace io {
 bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
     png_image image;
@@ -23,6 +23,6 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     std::string bytes(size, '\0');
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), stride, nullptr)) return false;
     bytes.resize(size);
-    return replaceFile(path, bytes, false);
+    return platform::replaceFile(path, bytes, false);
 }
-}  // namespace platform
+}  // namespace io

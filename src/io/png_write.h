@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace io {
 // `rgba` holds width*height*4 bytes, bottom row first as OpenGL reads them.
 bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba);
-}  // namespace platform
+}  // namespace io

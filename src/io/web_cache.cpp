@@ -13,10 +13,11 @@
 //
 // The address, the length and the checksum must all match, so a foreign,
 // truncated or damaged file reads as no entry.
-#include "platform/web_cache.h"
+#include "io/web_cache.h"
 
-#include "platform/cancel_token.h"
-#include "platform/platform.h"
+#include "io/cancel_token.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace io {
 namespace {
 struct Entry {
     std::string url, etag, lastModified, body;
@@ -52,7 +53,9 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
-std::string folderOf(CacheKind kind) { return cacheDir() + (kind == CacheKind::Document ? "/documents" : "/pictures"); }
+std::string folderOf(CacheKind kind) {
+    return platform::cacheDir() + (kind == CacheKind::Document ? "/documents" : "/pictures");
+}
 std::string pathOf(CacheKind kind, const std::string& url) { return folderOf(kind) + "/" + hex(fnv1a(url)); }
 
 // One header line's value; no line breaks survive into the header.
@@ -66,7 +69,7 @@ std::string oneLine(const std::string& value) {
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 
 std::optional<Entry> readEntry(const std::string& path, const std::string& url, std::size_t maxBody) {
-    std::optional<std::string> file = readFile(path, maxBody + kMaxHeaderBytes);
+    std::optional<std::string> file = platform::readFile(path, maxBody + kMaxHeaderBytes);
     if (!file) return std::nullopt;
     std::size_t at = 0;
     // The next line without its line feed; false at the end of the file.
@@ -112,13 +115,13 @@ std::optional<Entry> readEntry(const std::string& path, const std::string& url, 
 }
 
 bool writeEntry(const std::string& path, const Entry& entry) {
-    if (!makeDirectories(path.substr(0, path.rfind('/')))) return false;
+    if (!platform::makeDirectories(path.substr(0, path.rfind('/')))) return false;
     const std::string header = "tarvo-cache 1\nurl " + oneLine(entry.url) + "\netag " + oneLine(entry.etag) +
                                "\nlast-modified " + oneLine(entry.lastModified) + "\nfetched " +
                                std::to_string(entry.fetched) + "\nlength " + std::to_string(entry.body.size()) +
                                "\nchecksum " + hex(fnv1a(entry.body)) + "\n\n";
     // A copy that can be fetched again needs no flush to the disk.
-    return replaceFile(path, {header, entry.body}, false);
+    return platform::replaceFile(path, {header, entry.body}, false);
 }
 
 // Pictures over the budget go, least recently used first; temporary files
@@ -132,12 +135,12 @@ void trimPictures() {
     std::vector<File> files;
     std::uint64_t total = 0;
     const std::string folder = folderOf(CacheKind::Picture);
-    const std::int64_t tenMinutesAgo = (wallClockSeconds() - 600) * 1000000000;
-    for (const FolderEntry& item : listFolder(folder)) {
+    const std::int64_t tenMinutesAgo = (platform::wallClockSeconds() - 600) * 1000000000;
+    for (const platform::FolderEntry& item : platform::listFolder(folder)) {
         if (!item.status.regular) continue;
         const std::string path = folder + "/" + item.name;
         if (item.name.size() > 4 && item.name.compare(item.name.size() - 4, 4, ".tmp") == 0) {
-            if (item.status.modifiedNs < tenMinutesAgo) removeFile(path);
+            if (item.status.modifiedNs < tenMinutesAgo) platform::removeFile(path);
             continue;
         }
         files.push_back({path, item.status.modifiedNs, item.status.size});
@@ -147,7 +150,7 @@ void trimPictures() {
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
     for (const File& f : files) {
         if (total <= pictureBudget) break;
-        if (removeFile(f.path)) total -= f.size;
+        if (platform::removeFile(f.path)) total -= f.size;
     }
 }
 
@@ -181,11 +184,11 @@ CachedFetch fromSaved(Entry&& entry, Origin origin) {
 }  // namespace
 
 CachedFetch fetchThroughCache(const std::string& url, CacheKind kind, const HttpLimits& limits, const CancelToken* cancel) {
-    const std::int64_t now = wallClockSeconds();
+    const std::int64_t now = platform::wallClockSeconds();
     std::optional<Entry> saved = savedEntry(kind, url, limits.maxBytes);
     if (saved && kind == CacheKind::Picture) {
         // Mark it used, so the budget drops the pictures not shown for longest.
-        markUsed(pathOf(kind, url));
+        platform::markUsed(pathOf(kind, url));
         return fromSaved(std::move(*saved), Origin::SavedFresh);
     }
     // A copy from the future (a clock set back) is not fresh.
@@ -240,4 +243,4 @@ void clearMemoryCache() {
 }
 }  // namespace testing
 
-}  // namespace platform
+}  // namespace io

@@ -17,13 +17,14 @@
 // Runs on loader threads; never on the window thread.
 #pragma once
 
-#include "platform/http.h"
+#include "io/http.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace io {
 
 enum class CacheKind { Document, Picture };
 
@@ -64,4 +65,4 @@ void setPictureCacheBudget(std::uint64_t bytes);
 void clearMemoryCache();
 }  // namespace testing
 
-}  // namespace platform
+}  // namespace io

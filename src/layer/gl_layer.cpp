@@ -3,7 +3,7 @@
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "text/outline_font.h"
 
 namespace {

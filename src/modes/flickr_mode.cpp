@@ -11,10 +11,14 @@
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/window.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 #include "text/utf8.h"
+#include "io/web_address.h"
+#include "io/open_url.h"
 
 #include <algorithm>
 
@@ -159,12 +163,13 @@ void FLICKR_Mode::loadSlide(int index) {
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
         slideLoading = true;
-        slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide, box](const platform::CancelToken& cancel) {
+        const std::string folder = source->folder->path();
+        slideLoad.submit({}, [this, index, path, folder, maxSide, box](const io::CancelToken& cancel) {
             auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel, box));
             FolderFacts facts;
             facts.modifiedSeconds = platform::fileStatus(path).modifiedNs / 1000000000;
             facts.folderGone = !picture->ok && !platform::fileStatus(folder).folder;
-            return platform::Apply([this, index, picture, facts] { pictureArrived(index, std::move(*picture), facts); });
+            return io::Apply([this, index, picture, facts] { pictureArrived(index, std::move(*picture), facts); });
         });
         return;
     }
@@ -175,14 +180,14 @@ void FLICKR_Mode::loadSlide(int index) {
     slide.title = item[ItemField::Title];
     slide.description = item[ItemField::Description];
     // Only the web: a feed never names a file of this computer to be read.
-    if (!platform::isWebAddress(slide.imageUrl)) {
+    if (!io::isWebAddress(slide.imageUrl)) {
         pictureArrived(index, DecodedPicture{});
         return;
     }
     slideLoading = true;
-    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide, box](const platform::CancelToken& cancel) {
+    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide, box](const io::CancelToken& cancel) {
         auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel, box));
-        return platform::Apply([this, index, picture] { pictureArrived(index, std::move(*picture)); });
+        return io::Apply([this, index, picture] { pictureArrived(index, std::move(*picture)); });
     });
 }
 
@@ -297,7 +302,7 @@ bool FLICKR_Mode::handleKeys() {
     } else if (keyTable.consume(VK_F8_KEY)) {
         changeBackgroundColor();
     } else if (keyTable.consume(VK_F4_KEY)) {
-        platform::openUrl(homePageUrl());
+        io::openUrl(homePageUrl());
     }
     return true;
 }

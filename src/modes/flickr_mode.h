@@ -18,7 +18,7 @@
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
-#include "platform/loader.h"
+#include "io/loader.h"
 
 #include <array>
 #include <memory>
@@ -132,7 +132,7 @@ public:
     bool anyLoaded = true;
     FeedBatch feeds;
     bool feedsLoading = false;
-    platform::LoadGroup slideLoad;
+    io::LoadGroup slideLoad;
     TextureUpload upload;
     bool slideLoading = false;  // a photo is downloading, decoding or uploading
     bool switchRequested = false;

@@ -1,6 +1,6 @@
 #include "modes/home_page.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <cstdlib>
 

@@ -8,10 +8,12 @@
 #include "modes/legacy_random.h"
 #include "modes/mode_drawing.h"
 #include "modes/view_motion.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/names.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 #include "text/utf8.h"
+#include "io/open_url.h"
 
 #include <cmath>
 
@@ -223,7 +225,7 @@ bool NULL_Mode::handleKeys() {
         drawbg = !drawbg;
         writeSetting(setting::kDefaultRings, drawbg ? 1 : 0);
     } else if (keyTable.consume(VK_F4_KEY)) {
-        platform::openUrl(homePageUrl());
+        io::openUrl(homePageUrl());
     }
     return true;
 }

@@ -1,12 +1,12 @@
 #include "modes/photo_folder.h"
 
-#include "platform/picture_folder.h"
+#include "io/picture_folder.h"
 
 #include <algorithm>
 #include <utility>
 
 PhotoFolder::PhotoFolder(std::string path)
-    : root(std::move(path)), walk(std::make_shared<platform::PictureFolderWalk>(root)), random(std::random_device{}()) {}
+    : root(std::move(path)), walk(std::make_shared<io::PictureFolderWalk>(root)), random(std::random_device{}()) {}
 
 PhotoFolder::~PhotoFolder() { group.abandon(); }
 
@@ -16,7 +16,7 @@ void PhotoFolder::ask(std::size_t count) {
     asking = true;
     // The walk is only ever used by one job at a time: the next batch is asked
     // for once this one is in.
-    group.submit({}, [this, walk = walk, count](const platform::CancelToken& cancel) -> platform::Apply {
+    group.submit({}, [this, walk = walk, count](const io::CancelToken& cancel) -> io::Apply {
         auto batch = std::make_shared<std::vector<std::string>>();
         const bool more = walk->next(*batch, count, &cancel);
         const bool missing = walk->rootMissing();

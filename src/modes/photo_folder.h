@@ -10,7 +10,7 @@
 // memory stays bounded. Window thread only, but for the jobs it submits.
 #pragma once
 
-#include "platform/loader.h"
+#include "io/loader.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace platform { class PictureFolderWalk; }
+namespace io { class PictureFolderWalk; }
 
 inline constexpr std::size_t kMaxFolderPhotos = 250000;
 
@@ -57,8 +57,8 @@ private:
     void take(std::vector<std::string>&& batch);
 
     std::string root;
-    std::shared_ptr<platform::PictureFolderWalk> walk;
-    platform::LoadGroup group;
+    std::shared_ptr<io::PictureFolderWalk> walk;
+    io::LoadGroup group;
     std::vector<std::string> paths;
     std::size_t cursor = 0;  // paths[cursor...] are not yet shown this round
     std::uint64_t listed = 0;

@@ -11,8 +11,9 @@
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
 #include "modes/view_motion.h"
-#include "platform/platform.h"
 #include "text/clock_text.h"
+#include "io/web_address.h"
+#include "io/open_url.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }
@@ -155,7 +156,7 @@ bool RSS_Mode::handleKeys() {
         commandPending = true;
     };
     if (keyTable.consume(VK_RETURN_KEY)) {
-        if (articleAvailable && platform::isWebAddress(item[ItemField::Link])) platform::openUrl(item[ItemField::Link]);
+        if (articleAvailable && io::isWebAddress(item[ItemField::Link])) io::openUrl(item[ItemField::Link]);
     } else if (keyTable.consume(VK_LEFT_KEY)) {
         queue(NavCommand::ToPreviousArticle);
     } else if (keyTable.consume(VK_RIGHT_KEY)) {
@@ -170,7 +171,7 @@ bool RSS_Mode::handleKeys() {
         drawbg = !drawbg;
         writeSetting(setting::kRssPanel, drawbg ? 1 : 0);
     } else if (keyTable.consume(VK_F4_KEY)) {
-        platform::openUrl(homePageUrl());
+        io::openUrl(homePageUrl());
     }
     return true;
 }

@@ -4,13 +4,15 @@
 #include "pictures/resources.h"
 #include "pictures/stretch.h"
 #include "pictures/tga_reader.h"
-#include "platform/ascii_text.h"
-#include "platform/cancel_token.h"
-#include "platform/exif_facts.h"
-#include "platform/http.h"
-#include "platform/image_decode.h"
-#include "platform/platform.h"
-#include "platform/web_cache.h"
+#include "io/ascii_text.h"
+#include "io/cancel_token.h"
+#include "io/exif_facts.h"
+#include "io/http.h"
+#include "io/image_decode.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "io/web_cache.h"
+#include "io/web_address.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,11 +40,11 @@ std::string localPath(const std::string& name) {
 bool endsWithTga(const std::string& name) {
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return false;
-    return asciiLower(name.substr(dot + 1)) == "tga";
+    return io::asciiLower(name.substr(dot + 1)) == "tga";
 }
 
 // The decoder's rows, stretched into the texture as they come.
-class StretchedRows : public platform::ImageRows {
+class StretchedRows : public io::ImageRows {
 public:
     StretchedRows(int width, int height) : width(width), height(height) {}
     void begin(int pictureWidth_, int pictureHeight_, int decodedWidth, int decodedHeight) override {
@@ -96,7 +98,7 @@ TextureSize photoTextureSize(int pictureWidth, int pictureHeight, int maxSide, b
     return size;
 }
 
-bool pictureIsDownloaded(const std::string& name) { return platform::isWebAddress(name); }
+bool pictureIsDownloaded(const std::string& name) { return io::isWebAddress(name); }
 
 int textureSide(int pictureSide, int maxSide) {
     // The smallest power of two that holds the side: a larger one would only
@@ -147,9 +149,9 @@ DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box) 
     DecodedPicture out;
     const int maxSide = photoMaxSide(maxTextureSide);
     int width = 0, height = 0;
-    if (!platform::pictureSize(bytes, width, height)) width = height = 1;
+    if (!io::pictureSize(bytes, width, height)) width = height = 1;
     // Only a JPEG has EXIF; anything else reads as upright.
-    const platform::ExifFacts exif = platform::readExifFacts(bytes);
+    const io::ExifFacts exif = io::readExifFacts(bytes);
     const bool turned = turnsQuarter(exif.orientation);
     const TextureSize size = photoTextureSize(width, height, maxSide, turned, box);
     out.width = size.width;
@@ -159,7 +161,7 @@ DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box) 
     // straight to the stretch: the decoded picture is never held whole. The
     // stretch fills a texture in the picture's own orientation, turned after.
     StretchedRows stretched(size.coverWidth, size.coverHeight);
-    if (!platform::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight)) return out;
+    if (!io::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight)) return out;
     std::string().swap(bytes);
     out.pictureWidth = turned ? stretched.pictureHeight : stretched.pictureWidth;
     out.pictureHeight = turned ? stretched.pictureWidth : stretched.pictureHeight;
@@ -181,7 +183,7 @@ DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide, ShownBox 
         out.error = "not a TGA picture the saver reads";
         return out;
     }
-    if (static_cast<long long>(info.width) * info.height > platform::kMaxPngPixels) {
+    if (static_cast<long long>(info.width) * info.height > io::kMaxPngPixels) {
         out.error = "picture too large (" + std::to_string(info.width) + "x" + std::to_string(info.height) + ")";
         return out;
     }
@@ -209,7 +211,7 @@ DecodedPicture decodeTga(const std::string& bytes, int maxTextureSide, ShownBox 
 }
 }  // namespace
 
-DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel,
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const io::CancelToken* cancel,
                              ShownBox box) {
     DecodedPicture out;
     const bool isUrl = pictureIsDownloaded(name);
@@ -219,9 +221,9 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     }
     std::string bytes;
     if (isUrl) {
-        platform::HttpLimits limits;
+        io::HttpLimits limits;
         limits.maxBytes = kMaxPictureBytes;
-        platform::CachedFetch got = platform::fetchThroughCache(name, platform::CacheKind::Picture, limits, cancel);
+        io::CachedFetch got = io::fetchThroughCache(name, io::CacheKind::Picture, limits, cancel);
         if (!got.ok) {
             out.error = got.error;
             return out;
@@ -234,7 +236,7 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
     return decodeBytes(std::move(bytes), maxTextureSide, box);
 }
 
-DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel,
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const io::CancelToken* cancel,
                                  ShownBox box) {
     std::string bytes;
     if (cancel && cancel->cancelled()) return {};

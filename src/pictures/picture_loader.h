@@ -8,7 +8,8 @@
 
 #include <GL/gl.h>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "io/web_address.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform { class CancelToken; }
+namespace io { class CancelToken; }
 
 enum class TextureFilter : std::int32_t { Nearest = 0, Linear = 1 };
 
@@ -73,18 +74,18 @@ struct ShownBox {
 // disk cache) or by a file, decoded and stretched for a texture whose sides
 // are at most `maxTextureSide`, and no larger than showing it in `box` needs.
 // The slow half of loadPicture.
-DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
+DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const io::CancelToken* cancel = nullptr,
                              ShownBox box = {});
 
 // Any thread: a picture of the user's own folders, by its path (JPEG, PNG or
 // TGA by its name), decoded as decodePicture decodes one.
-DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
+DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const io::CancelToken* cancel = nullptr,
                                  ShownBox box = {});
 
 // The loader's routing: whether loadPicture and decodePicture download `name`
 // (a web address by the platform's rule, the one test of what leaves the
 // program) or read it as a file relative to the current folder. A mode that
-// shows what a feed names asks platform::isWebAddress itself, before this.
+// shows what a feed names asks io::isWebAddress itself, before this.
 bool pictureIsDownloaded(const std::string& name);
 
 class PictureLoader {

@@ -1,6 +1,6 @@
 #include "pictures/texture_upload.h"
 
-#include "platform/platform.h"
+#include "platform/memory.h"
 
 #include <algorithm>
 

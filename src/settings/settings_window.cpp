@@ -1,9 +1,10 @@
 #include "settings/settings_window.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "settings/messages.h"
 #include "settings/modal.h"
 #include "settings/xscreensaver_options.h"
+#include "io/open_url.h"
 
 #include <vector>
 
@@ -128,7 +129,7 @@ void SettingsWindow::openFile() {
              "OK writes it, with the feeds and photo sources chosen here, at " + path + ".");
         return;
     }
-    if (!platform::openUrl(path)) tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list could not be opened", path);
+    if (!io::openUrl(path)) tell(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, "The feed list could not be opened", path);
 }
 
 void SettingsWindow::close() {

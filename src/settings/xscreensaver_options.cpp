@@ -1,6 +1,6 @@
 #include "settings/xscreensaver_options.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "shell/xscreensaver_list.h"
 
 #include <sstream>

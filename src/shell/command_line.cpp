@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
+#include "platform/launch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,7 +101,7 @@ const std::vector<Option>& options() {
          nullptr},
         {{"size"}, std::nullopt, Value::Required,
          [](const std::string& value, SaverOptions& o, std::string& error) {
-             std::size_t x = asciiLower(value).find('x');
+             std::size_t x = io::asciiLower(value).find('x');
              return (x != std::string::npos && parseInt(value.substr(0, x), 16, 8192, o.width) &&
                      parseInt(value.substr(x + 1), 16, 8192, o.height)) ||
                     refuse(error, "--size takes WIDTHxHEIGHT, each from 16 to 8192");
@@ -173,7 +174,7 @@ bool parseCommandLine(const std::vector<std::string>& args, SaverOptions& option
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::size_t skip = arg.rfind("--", 0) == 0 ? 2 : (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) ? 1 : 0;
-        std::string name = skip == 0 ? std::string() : asciiLower(arg.substr(skip));
+        std::string name = skip == 0 ? std::string() : io::asciiLower(arg.substr(skip));
         std::string value;
         bool attached = false;  // the "/c:1234" form
         if (std::size_t colon = name.find(':'); colon != std::string::npos) {

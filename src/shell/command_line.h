@@ -9,7 +9,7 @@
 // --remove-from-xscreensaver. No arguments runs in a window.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/launch.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,9 @@
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "layer/nimbra_mode.h"
+#include "io/open_url.h"
+#include "platform/files.h"
+#include "platform/launch.h"
 
 #include <cstdio>
 
@@ -19,7 +22,7 @@ std::optional<std::string> editFeedList() {
             return "cannot write " + path;
         std::fprintf(stderr, "tarvo: no feed list yet; an example was written to %s\n", path.c_str());
     }
-    if (!platform::openUrl(path)) return "cannot open " + path;
+    if (!io::openUrl(path)) return "cannot open " + path;
     return std::nullopt;
 }
 

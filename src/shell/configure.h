@@ -6,7 +6,7 @@
 // the feed list opens in the user's editor, as that button does.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/launch.h"
 #include "shell/command_line.h"
 
 // The exit code: 0 when done (OK and Cancel alike), 1 when something failed.

@@ -1,6 +1,6 @@
 #include "shell/fps_overlay.h"
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "text/outline_font.h"
 
 #include <GL/gl.h>

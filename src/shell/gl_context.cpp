@@ -1,7 +1,7 @@
 #include "shell/gl_context.h"
 
 #include "layer/gl_layer.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "text/outline_font.h"
 
 #include <GL/glu.h>

@@ -5,8 +5,10 @@
 #include "core/key_table.h"
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "io/png_write.h"
 #include "shell/saver_proc.h"
 
 #include <GL/gl.h>
@@ -242,7 +244,7 @@ int runSnapshot(const SaverOptions& options) {
         }
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen has no transparency
-    if (!platform::writePng(options.snapshotPath, options.width, options.height, pixels)) {
+    if (!io::writePng(options.snapshotPath, options.width, options.height, pixels)) {
         std::fprintf(stderr, "tarvo: cannot write %s\n", options.snapshotPath.c_str());
         return 1;
     }

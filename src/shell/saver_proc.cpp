@@ -6,7 +6,7 @@
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "shell/fps_overlay.h"
 #include "shell/gl_context.h"
 

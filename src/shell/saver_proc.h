@@ -9,7 +9,7 @@
 // XScreenSaver owns, input is XScreenSaver's.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window.h"
 
 #include <cstdint>
 #include <vector>

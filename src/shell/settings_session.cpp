@@ -1,13 +1,13 @@
 #include "shell/settings_session.h"
 
 #include "content/photo_sources.h"
-#include "platform/ascii_text.h"
-#include "platform/platform.h"
+#include "io/ascii_text.h"
+#include "platform/files.h"
 
 #include <utility>
 
 namespace {
-std::string bare(const std::string& text) { return trimmed(text, " \t"); }
+std::string bare(const std::string& text) { return io::trimmed(text, " \t"); }
 
 template <typename Item>
 bool move(std::vector<Item>& items, std::size_t row, int by) {

@@ -1,6 +1,6 @@
 #include "shell/xscreensaver_list.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "text/clock_text.h"
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 const std::array<std::string, 13> monthNames = {"",     "January", "February",  "March",   "April",
                                                 "May",  "June",    "July",      "August",  "September",

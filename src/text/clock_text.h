@@ -1,7 +1,7 @@
 // clock_text.h: the time and date lines, English 12-hour form, from the local clock.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <array>
 #include <string>

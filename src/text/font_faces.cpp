@@ -1,5 +1,8 @@
 #include "text/font_faces.h"
 
+#include "platform/fonts.h"
+#include "platform/files.h"
+
 #include <hb-ft.h>
 
 namespace {

@@ -10,7 +10,7 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "text/font_file.h"
 
-#include "platform/platform.h"
+#include "platform/fonts.h"
 
 extern const char* const fontFaces[2];
 

@@ -1,7 +1,7 @@
 // Texts as display lists, kept per string and least recently used first out.
 #include "text/outline_font.h"
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "text/font_faces.h"
 #include "text/font_file.h"
 #include "text/glyph_cache.h"

@@ -5,8 +5,8 @@
 #include "content/feed_fetch.h"
 #include "content/feed_list.h"
 #include "content/feed_store.h"
-#include "platform/http.h"
-#include "platform/platform.h"
+#include "io/http.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 #include "test_server.h"
 
@@ -31,14 +31,14 @@ protected:
         InitContent();
         theFeedStore().ClearSources(kKey);
         platform::testing::setWallClock(1000000);
-        platform::HttpLimits quick;
+        io::HttpLimits quick;
         quick.totalTimeoutMs = 1500;
         quick.connectTimeoutMs = 1000;
         setDocumentHttpLimits(quick);
     }
     void TearDown() override {
         platform::testing::setWallClock(std::nullopt);
-        setDocumentHttpLimits(platform::HttpLimits{8u << 20});
+        setDocumentHttpLimits(io::HttpLimits{8u << 20});
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
     }
     FeedStore& store() { return theFeedStore(); }
@@ -174,7 +174,7 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     platform::testing::setWallClock(1000000 + 1000);
     FetchReport report;
     ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report)) << report.error;
-    EXPECT_EQ(report.origin.kind, platform::Origin::SavedStale);
+    EXPECT_EQ(report.origin.kind, io::Origin::SavedStale);
     EXPECT_EQ(report.origin.savedAt, 1000000);
     EXPECT_EQ(report.origin.networkError, "HTTP 503");
     EXPECT_EQ(items().size(), 3u);

@@ -5,7 +5,9 @@
 
 #include "content/feed_list.h"
 #include "content/photo_sources.h"
-#include "platform/ascii_text.h"
+#include "io/ascii_text.h"
+#include "platform/files.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 #include "content/feed_list_editing.h"
 
 #include "content/feed_list.h"
+#include "platform/files.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The feed list file, read from a temporary current folder.
 #include "content/feed_list.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "content/feed_document.h"
 #include "content/feed_fetch.h"
 #include "content/feed_pictures.h"
-#include "platform/http.h"
+#include "io/http.h"
 #include "temp_dir.h"
 #include "test_server.h"
 
@@ -21,12 +21,12 @@ class FeedPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitContent();
-        platform::HttpLimits quick;
+        io::HttpLimits quick;
         quick.totalTimeoutMs = 1500;
         quick.connectTimeoutMs = 1000;
         setDocumentHttpLimits(quick);
     }
-    void TearDown() override { setDocumentHttpLimits(platform::HttpLimits{8u << 20}); }
+    void TearDown() override { setDocumentHttpLimits(io::HttpLimits{8u << 20}); }
     LoadedFeed load(const std::string& name) {
         server.serve("/feeds/" + name, fixture("feeds/" + name), "application/rss+xml");
         return loadFeed(server.url("/feeds/" + name), FeedKind::Pictures);

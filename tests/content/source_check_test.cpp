@@ -2,7 +2,6 @@
 #include "content/source_check.h"
 
 #include "content/feed_content.h"
-#include "platform/platform.h"
 #include "temp_dir.h"
 #include "test_server.h"
 

@@ -2,8 +2,8 @@
 // and in recovery mode): articles, a tag's photos or a picture feed by the first byte.
 #include "content/feed_fetch.h"
 #include "fuzz_files.h"
-#include "platform/platform.h"
 #include "text/utf8.h"
+#include "io/web_address.h"
 
 #include <cstdint>
 
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A picture feed names pictures on the web only.
     if (data[0] % 3 == 2)
         for (const auto& item : feed.items)
-            if (!platform::isWebAddress(item.at(ItemField::ImageUrl))) __builtin_trap();
+            if (!io::isWebAddress(item.at(ItemField::ImageUrl))) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,6 @@
 // The HTTP client's limits against a loopback server: status, redirects,
 // schemes, the size cap, timeouts, compression.
-#include "platform/http.h"
+#include "io/http.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <chrono>
 
 namespace {
-platform::HttpLimits quick() {
-    platform::HttpLimits limits;
+io::HttpLimits quick() {
+    io::HttpLimits limits;
     limits.maxBytes = 1000;
     limits.totalTimeoutMs = 1500;
     limits.connectTimeoutMs = 1000;
@@ -21,7 +21,7 @@ TEST(HttpClient, FetchesAndFollowsHttpRedirects) {
     TestServer server;
     server.serve("/doc", "hello", "text/plain");
     server.server.Get("/hop", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.url("/doc")); });
-    auto got = platform::httpGet(server.url("/hop"), quick());
+    auto got = io::httpGet(server.url("/hop"), quick());
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.body, "hello");
     EXPECT_EQ(got.status, 200);
@@ -60,7 +60,7 @@ TEST(HttpClient, FailuresSayWhy) {
         {"http://127.0.0.1:1/", "connection refused"},
     };
     for (const auto& c : cases) {
-        auto got = platform::httpGet(c.url, quick());
+        auto got = io::httpGet(c.url, quick());
         EXPECT_FALSE(got.ok) << c.url;
         EXPECT_TRUE(got.body.empty()) << c.url;
         EXPECT_NE(got.error.find(c.error), std::string::npos) << c.url << ": " << got.error;
@@ -78,7 +78,7 @@ TEST(HttpClient, SlowServerTimesOut) {
         });
     });
     auto start = std::chrono::steady_clock::now();
-    auto got = platform::httpGet(server.url("/slow"), quick());
+    auto got = io::httpGet(server.url("/slow"), quick());
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(got.ok);
     EXPECT_EQ(got.error, "timed out");
@@ -96,11 +96,11 @@ TEST(HttpClient, CompressedBodiesCountTheirUnpackedSize) {
         r.set_header("Content-Encoding", "deflate");
         r.set_content(packed, "text/plain");
     });
-    auto got = platform::httpGet(server.url("/bomb"), quick());
+    auto got = io::httpGet(server.url("/bomb"), quick());
     EXPECT_FALSE(got.ok) << "a small body that unpacks past the cap";
-    platform::HttpLimits roomy = quick();
+    io::HttpLimits roomy = quick();
     roomy.maxBytes = 300000;
-    got = platform::httpGet(server.url("/bomb"), roomy);
+    got = io::httpGet(server.url("/bomb"), roomy);
     ASSERT_TRUE(got.ok) << got.error;
     EXPECT_EQ(got.body, plain);
 }

@@ -1,8 +1,8 @@
 // The loader: results handed back on the polling thread, abandoned work never
 // applied, transfers stopped at once, and the limits on transfers at a time.
-#include "platform/http.h"
-#include "platform/loader.h"
-#include "platform/platform.h"
+#include "io/http.h"
+#include "io/loader.h"
+#include "platform/memory.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@
 namespace {
 using namespace std::chrono_literals;
 
-platform::HttpRequest request(const std::string& url) {
-    platform::HttpRequest r;
+io::HttpRequest request(const std::string& url) {
+    io::HttpRequest r;
     r.url = url;
     return r;
 }
 
 // Polls until the group is idle or `limit` passes; false on the limit.
-bool drain(platform::LoadGroup& group, std::chrono::milliseconds limit = 10s) {
+bool drain(io::LoadGroup& group, std::chrono::milliseconds limit = 10s) {
     auto until = std::chrono::steady_clock::now() + limit;
     while (group.busy()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -33,12 +33,12 @@ bool drain(platform::LoadGroup& group, std::chrono::milliseconds limit = 10s) {
 }
 
 TEST(Loader, AppliesRunOnThePollingThreadAndOnlyThere) {
-    platform::LoadGroup group;
+    io::LoadGroup group;
     const auto window = std::this_thread::get_id();
     std::atomic<bool> jobOffThread{false};
     std::vector<int> applied;
     for (int i = 0; i < 5; ++i) {
-        group.submit("", [&, i](const platform::CancelToken&) -> platform::Apply {
+        group.submit("", [&, i](const io::CancelToken&) -> io::Apply {
             jobOffThread = jobOffThread || std::this_thread::get_id() != window;
             return [&, i] {
                 EXPECT_EQ(std::this_thread::get_id(), window);
@@ -56,9 +56,9 @@ TEST(Loader, AppliesRunOnThePollingThreadAndOnlyThere) {
 // Decoding a large photo must give way to drawing frames: the loader's
 // threads run below the window thread's priority.
 TEST(Loader, JobsRunBelowTheCallersPriority) {
-    platform::LoadGroup group;
+    io::LoadGroup group;
     std::atomic<int> drop{-1};
-    group.submit("", [&](const platform::CancelToken&) -> platform::Apply {
+    group.submit("", [&](const io::CancelToken&) -> io::Apply {
         drop = platform::thisThreadPriorityDrop();
         return {};
     });
@@ -76,15 +76,15 @@ TEST(Loader, AbandonedWorkIsNeverAppliedAndItsTransfersStopAtOnce) {
         for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(10ms);
         r.set_content("late", "text/plain");
     });
-    platform::LoadGroup group;
+    io::LoadGroup group;
     std::atomic<int> finished{0};
     std::atomic<bool> cancelledSeen{false};
     bool applied = false;
     for (int i = 0; i < 3; ++i) {
-        group.submit(server.url("/slow"), [&](const platform::CancelToken& cancel) -> platform::Apply {
-            platform::HttpRequest request;
+        group.submit(server.url("/slow"), [&](const io::CancelToken& cancel) -> io::Apply {
+            io::HttpRequest request;
             request.url = server.url("/slow");
-            auto got = platform::httpGet(request, &cancel);
+            auto got = io::httpGet(request, &cancel);
             cancelledSeen = cancelledSeen || got.cancelled;
             ++finished;
             return [&] { applied = true; };
@@ -107,8 +107,8 @@ TEST(Loader, AbandonedWorkIsNeverAppliedAndItsTransfersStopAtOnce) {
     // The group works again after being abandoned.
     server.serve("/quick", "ok");
     std::string body;
-    group.submit(server.url("/quick"), [&](const platform::CancelToken& cancel) -> platform::Apply {
-        auto got = std::make_shared<platform::HttpResult>(platform::httpGet(request(server.url("/quick")), &cancel));
+    group.submit(server.url("/quick"), [&](const io::CancelToken& cancel) -> io::Apply {
+        auto got = std::make_shared<io::HttpResult>(io::httpGet(request(server.url("/quick")), &cancel));
         return [&body, got] { body = got->body; };
     });
     ASSERT_TRUE(drain(group));
@@ -132,18 +132,18 @@ TEST(Loader, AtMostFourTransfersToOneHostAndEightInAll) {
             r.set_content("x", "text/plain");
         });
     }
-    platform::LoadGroup group;
+    io::LoadGroup group;
     for (int i = 0; i < 30; ++i) {
         std::string url = servers[i % 3].url("/wait");
-        group.submit(url, [url](const platform::CancelToken& cancel) -> platform::Apply {
-            platform::httpGet(request(url), &cancel);
+        group.submit(url, [url](const io::CancelToken& cancel) -> io::Apply {
+            io::httpGet(request(url), &cancel);
             return nullptr;
         });
     }
     ASSERT_TRUE(drain(group, 30s));
-    EXPECT_LE(most, platform::kLoaderThreads);
+    EXPECT_LE(most, io::kLoaderThreads);
     EXPECT_GE(most, 6) << "transfers run side by side";
-    for (int s = 0; s < 3; ++s) EXPECT_LE(mostPerServer[s], platform::kLoaderPerHost) << s;
+    for (int s = 0; s < 3; ++s) EXPECT_LE(mostPerServer[s], io::kLoaderPerHost) << s;
 }
 
 TEST(Loader, HostOfAnAddress) {
@@ -154,6 +154,6 @@ TEST(Loader, HostOfAnAddress) {
         {"/home/me/feed.xml", ""},
         {"", ""},
     };
-    for (const auto& [address, host] : cases) EXPECT_EQ(platform::hostOf(address), host) << address;
+    for (const auto& [address, host] : cases) EXPECT_EQ(io::hostOf(address), host) << address;
 }
 }  // namespace

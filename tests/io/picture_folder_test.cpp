@@ -2,7 +2,8 @@
 // hidden entries, links that loop or lead twice to one folder, batches of any
 // size, a root that is not a folder, cancelling, the depth limit; and where
 // the user's pictures folder is on Linux.
-#include "platform/picture_folder.h"
+#include "io/picture_folder.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ struct Listing {
 };
 
 // Every path of the walk, `batch` at a time; a walk that would not end fails.
-Listing listAll(platform::PictureFolderWalk& walk, std::size_t batch) {
+Listing listAll(io::PictureFolderWalk& walk, std::size_t batch) {
     Listing listing;
     bool more = true;
     while (more && listing.calls < 1000000) {
@@ -125,7 +126,7 @@ protected:
 TEST_F(PictureFolderWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
     for (std::size_t batch : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{100000}}) {
         SCOPED_TRACE(batch);
-        platform::PictureFolderWalk walk(root.path());
+        io::PictureFolderWalk walk(root.path());
         Listing listing = listAll(walk, batch);
         EXPECT_EQ(reals(listing.paths), expected);
         EXPECT_EQ(listing.paths.size(), expected.size()) << "a picture listed twice";
@@ -142,7 +143,7 @@ TEST_F(PictureFolderWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
 TEST_F(PictureFolderWalkTest, TakesBackslashes) {
     std::string backslashed = root.path();
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
-    platform::PictureFolderWalk walk(backslashed);
+    io::PictureFolderWalk walk(backslashed);
     EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
 }
 
@@ -153,7 +154,7 @@ TEST_F(PictureFolderWalkTest, SkipsAndCountsFilesLeftInTheCloud) {
     // Wine keeps the hidden, system, archive and read-only attributes only.
     if (!(GetFileAttributesW(away.c_str()) & FILE_ATTRIBUTE_OFFLINE))
         GTEST_SKIP() << "the file system drops the offline attribute";
-    platform::PictureFolderWalk walk(root.path());
+    io::PictureFolderWalk walk(root.path());
     EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
     EXPECT_EQ(walk.skipped(), 1u);
 }
@@ -164,13 +165,13 @@ TEST(PictureFolderWalk, ARootThatIsNoFolderIsMissing) {
     write(dir.file("photo.jpg"));
     for (const std::string& root : {dir.file("nowhere"), dir.file("photo.jpg"), std::string()}) {
         SCOPED_TRACE(root);
-        platform::PictureFolderWalk walk(root);
+        io::PictureFolderWalk walk(root);
         std::vector<std::string> paths;
         EXPECT_FALSE(walk.next(paths, 10));
         EXPECT_TRUE(paths.empty());
         EXPECT_TRUE(walk.rootMissing());
     }
-    platform::PictureFolderWalk slashEnded(dir.path() + "/");
+    io::PictureFolderWalk slashEnded(dir.path() + "/");
     EXPECT_EQ(listAll(slashEnded, 10).paths, std::vector<std::string>{dir.file("photo.jpg")});
     EXPECT_FALSE(slashEnded.rootMissing());
 }
@@ -178,8 +179,8 @@ TEST(PictureFolderWalk, ARootThatIsNoFolderIsMissing) {
 TEST(PictureFolderWalk, CancellingEndsTheWalk) {
     TempDir dir;
     for (int i = 0; i < 50; ++i) write(dir.file(numbered("f", i % 5) + numbered("/p", i) + ".jpg"));
-    platform::CancelToken token;
-    platform::PictureFolderWalk walk(dir.path());
+    io::CancelToken token;
+    io::PictureFolderWalk walk(dir.path());
     std::vector<std::string> paths;
     ASSERT_TRUE(walk.next(paths, 1, &token));
     token.cancel();
@@ -188,7 +189,7 @@ TEST(PictureFolderWalk, CancellingEndsTheWalk) {
     EXPECT_FALSE(walk.next(paths, 100));
     EXPECT_EQ(paths.size(), listed);
 
-    platform::PictureFolderWalk never(dir.path());
+    io::PictureFolderWalk never(dir.path());
     EXPECT_FALSE(never.next(paths, 100, &token));
     EXPECT_EQ(paths.size(), listed);
 }
@@ -197,12 +198,12 @@ TEST(PictureFolderWalk, StopsAtTheDepthLimitAndCountsIt) {
     TempDir dir;
     std::string folder = dir.path();
     std::vector<std::string> expected;
-    for (int depth = 0; depth <= platform::kMaxPictureFolderDepth + 3; ++depth) {
+    for (int depth = 0; depth <= io::kMaxPictureFolderDepth + 3; ++depth) {
         write(folder + "/p.jpg");
-        if (depth <= platform::kMaxPictureFolderDepth) expected.push_back(folder + "/p.jpg");
+        if (depth <= io::kMaxPictureFolderDepth) expected.push_back(folder + "/p.jpg");
         folder += "/d";
     }
-    platform::PictureFolderWalk walk(dir.path());
+    io::PictureFolderWalk walk(dir.path());
     std::vector<std::string> paths = listAll(walk, 7).paths;
     std::sort(paths.begin(), paths.end());
     std::sort(expected.begin(), expected.end());
@@ -217,7 +218,7 @@ TEST(PictureFolderWalk, AnUnreadableSubfolderIsSkippedAndCounted) {
     write(dir.file("open/a.jpg"));
     write(dir.file("closed/b.jpg"));
     ASSERT_EQ(::chmod(dir.file("closed").c_str(), 0), 0);
-    platform::PictureFolderWalk walk(dir.path());
+    io::PictureFolderWalk walk(dir.path());
     EXPECT_EQ(listAll(walk, 10).paths, std::vector<std::string>{dir.file("open/a.jpg")});
     EXPECT_EQ(walk.skipped(), 1u);
     ::chmod(dir.file("closed").c_str(), 0700);
@@ -235,7 +236,7 @@ TEST(PictureFolderWalk, ListsTwentyThousandPicturesInBatches) {
             std::ofstream(pathOf(expected.back()), std::ios::binary) << 'x';
         }
     }
-    platform::PictureFolderWalk walk(dir.path());
+    io::PictureFolderWalk walk(dir.path());
     std::vector<std::string> paths = listAll(walk, 500).paths;
     std::sort(paths.begin(), paths.end());
     std::sort(expected.begin(), expected.end());

@@ -2,8 +2,8 @@
 // conditional requests after 900 seconds, the last good copy when the network
 // fails, damaged entries, an unusable folder, the pictures' budget, and two
 // processes writing at once.
-#include "platform/platform.h"
-#include "platform/web_cache.h"
+#include "platform/testing.h"
+#include "io/web_cache.h"
 #include "temp_dir.h"
 #include "test_server.h"
 
@@ -21,21 +21,21 @@
 
 namespace {
 namespace fs = std::filesystem;
-using platform::CacheKind;
-using platform::Origin;
+using io::CacheKind;
+using io::Origin;
 
 class WebCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::testing::setWallClock(2000000000); }
     void TearDown() override {
         platform::testing::setWallClock(std::nullopt);
-        platform::testing::setPictureCacheBudget(0);
-        platform::testing::clearMemoryCache();
+        io::testing::setPictureCacheBudget(0);
+        io::testing::clearMemoryCache();
     }
-    platform::CachedFetch get(const std::string& path, CacheKind kind = CacheKind::Document) {
-        platform::HttpLimits limits;
+    io::CachedFetch get(const std::string& path, CacheKind kind = CacheKind::Document) {
+        io::HttpLimits limits;
         limits.totalTimeoutMs = 3000;
-        return platform::fetchThroughCache(server.url(path), kind, limits);
+        return io::fetchThroughCache(server.url(path), kind, limits);
     }
     std::vector<fs::path> entries(const char* folder) {
         std::vector<fs::path> out;
@@ -179,7 +179,7 @@ TEST_F(WebCacheTest, AnUnwritableFolderMeansNoDiskCacheAndNoFailure) {
 }
 
 TEST_F(WebCacheTest, PicturesStayWithinTheirBudgetLeastRecentlyUsedFirst) {
-    platform::testing::setPictureCacheBudget(3 * 1300);  // three entries: 1000 bytes and a header each
+    io::testing::setPictureCacheBudget(3 * 1300);  // three entries: 1000 bytes and a header each
     for (const char* name : {"/a", "/b", "/c", "/d"}) server.serve(name, std::string(1000, name[1]));
     ASSERT_TRUE(get("/a", CacheKind::Picture).ok);
     ASSERT_TRUE(get("/b", CacheKind::Picture).ok);
@@ -219,13 +219,13 @@ TEST(WebCacheWorker, FetchesItsShare) {
     const int seed = std::stoi(text.substr(0, bar1));
     const std::string server = text.substr(bar1 + 1, bar2 - bar1 - 1);
     platform::testing::setCacheDir(text.substr(bar2 + 1));
-    platform::HttpLimits limits;
+    io::HttpLimits limits;
     limits.totalTimeoutMs = 3000;
     for (int round = 0; round < 40; ++round) {
         // Old enough to be fetched and written again every time.
         platform::testing::setWallClock(2000000000 + (round + 1) * 1000);
         const int i = (round * 3 + seed) % 8;
-        const auto got = platform::fetchThroughCache(server + "/doc" + std::to_string(i), CacheKind::Document, limits);
+        const auto got = io::fetchThroughCache(server + "/doc" + std::to_string(i), CacheKind::Document, limits);
         ASSERT_TRUE(got.ok) << got.error;
         ASSERT_EQ(got.bytes, document(i)) << "a wrong or broken entry";
     }

@@ -289,7 +289,7 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
 TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
     std::vector<unsigned char> red;
     for (int i = 0; i < 240 * 240; ++i) red.insert(red.end(), {230, 20, 20, 255});
-    ASSERT_TRUE(platform::writePng(here.file("square.png"), 240, 240, red));
+    ASSERT_TRUE(io::writePng(here.file("square.png"), 240, 240, red));
     std::ifstream in(here.file("square.png"), std::ios::binary);
     server.serve("/square.png", std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
     tag("sky", {{"", "/square.png", ""}});

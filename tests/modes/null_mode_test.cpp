@@ -9,7 +9,8 @@
 #include "modes/legacy_random.h"
 #include "modes/mode_factory.h"
 #include "modes/null_mode.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
 #include "shell/gl_context.h"
 #include "text/outline_font.h"
 

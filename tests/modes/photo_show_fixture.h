@@ -10,7 +10,7 @@
 #include "gl_test.h"
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
-#include "platform/png_write.h"
+#include "io/png_write.h"
 #include "shell/gl_context.h"
 #include "start_saver.h"
 #include "test_server.h"

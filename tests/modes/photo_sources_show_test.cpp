@@ -1,3 +1,6 @@
+
+#include "platform/clock.h"
+#include "platform/files.h"
 // The photo mode's other sources: a folder of the user's pictures and a
 // picture feed, each with its title card and slide texts; turns of at most
 // fifty photos; pictures that fail skipped, and sources that fail passed by.
@@ -169,7 +172,7 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
     for (Case c : {Case{2400, 1600}, {1000, 2500}}) {
         std::vector<unsigned char> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 0x80);
         fs::create_directories(folder(""));
-        ASSERT_TRUE(platform::writePng(folder("large.png"), c.width, c.height, rgba));
+        ASSERT_TRUE(io::writePng(folder("large.png"), c.width, c.height, rgba));
         FLICKR_Mode& m = start(folder(""));
         ASSERT_TRUE(m.anyLoaded);
         std::vector<std::string> events;

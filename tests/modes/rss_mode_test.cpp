@@ -7,8 +7,8 @@
 #include "gl_test.h"
 #include "layer/gl_layer.h"
 #include "modes/rss_mode.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
+#include "platform/testing.h"
+#include "io/png_write.h"
 #include "start_saver.h"
 #include "test_server.h"
 #include "text/outline_font.h"
@@ -420,7 +420,8 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
         for (int frame = 0; frame < 8; ++frame) theLayer().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
-            platform::writePng(std::string(dir) + "/rss-" + scripts[shown].name + ".png", kTestWidth, kTestHeight, readPixels());
+            io::writePng(std::string(dir) + "/rss-" + scripts[shown].name + ".png", kTestWidth, kTestHeight,
+                         readPixels());
         ++shown;
     });
     EXPECT_EQ(shown, 3u);

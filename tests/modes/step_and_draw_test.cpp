@@ -15,8 +15,9 @@
 #include "modes/legacy_random.h"
 #include "modes/null_mode.h"
 #include "modes/rss_mode.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "io/png_write.h"
 #include "start_saver.h"
 #include "test_server.h"
 
@@ -160,8 +161,8 @@ protected:
                         if (first < 0) first = static_cast<int>(p / 4);
                     }
                 if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR")) {
-                    platform::writePng(std::string(dir) + "/both-frames.png", kTestWidth, kTestHeight, drawn[i].pixels);
-                    platform::writePng(std::string(dir) + "/first-stepped.png", kTestWidth, kTestHeight, stepped[i].pixels);
+                    io::writePng(std::string(dir) + "/both-frames.png", kTestWidth, kTestHeight, drawn[i].pixels);
+                    io::writePng(std::string(dir) + "/first-stepped.png", kTestWidth, kTestHeight, stepped[i].pixels);
                 }
                 FAIL() << "the frame presented at tick " << i << ": " << differ << " bytes differ, the first at pixel ("
                        << first % kTestWidth << ", " << first / kTestWidth << ")\n" << drawn[i].state;

@@ -15,8 +15,9 @@
 #include "gl_test.h"
 #include "layer/gl_layer.h"
 #include "modes/rss_mode.h"
-#include "platform/platform.h"
-#include "platform/png_write.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "io/png_write.h"
 #include "start_saver.h"
 
 #include <cinttypes>
@@ -69,7 +70,7 @@ protected:
         EXPECT_EQ(got, expected) << name;
         if (got != expected)
             if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
-                platform::writePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels);
+                io::writePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels);
     }
     TempDir here;
 };

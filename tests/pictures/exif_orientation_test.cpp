@@ -4,7 +4,8 @@
 // white bottom right as it must look, stored as a camera stores it.
 #include "pictures/orientation.h"
 #include "pictures/picture_loader.h"
-#include "platform/exif_facts.h"
+#include "io/exif_facts.h"
+#include "platform/clock.h"
 #include "temp_dir.h"
 #include "test_server.h"
 
@@ -60,7 +61,7 @@ class ExifOrientation : public ::testing::TestWithParam<int> {};
 
 TEST_P(ExifOrientation, ThePhotoIsShownUpright) {
     const std::string name = "orientation_" + std::to_string(GetParam()) + ".jpg";
-    EXPECT_EQ(platform::readExifFacts(exifFixture(name)).orientation, GetParam());
+    EXPECT_EQ(io::readExifFacts(exifFixture(name)).orientation, GetParam());
     expectUpright(decodeFixture(name), name);
 }
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOrientation, ExifOrientation, ::testing::Range(1, 
 // Values outside 1-8, no EXIF, and EXIF in a PNG: the picture as stored.
 TEST(ExifOrientationDefaults, PicturesWithoutAUsableOrientationAreShownAsStored) {
     for (const char* name : {"orientation_0.jpg", "orientation_9.jpg", "no_exif.jpg", "exif_in_png.png"}) {
-        EXPECT_EQ(platform::readExifFacts(exifFixture(name)).orientation, 1) << name;
+        EXPECT_EQ(io::readExifFacts(exifFixture(name)).orientation, 1) << name;
         expectUpright(decodeFixture(name), name);
     }
 }
@@ -129,7 +130,7 @@ TEST(ExifFacts, TheDateTakenIsTheFirstRealDateOfTheThree) {
         {"no_exif.jpg", "none"},
         {"exif_in_png.png", "none"},
     };
-    for (const Case& c : cases) EXPECT_EQ(dateText(platform::readExifFacts(exifFixture(c.file)).taken), c.taken) << c.file;
+    for (const Case& c : cases) EXPECT_EQ(dateText(io::readExifFacts(exifFixture(c.file)).taken), c.taken) << c.file;
     EXPECT_EQ(dateText(decodeFixture("taken_all_dates.jpg").taken), "2019-07-14 18:30:59");
     EXPECT_EQ(dateText(decodeFixture("no_exif.jpg").taken), "none");
 }
@@ -151,7 +152,7 @@ TEST(ExifFacts, OnlyRealDatesParse) {
         {"0000:00:00 00:00:00", "none"},
         {"", "none"},
     };
-    for (const Case& c : cases) EXPECT_EQ(dateText(platform::parseExifDate(c.text)), c.parsed) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(dateText(io::parseExifDate(c.text)), c.parsed) << c.text;
 }
 
 // Every cut of a photo, and every cut of its EXIF block inside a segment that
@@ -159,7 +160,7 @@ TEST(ExifFacts, OnlyRealDatesParse) {
 TEST(ExifFacts, CutBlocksGiveTheDefaults) {
     const std::string photo = exifFixture("orientation_6.jpg");
     for (std::size_t n = 0; n < photo.size(); ++n) {
-        const int orientation = platform::readExifFacts(photo.substr(0, n)).orientation;
+        const int orientation = io::readExifFacts(photo.substr(0, n)).orientation;
         ASSERT_TRUE(orientation == 1 || orientation == 6) << n;
     }
     const std::size_t length = static_cast<unsigned char>(photo[4]) << 8 | static_cast<unsigned char>(photo[5]);
@@ -169,13 +170,13 @@ TEST(ExifFacts, CutBlocksGiveTheDefaults) {
         std::string cut = "\xFF\xD8\xFF\xE1";
         cut += static_cast<char>((block.size() + 2) >> 8);
         cut += static_cast<char>((block.size() + 2) & 0xFF);
-        const platform::ExifFacts facts = platform::readExifFacts(cut + block + picture);
+        const io::ExifFacts facts = io::readExifFacts(cut + block + picture);
         ASSERT_TRUE(facts.orientation == 1 || facts.orientation == 6) << n;
         ASSERT_FALSE(facts.taken) << n;
     }
     // A segment longer than the file is not read.
     std::string overlong = photo.substr(0, 4) + "\xFF\xFF" + photo.substr(6, 40);
-    EXPECT_EQ(platform::readExifFacts(overlong).orientation, 1);
+    EXPECT_EQ(io::readExifFacts(overlong).orientation, 1);
 }
 
 TEST(ExifOrientationPixels, AQuarterTurnOfTwoByThreeMovesEveryPixel) {

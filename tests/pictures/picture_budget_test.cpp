@@ -3,7 +3,7 @@
 // measured (and printed) in a child process; a PNG too large to decode is refused.
 #include "gl_test.h"
 #include "pictures/picture_loader.h"
-#include "platform/image_decode.h"
+#include "io/image_decode.h"
 
 #include <png.h>
 #ifndef _WIN32
@@ -77,15 +77,15 @@ TEST(PictureBudget, AnEightThousandSquareJpegFillsATextureOf2048) {
 
 TEST(PictureBudget, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {
     const std::string bytes = jpegOf(4000, 3000);
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 2048, 2048)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why, 2048, 2048)) << why;
     EXPECT_EQ(image.pictureWidth, 4000);
     EXPECT_EQ(image.pictureHeight, 3000);
     EXPECT_GE(image.width, 2048);
     EXPECT_GE(image.height, 2048);
     EXPECT_LT(image.width, 4000) << "decoded smaller than the picture";
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why)) << why;
     EXPECT_EQ(image.width, 4000) << "without a target, at full size";
 }
 
@@ -104,11 +104,11 @@ TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
         bytes.resize(size);
         return bytes;
     };
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
-    EXPECT_FALSE(platform::decodeImage(pngOf(4000, 3100), image, why));
+    EXPECT_FALSE(io::decodeImage(pngOf(4000, 3100), image, why));
     EXPECT_NE(why.find("too large"), std::string::npos) << why;
-    EXPECT_TRUE(platform::decodeImage(pngOf(4000, 2900), image, why)) << why;
+    EXPECT_TRUE(io::decodeImage(pngOf(4000, 2900), image, why)) << why;
 }
 
 // Print work saved as CMYK (Adobe's inverted inks, as TurboJPEG writes them):
@@ -130,9 +130,9 @@ TEST(PictureBudget, ACmykJpegIsShownInItsColours) {
     const std::string bytes(reinterpret_cast<char*>(jpeg), size);
     tjFree(jpeg);
     tjDestroy(handle);
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why)) << why;
     ASSERT_EQ(image.width, 64);
     auto at = [&](int x, int c) { return static_cast<int>(image.rgba[static_cast<std::size_t>(24 * 64 + x) * 4 + c]); };
     EXPECT_GT(at(8, 0), 230) << "red";
@@ -146,10 +146,10 @@ TEST(PictureBudget, ACmykJpegIsShownInItsColours) {
 // A progressive JPEG keeps every coefficient until its last scan: a header
 // claiming 64 megapixels of full colour would cost 384 MiB whatever the scale.
 TEST(PictureBudget, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
     const std::string small = jpegOf(1600, 1200, TJSAMP_444, TJFLAG_PROGRESSIVE);
-    ASSERT_TRUE(platform::decodeImage(small, image, why, 512, 512)) << why;
+    ASSERT_TRUE(io::decodeImage(small, image, why, 512, 512)) << why;
     EXPECT_EQ(image.pictureWidth, 1600) << "an ordinary progressive photo is shown";
 
     std::string claimed = jpegOf(64, 48, TJSAMP_444, TJFLAG_PROGRESSIVE);
@@ -158,9 +158,9 @@ TEST(PictureBudget, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
     const unsigned char size[4] = {3906 >> 8, 3906 & 0xFF, 16384 >> 8, 16384 & 0xFF};  // height, width
     claimed.replace(frame + 5, 4, reinterpret_cast<const char*>(size), 4);
     int width = 0, height = 0;
-    ASSERT_TRUE(platform::pictureSize(claimed, width, height));
+    ASSERT_TRUE(io::pictureSize(claimed, width, height));
     ASSERT_EQ(width, 16384) << "within the size limits, so only the work memory refuses it";
-    EXPECT_FALSE(platform::decodeImage(claimed, image, why, 1024, 1024));
+    EXPECT_FALSE(io::decodeImage(claimed, image, why, 1024, 1024));
     EXPECT_NE(why.find("broken JPEG"), std::string::npos) << why;
 }
 }  // namespace

@@ -3,8 +3,8 @@
 #include "gl_test.h"
 #include "pictures/picture_loader.h"
 #include "pictures/stretch.h"
-#include "platform/image_decode.h"
-#include "platform/png_write.h"
+#include "io/image_decode.h"
+#include "io/png_write.h"
 #include "test_server.h"
 
 #include <cstdlib>
@@ -114,9 +114,9 @@ TEST_F(PictureLoaderTest, TextureSidesAreTheSmallestPowerOfTwoThatHoldsThePictur
 // the rounding of a bilinear filter.
 TEST_F(PictureLoaderTest, TheSmallerTextureDrawsTheSamePicture) {
     for (const char* name : {"pictures/photo_1024x768.jpg", "pictures/photo_240x180.jpg"}) {
-        platform::DecodedImage image;
+        io::DecodedImage image;
         std::string why;
-        ASSERT_TRUE(platform::decodeImage(fixture(name), image, why)) << why;
+        ASSERT_TRUE(io::decodeImage(fixture(name), image, why)) << why;
         auto draw = [&](int w, int h) {
             std::vector<std::uint8_t> pixels = stretchBilinear(image.rgba.data(), image.width, image.height, w, h);
             GLuint texture = 0;
@@ -191,7 +191,7 @@ TEST_F(PictureLoaderTest, SeeThroughPixelsAreShownAsOverBlack) {
             p[2] = 0;
             p[3] = alpha;
         }
-    ASSERT_TRUE(platform::writePng("clear.png", 64, 64, rgba));
+    ASSERT_TRUE(io::writePng("clear.png", 64, 64, rgba));
     const DecodedPicture picture = decodePictureFile("clear.png", 2048);
     ASSERT_TRUE(picture.ok) << picture.error;
     ASSERT_EQ(picture.width, 64);
@@ -237,13 +237,13 @@ TEST_F(PictureLoaderTest, AScaledDecodeLooksLikeTheWholePictureStretched) {
     EXPECT_EQ(picture.pictureWidth, 1024);
     EXPECT_EQ(picture.pictureHeight, 768);
 
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 256, 256)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why, 256, 256)) << why;
     EXPECT_LT(image.width, 1024) << "the decoder did scale it";
     EXPECT_GE(image.height, 256) << "but not below the texture";
 
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why)) << why;
     std::vector<std::uint8_t> whole = stretchBilinear(image.rgba.data(), image.width, image.height, 256, 256);
     ASSERT_EQ(whole.size(), picture.pixels.size());
     long long difference = 0;
@@ -257,9 +257,9 @@ TEST_F(PictureLoaderTest, AScaledDecodeLooksLikeTheWholePictureStretched) {
 TEST_F(PictureLoaderTest, APictureSmallerThanItsTextureIsNotScaled) {
     CurrentDir here(settingsDir.path());
     const std::string bytes = fixture("pictures/photo_240x180.jpg");
-    platform::DecodedImage image;
+    io::DecodedImage image;
     std::string why;
-    ASSERT_TRUE(platform::decodeImage(bytes, image, why, 256, 256)) << why;
+    ASSERT_TRUE(io::decodeImage(bytes, image, why, 256, 256)) << why;
     EXPECT_EQ(image.width, 240);
     EXPECT_EQ(image.height, 180);
     writeFile("photo.jpg", bytes);

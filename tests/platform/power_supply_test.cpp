@@ -1,6 +1,6 @@
 // On battery or on mains, from folders laid out as the kernel's
 // /sys/class/power_supply.
-#include "platform/platform.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

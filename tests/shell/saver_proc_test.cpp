@@ -3,7 +3,8 @@
 #include "core/key_table.h"
 #include "counting_mode.h"
 #include "gl_test.h"
-#include "platform/platform.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 #include "shell/gl_context.h"
 #include "shell/saver_proc.h"
 

@@ -1,8 +1,8 @@
 #include "gl_test.h"
 
 #include "core/settings_store.h"
-#include "platform/http.h"
-#include "platform/platform.h"
+#include "io/http.h"
+#include "platform/window.h"
 #include "shell/gl_context.h"
 #include "test_server.h"
 #include "text/outline_font.h"
@@ -115,11 +115,11 @@ TlsTestServer::TlsTestServer(const std::string& folder) {
         listenEnded_ = true;
     });
     while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    platform::testing::setTrustedCertificates(cert);
+    io::testing::setTrustedCertificates(cert);
 }
 
 TlsTestServer::~TlsTestServer() {
-    platform::testing::setTrustedCertificates(std::nullopt);
+    io::testing::setTrustedCertificates(std::nullopt);
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();
 }

@@ -1,7 +1,8 @@
 // A fresh temporary folder for one test, removed with everything in it.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/testing.h"
 
 #include <cstdlib>
 #include <filesystem>

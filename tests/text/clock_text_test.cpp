@@ -1,5 +1,6 @@
 // The time and date lines from a clock set by the test.
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
 #include "text/clock_text.h"
 
 #include <gtest/gtest.h>

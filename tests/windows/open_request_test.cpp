@@ -1,6 +1,8 @@
 // What reaches the shell's "open" on Windows: web addresses, encoded, and
 // the program's own existing files; never another scheme.
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/testing.h"
+#include "io/open_url.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +25,10 @@ protected:
 TEST_F(OpenRequestTest, OnlyWebAddressesAndExistingFilesReachTheShell) {
     for (const char* refused : {"javascript:alert(1)", "file:///C:/windows/system32/notepad.exe", "mailto:a@b.example",
                                 "ms-settings:display", "shell:startup", "cmd /c calc", "", "C:\\no\\such\\file.txt"})
-        EXPECT_FALSE(platform::openUrl(refused)) << refused;
+        EXPECT_FALSE(io::openUrl(refused)) << refused;
     EXPECT_TRUE(opened.empty());
 
-    EXPECT_TRUE(platform::openUrl("HTTPS://news.example/a b?q=\"x\"&r=<y>|`x`"));
+    EXPECT_TRUE(io::openUrl("HTTPS://news.example/a b?q=\"x\"&r=<y>|`x`"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "HTTPS://news.example/a%20b?q=%22x%22&r=%3Cy%3E%7C%60x%60");
 }
@@ -35,10 +37,10 @@ TEST_F(OpenRequestTest, AFileIsHandedOverByItsFullWindowsPath) {
     TempDir dir;
     const std::string list = dir.path() + "/tarvo_feeds.txt";
     ASSERT_TRUE(platform::replaceFile(list, "[RSS:feeds]\n", false));
-    ASSERT_TRUE(platform::openUrl(list));
+    ASSERT_TRUE(io::openUrl(list));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find(":\\"), std::string::npos) << opened[0];
     EXPECT_EQ(opened[0].find('/'), std::string::npos) << opened[0];
-    EXPECT_FALSE(platform::openUrl(dir.path())) << "a folder is not opened";
+    EXPECT_FALSE(io::openUrl(dir.path())) << "a folder is not opened";
 }
 }  // namespace

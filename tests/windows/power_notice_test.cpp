@@ -3,7 +3,7 @@
 // display off stops the presented frames, dimmed or on draws them again; the
 // monitor-power command ends the run; the power source says battery or mains.
 #include "counting_mode.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "shell/saver_proc.h"
 #include "temp_dir.h"
 

@@ -1,7 +1,6 @@
 // The settings in the registry: the first-read rule, values of another type
 // or size, and a key that cannot be opened.
 #include "core/settings_store.h"
-#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -2,7 +2,7 @@
 // being read.
 #include "content/feed_list.h"
 #include "core/settings_store.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Files, folders, locks and mappings on POSIX.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

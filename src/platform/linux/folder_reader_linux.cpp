@@ -4,8 +4,7 @@
 // length works, and identified by the fstat of the open descriptor, which is
 // the folder that will be read, links followed.
 #include "platform/folder_reader.h"
-#include "platform/picture_folder.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

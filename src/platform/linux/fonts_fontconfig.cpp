@@ -1,5 +1,5 @@
 // Font lookup on Linux through fontconfig.
-#include "platform/platform.h"
+#include "platform/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 

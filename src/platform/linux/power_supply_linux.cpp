@@ -3,8 +3,9 @@
 // battery of a device (a mouse, a keyboard: scope "Device") says nothing of
 // the computer; the computer's battery, or a UPS, discharging means battery;
 // no supply at all (a desktop, a virtual machine) means mains.
-#include "platform/ascii_text.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/testing.h"
+
 #include "platform/system_calls.h"
 
 #include <cstdlib>
@@ -15,7 +16,9 @@ namespace {
 // What one of a supply's files says: a word and a line break.
 std::string valueOf(const std::string& path) {
     auto text = readFile(path, 64);
-    return text ? trimmed(*text) : std::string();
+    const std::size_t begin = text ? text->find_first_not_of(" \t\r\n") : std::string::npos;
+    if (begin == std::string::npos) return {};
+    return text->substr(begin, text->find_last_not_of(" \t\r\n") - begin + 1);
 }
 
 bool readOnBattery(const std::string& root) {

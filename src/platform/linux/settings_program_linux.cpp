@@ -1,7 +1,7 @@
 // The desktop's settings program on Linux: tarvo-settings from this
 // program's own folder (where the package installs both), never one found
 // on PATH, run without a shell.
-#include "platform/platform.h"
+#include "platform/launch.h"
 
 #include <spawn.h>
 #include <sys/stat.h>

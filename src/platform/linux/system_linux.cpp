@@ -1,5 +1,10 @@
 // Clock, names, folders and the allocator on Linux (POSIX and glibc).
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/memory.h"
+#include "platform/names.h"
+#include "platform/store.h"
 #include "platform/system_calls.h"
 
 #include <malloc.h>

@@ -1,5 +1,5 @@
 // A folder as the user writes it in the feed list, on POSIX: "~" is the home folder.
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // SDL events turned into the saver's events, keys into Windows virtual-key numbers.
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "platform/sdl/sdl_windows.h"
-#include "platform/x11/x11_window.h"
+#include "platform/sdl/foreign_window.h"
 
 #include <SDL.h>
 
@@ -109,7 +109,7 @@ bool translate(const SDL_Event& in, Event& out) {
 }  // namespace
 
 bool waitEvent(Event& event, int timeoutMs) {
-    if (x11WatchedWindowLost()) {
+    if (foreignWindowLost()) {
         // The window went away under us (XScreenSaver's unblank): a quiet close.
         event = Event{};
         event.type = EventType::CloseRequested;

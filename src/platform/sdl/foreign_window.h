@@ -1,30 +1,30 @@
-// Checks on an X window named by id, made before SDL adopts it. Private to platform.
+// foreign_window.h: the one seam between the SDL room and the window system
+// under it, for what SDL cannot tell: a window another program gave (its id,
+// size and fate) and whether the monitor is on. x11/ implements it; a build
+// without X11 would give a room whose foreign windows never exist and whose
+// monitor is always on.
 #pragma once
+
 #include <string>
 
-struct _XDisplay;  // Xlib's Display
-
 namespace platform {
-// True when the X server knows a window of this id and it can show OpenGL.
-bool x11WindowExists(unsigned long id, std::string& why);
+// True when the window system knows a window of this id and it can show OpenGL.
+bool foreignWindowExists(unsigned long id, std::string& why);
 // The window's current size; XScreenSaver may resize the window it gave us,
 // and SDL does not report that for a window it did not create.
-bool x11WindowSize(unsigned long id, int& width, int& height);
-// From now on, X errors about window `id` (it was destroyed under us) are
+bool foreignWindowSize(unsigned long id, int& width, int& height);
+// From now on, errors about window `id` (it was destroyed under us) are
 // recorded instead of ending the process; other errors are reported as before.
-void x11WatchWindow(unsigned long id);
-bool x11WatchedWindowLost();
+void watchForeignWindow(unsigned long id);
+bool foreignWindowLost();
 // The watched window was found gone another way (its size could not be read).
-void x11NoteWatchedWindowLost();
-// A connection to the X server of our own (SDL's is SDL's), opened on first
-// use and kept for the life of the process; null without a display.
-::_XDisplay* x11KeptDisplay();
+void noteForeignWindowLost();
 // The root window of the default screen, 0 without a display.
-unsigned long x11RootWindow();
-// Whether the X server's monitor is powered on (DPMS); a server without the
+unsigned long rootWindow();
+// Whether the monitor is powered on (X11: DPMS); a server without the
 // extension, or with it disabled, counts as on.
-bool x11MonitorOn();
+bool monitorOn();
 // Whether window `id` is mapped and viewable (its parents too); a window that
 // cannot be read counts as viewable.
-bool x11WindowViewable(unsigned long id);
+bool foreignWindowViewable(unsigned long id);
 }  // namespace platform

@@ -5,10 +5,12 @@
 // "the" window: its focus counts, and it is made last so that it has it). A
 // foreign window (XScreenSaver's) is checked through Xlib before SDL adopts
 // it, because SDL would abort on an X error if the id named no window.
-#include "platform/platform.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+
+#include "platform/sdl/foreign_window.h"
 #include "platform/sdl/sdl_windows.h"
 #include "platform/system_calls.h"
-#include "platform/x11/x11_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -30,7 +32,7 @@ void watchWindow() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        x11WatchWindow(static_cast<unsigned long>(info.info.x11.window));
+        watchForeignWindow(static_cast<unsigned long>(info.info.x11.window));
 }
 
 SDL_Window* surfaceWindow(int surface) {
@@ -86,8 +88,8 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     if (request.kind == WindowKind::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (request.kind == WindowKind::Foreign) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-        foreignId = request.foreignWindow ? request.foreignWindow : x11RootWindow();
-        if (!x11WindowExists(foreignId, why)) return false;
+        foreignId = request.foreignWindow ? request.foreignWindow : rootWindow();
+        if (!foreignWindowExists(foreignId, why)) return false;
     }
     // The saver is the screen saver: in no kind of run may it reset the X
     // server's idle time or ask the desktop to stay awake, or the monitor
@@ -215,7 +217,7 @@ std::vector<Viewport> viewports() {
         // drawn into it any more (Mesa's software renderer would draw into
         // freed memory), and the saver closes.
         Viewport whole;
-        if (!x11WindowSize(openedForeignId, whole.width, whole.height)) x11NoteWatchedWindowLost();
+        if (!foreignWindowSize(openedForeignId, whole.width, whole.height)) noteForeignWindowLost();
         else if (whole.width > 0 && whole.height > 0) views.push_back(whole);
         return views;
     }
@@ -242,7 +244,7 @@ bool displayShown() {
     static bool shown = true;
     const std::uint32_t now = SDL_GetTicks();
     if (askedAt == 0 || now - askedAt >= 250) {
-        shown = openedKind == WindowKind::Foreign ? x11WindowViewable(openedForeignId) : x11MonitorOn();
+        shown = openedKind == WindowKind::Foreign ? foreignWindowViewable(openedForeignId) : monitorOn();
         askedAt = now == 0 ? 1 : now;
     }
     return shown;

@@ -1,5 +1,5 @@
 // The command line and the console of a GUI-subsystem program.
-#include "platform/platform.h"
+#include "platform/launch.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

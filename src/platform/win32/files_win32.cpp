@@ -2,7 +2,7 @@
 //
 // Every file is opened with FILE_SHARE_DELETE as well as read and write
 // sharing: a reader never stops another process from replacing the file.
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

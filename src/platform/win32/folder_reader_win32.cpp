@@ -3,8 +3,8 @@
 // A folder is identified by its volume serial number and file ID, through a
 // handle that follows links and junctions to the folder itself; its entries
 // come from a find handle kept open between batches.
+#include "platform/files.h"
 #include "platform/folder_reader.h"
-#include "platform/picture_folder.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // the system's font fallback for a character, then the fonts Windows ships for
 // each script (Wine's fallback knows little), then any installed face that has
 // the character. Answers are files, which FreeType reads.
-#include "platform/platform.h"
+#include "platform/fonts.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The user's settings in the registry: REG_DWORD values under
 // HKEY_CURRENT_USER\Software\pelk\tarvo. Every call opens the key, does its one
 // access and closes it again.
-#include "platform/platform.h"
+#include "platform/store.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

@@ -4,7 +4,7 @@
 // for OK, Escape for Cancel, the "&" access keys). DS_SHELLFONT with
 // "MS Shell Dlg 2" gives the system's font; every position is in dialog
 // units, which follow that font and the monitor's DPI.
-#include "platform/platform.h"
+#include "platform/launch.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

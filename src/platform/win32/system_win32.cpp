@@ -1,5 +1,9 @@
 // Clock, names, folders and the shell's "open" on Windows.
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/memory.h"
+#include "platform/names.h"
 #include "platform/system_calls.h"
 #include "platform/win32/wide.h"
 

@@ -1,7 +1,7 @@
 // A folder as the user writes it in the feed list, on Windows: "~" is the
 // profile folder, %NAME% an environment variable (%USERPROFILE%\Pictures),
 // and "\" separates folders as "/" does.
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>

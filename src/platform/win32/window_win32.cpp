@@ -11,7 +11,9 @@
 // source the system reports are followed (displayShown, onBattery). Messages
 // become the saver's events in a queue that waitEvent hands out; deciding what
 // closes the saver is the shell's.
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 #include "platform/system_calls.h"
 #include "platform/win32/wide.h"
 

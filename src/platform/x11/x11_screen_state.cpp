@@ -1,6 +1,7 @@
 // Whether anyone can see the screen, as the X server tells it: the monitor's
 // power state (the DPMS extension) and whether a window is mapped and viewable.
-#include "platform/x11/x11_window.h"
+#include "platform/sdl/foreign_window.h"
+#include "platform/x11/x11_display.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
@@ -15,7 +16,7 @@ namespace {
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
-bool x11MonitorOn() {
+bool monitorOn() {
     // The tests' stand-in for the extension, which neither Xvfb nor Xorg's
     // dummy driver has: a file holding "on", "standby", "suspend" or "off".
     if (const char* file = std::getenv("TARVO_DPMS_STATE_FILE"); file && *file) {
@@ -34,7 +35,7 @@ bool x11MonitorOn() {
     return level == DPMSModeOn;
 }
 
-bool x11WindowViewable(unsigned long id) {
+bool foreignWindowViewable(unsigned long id) {
     Display* display = x11KeptDisplay();
     if (!display || id == 0) return true;
     auto previous = XSetErrorHandler(ignoreError);

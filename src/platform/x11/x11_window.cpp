@@ -1,6 +1,7 @@
 // Xlib checks for XScreenSaver's window. Errors are caught by a local handler
 // so that a wrong id gives a message instead of Xlib's default exit.
-#include "platform/x11/x11_window.h"
+#include "platform/sdl/foreign_window.h"
+#include "platform/x11/x11_display.h"
 
 #include <X11/Xlib.h>
 
@@ -13,7 +14,7 @@ int recordError(Display*, XErrorEvent*) {
 }
 }  // namespace
 
-bool x11WindowExists(unsigned long id, std::string& why) {
+bool foreignWindowExists(unsigned long id, std::string& why) {
     if (id == 0) {
         why = "no window id";
         return false;
@@ -42,7 +43,7 @@ Display* x11KeptDisplay() {
     return display;
 }
 
-bool x11WindowSize(unsigned long id, int& width, int& height) {
+bool foreignWindowSize(unsigned long id, int& width, int& height) {
     Display* display = x11KeptDisplay();
     if (!display) return false;
     xErrorSeen = false;
@@ -75,19 +76,19 @@ int watchErrors(Display* display, XErrorEvent* error) {
 }
 }  // namespace
 
-void x11WatchWindow(unsigned long id) {
+void watchForeignWindow(unsigned long id) {
     watchedWindow = id;
     watchedWindowLost = false;
     XErrorHandler previous = XSetErrorHandler(watchErrors);
     if (previous != watchErrors) chained = previous;
 }
 
-bool x11WatchedWindowLost() { return watchedWindowLost; }
-void x11NoteWatchedWindowLost() {
+bool foreignWindowLost() { return watchedWindowLost; }
+void noteForeignWindowLost() {
     if (watchedWindow != 0) watchedWindowLost = true;
 }
 
-unsigned long x11RootWindow() {
+unsigned long rootWindow() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 0;
     unsigned long root = DefaultRootWindow(display);
