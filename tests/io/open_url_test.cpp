@@ -24,7 +24,8 @@ TEST(OpenUrl, ALocalFileGoesAsAnEncodedFileUrlAndNothingElseDoes) {
     TempDir dir;
     const std::string list = dir.file("my feeds;$(id) é.txt");
     ASSERT_TRUE(platform::replaceFile(list, "[RSS:feeds]\n", false));
-    for (const std::string& refused : {dir.path(), dir.file("missing.txt"), std::string("file://") + list, std::string()})
+    const std::string refusedTargets[] = {dir.path(), dir.file("missing.txt"), "file://" + list, ""};
+    for (const std::string& refused : refusedTargets)
         EXPECT_FALSE(io::openUrl(refused)) << refused;
     EXPECT_TRUE(io::openUrl(list));
     platform::testing::setUrlOpener(nullptr);
