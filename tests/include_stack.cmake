@@ -1,9 +1,12 @@
 # The source folders form a stack: a file includes headers of its own folder
 # and of folders below it, never above. Within a folder the files form a
 # stack too: no file comes back to itself through what it includes (foo.h
-# and foo.cpp count as one, "foo"). Run with -DSRC=<the src folder>.
+# and foo.cpp count as one, "foo"). Above platform/, only its door headers
+# are included: none of a room, nor the rooms' private system_calls.h. Run
+# with -DSRC=<the src folder>.
 set(stack platform io core text pictures content layer modes shell settings)
 set(failures "")
+set(doorless "")
 set(circles "")
 foreach(folder IN LISTS stack)
   list(FIND stack ${folder} rank)
@@ -25,6 +28,10 @@ foreach(folder IN LISTS stack)
       if(includedRank GREATER rank OR includedRank EQUAL -1)
         get_filename_component(name ${file} NAME)
         string(APPEND failures "  ${folder}/${name}: ${line}\n")
+      elseif(included STREQUAL "platform" AND NOT folder STREQUAL "platform"
+             AND (NOT line MATCHES "^#include \"platform/[a-z_]+\\.h\"" OR line MATCHES "platform/system_calls\\.h"))
+        get_filename_component(name ${file} NAME)
+        string(APPEND doorless "  ${folder}/${name}: ${line}\n")
       elseif(included STREQUAL folder AND line MATCHES "^#include \"${folder}/([A-Za-z0-9_/]+)\\.h\"")
         if(NOT CMAKE_MATCH_1 STREQUAL node)
           list(APPEND edges_${id} ${CMAKE_MATCH_1})
@@ -76,6 +83,9 @@ foreach(folder IN LISTS stack)
 endforeach()
 if(failures)
   message(FATAL_ERROR "includes that reach up the stack (${stack}):\n${failures}")
+endif()
+if(doorless)
+  message(FATAL_ERROR "includes of platform/ that are no door header:\n${doorless}")
 endif()
 if(circles)
   message(FATAL_ERROR "files of a folder that include each other in a circle:\n${circles}")
