@@ -6,8 +6,8 @@
 #include "content/windows_1252.h"
 
 #include "io/http.h"
-#include "platform/files.h"
 #include "io/web_address.h"
+#include "platform/files.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>

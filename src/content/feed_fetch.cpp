@@ -9,8 +9,8 @@
 #include "content/markup_cleaning.h"
 #include "io/ascii_text.h"
 #include "io/cancel_token.h"
-#include "text/utf8.h"
 #include "io/web_address.h"
+#include "text/utf8.h"
 
 #include <libxml/HTMLparser.h>
 

@@ -3,8 +3,8 @@
 #include "content/feed_list.h"
 #include "content/windows_1252.h"
 #include "io/ascii_text.h"
-#include "text/utf8.h"
 #include "io/web_address.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cctype>

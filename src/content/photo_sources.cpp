@@ -1,10 +1,10 @@
 #include "content/photo_sources.h"
 
 #include "content/feed_list.h"
-#include "platform/files.h"
 #include "io/ascii_text.h"
-#include "text/utf8.h"
 #include "io/web_address.h"
+#include "platform/files.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cctype>

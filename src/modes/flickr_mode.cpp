@@ -8,6 +8,8 @@
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
+#include "io/open_url.h"
+#include "io/web_address.h"
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
@@ -17,8 +19,6 @@
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 #include "text/utf8.h"
-#include "io/web_address.h"
-#include "io/open_url.h"
 
 #include <algorithm>
 

@@ -13,12 +13,12 @@
 #include "content/feed_batch.h"
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
+#include "io/loader.h"
 #include "layer/nimbra_mode.h"
 #include "modes/photo_folder.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
-#include "io/loader.h"
 
 #include <array>
 #include <memory>

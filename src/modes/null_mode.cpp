@@ -3,6 +3,7 @@
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
+#include "io/open_url.h"
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/legacy_random.h"
@@ -13,7 +14,6 @@
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 #include "text/utf8.h"
-#include "io/open_url.h"
 
 #include <cmath>
 

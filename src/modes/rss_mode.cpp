@@ -7,13 +7,13 @@
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
+#include "io/open_url.h"
+#include "io/web_address.h"
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
 #include "modes/view_motion.h"
 #include "text/clock_text.h"
-#include "io/web_address.h"
-#include "io/open_url.h"
 
 namespace {
 FeedStore& store() { return theFeedStore(); }

@@ -1,18 +1,18 @@
 #include "pictures/picture_loader.h"
 
-#include "pictures/orientation.h"
-#include "pictures/resources.h"
-#include "pictures/stretch.h"
-#include "pictures/tga_reader.h"
 #include "io/ascii_text.h"
 #include "io/cancel_token.h"
 #include "io/exif_facts.h"
 #include "io/http.h"
 #include "io/image_decode.h"
+#include "io/web_address.h"
+#include "io/web_cache.h"
+#include "pictures/orientation.h"
+#include "pictures/resources.h"
+#include "pictures/stretch.h"
+#include "pictures/tga_reader.h"
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "io/web_cache.h"
-#include "io/web_address.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 
 #include <GL/gl.h>
 
-#include "platform/clock.h"
 #include "io/web_address.h"
+#include "platform/clock.h"
 
 #include <cstdint>
 #include <optional>

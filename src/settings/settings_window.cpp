@@ -1,10 +1,10 @@
 #include "settings/settings_window.h"
 
+#include "io/open_url.h"
 #include "platform/files.h"
 #include "settings/messages.h"
 #include "settings/modal.h"
 #include "settings/xscreensaver_options.h"
-#include "io/open_url.h"
 
 #include <vector>
 

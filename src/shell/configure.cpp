@@ -4,8 +4,8 @@
 #include "content/feed_list.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
-#include "layer/nimbra_mode.h"
 #include "io/open_url.h"
+#include "layer/nimbra_mode.h"
 #include "platform/files.h"
 #include "platform/launch.h"
 

@@ -4,11 +4,11 @@
 
 #include "core/key_table.h"
 #include "core/settings_store.h"
+#include "io/png_write.h"
 #include "layer/gl_layer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "io/png_write.h"
 #include "shell/saver_proc.h"
 
 #include <GL/gl.h>

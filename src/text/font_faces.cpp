@@ -1,7 +1,7 @@
 #include "text/font_faces.h"
 
-#include "platform/fonts.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 
 #include <hb-ft.h>
 

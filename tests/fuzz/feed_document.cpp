@@ -2,8 +2,8 @@
 // and in recovery mode): articles, a tag's photos or a picture feed by the first byte.
 #include "content/feed_fetch.h"
 #include "fuzz_files.h"
-#include "text/utf8.h"
 #include "io/web_address.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The one rule for web addresses, and what reaches the browser.
-#include "platform/testing.h"
-#include "io/web_address.h"
 #include "io/open_url.h"
+#include "io/web_address.h"
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // conditional requests after 900 seconds, the last good copy when the network
 // fails, damaged entries, an unusable folder, the pictures' budget, and two
 // processes writing at once.
-#include "platform/testing.h"
 #include "io/web_cache.h"
+#include "platform/testing.h"
 #include "temp_dir.h"
 #include "test_server.h"
 

@@ -1,6 +1,5 @@
 // The default mode drawn for real: its spin timing, digit texts, keys, the
 // frame-rate counter, and what it draws when names or the picture are missing.
-#include "temp_dir.h"
 #include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
@@ -12,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "shell/gl_context.h"
+#include "temp_dir.h"
 #include "text/outline_font.h"
 
 #include <cstdlib>

@@ -3,16 +3,16 @@
 // photo mode's test files.
 #pragma once
 
-#include "temp_dir.h"
 #include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
 #include "gl_test.h"
+#include "io/png_write.h"
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
-#include "io/png_write.h"
 #include "shell/gl_context.h"
 #include "start_saver.h"
+#include "temp_dir.h"
 #include "test_server.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"

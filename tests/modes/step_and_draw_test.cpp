@@ -10,6 +10,7 @@
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "gl_test.h"
+#include "io/png_write.h"
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
 #include "modes/legacy_random.h"
@@ -17,7 +18,6 @@
 #include "modes/rss_mode.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
-#include "io/png_write.h"
 #include "start_saver.h"
 #include "test_server.h"
 

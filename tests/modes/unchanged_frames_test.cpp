@@ -13,11 +13,11 @@
 #include "core/display_info.h"
 #include "core/settings_store.h"
 #include "gl_test.h"
+#include "io/png_write.h"
 #include "layer/gl_layer.h"
 #include "modes/rss_mode.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
-#include "io/png_write.h"
 #include "start_saver.h"
 
 #include <cinttypes>

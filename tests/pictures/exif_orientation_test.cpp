@@ -2,9 +2,9 @@
 // taken. The fixtures (tests/fixtures/pictures/exif, made by make_fixtures.py)
 // are one 48x32 picture, red top left, green top right, blue bottom left and
 // white bottom right as it must look, stored as a camera stores it.
+#include "io/exif_facts.h"
 #include "pictures/orientation.h"
 #include "pictures/picture_loader.h"
-#include "io/exif_facts.h"
 #include "platform/clock.h"
 #include "temp_dir.h"
 #include "test_server.h"

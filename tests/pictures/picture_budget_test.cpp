@@ -2,8 +2,8 @@
 // reduced scale into a texture of at most 2048 on a side, with its memory
 // measured (and printed) in a child process; a PNG too large to decode is refused.
 #include "gl_test.h"
-#include "pictures/picture_loader.h"
 #include "io/image_decode.h"
+#include "pictures/picture_loader.h"
 
 #include <png.h>
 #ifndef _WIN32

@@ -1,10 +1,10 @@
 // Pictures into textures for real: the built-in background, files, pictures
 // served over loopback HTTP, and everything that must fail without a texture.
 #include "gl_test.h"
-#include "pictures/picture_loader.h"
-#include "pictures/stretch.h"
 #include "io/image_decode.h"
 #include "io/png_write.h"
+#include "pictures/picture_loader.h"
+#include "pictures/stretch.h"
 #include "test_server.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The command line: screen-saver switches in every spelling, our own options, bad input.
-#include "shell/command_line.h"
 #include "platform/launch.h"
+#include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 

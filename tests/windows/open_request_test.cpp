@@ -1,8 +1,8 @@
 // What reaches the shell's "open" on Windows: web addresses, encoded, and
 // the program's own existing files; never another scheme.
+#include "io/open_url.h"
 #include "platform/files.h"
 #include "platform/testing.h"
-#include "io/open_url.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

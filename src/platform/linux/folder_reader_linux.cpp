@@ -3,8 +3,8 @@
 // Folders are opened relative to their parent's descriptor, so a path of any
 // length works, and identified by the fstat of the open descriptor, which is
 // the folder that will be read, links followed.
-#include "platform/folder_reader.h"
 #include "platform/files.h"
+#include "platform/folder_reader.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SDL events turned into the saver's events, keys into Windows virtual-key numbers.
-#include "platform/window.h"
-#include "platform/sdl/sdl_windows.h"
 #include "platform/sdl/foreign_window.h"
+#include "platform/sdl/sdl_windows.h"
+#include "platform/window.h"
 
 #include <SDL.h>
 

@@ -12,10 +12,10 @@
 // become the saver's events in a queue that waitEvent hands out; deciding what
 // closes the saver is the shell's.
 #include "platform/clock.h"
-#include "platform/testing.h"
-#include "platform/window.h"
 #include "platform/system_calls.h"
+#include "platform/testing.h"
 #include "platform/win32/wide.h"
+#include "platform/window.h"
 
 #include <windows.h>
 #include <windowsx.h>
