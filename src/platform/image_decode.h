@@ -1,8 +1,11 @@
-// image_decode.h: JPEG and PNG pictures from bytes in memory into RGBA pixels.
+// image_decode.h: JPEG, PNG, WebP and HEIF pictures from bytes in memory into
+// RGBA pixels.
 //
 // The kind is told by the first bytes, never by a name. The size is read before
 // anything is decoded and a picture above the limits is refused, so a lying
-// header cannot make us allocate much. Not a general image library: two formats.
+// header cannot make us allocate much. Not a general image library: four
+// formats, and HEIF only when the caller allows it (the user's own files: the
+// HEVC decoder is not one to hand what the web serves).
 #pragma once
 
 #include <string>
@@ -20,6 +23,14 @@ constexpr long long kMaxPngPixels = 12LL * 1000 * 1000;
 // Enough for a progressive photo of 40 megapixels with full colour, or of
 // 64 with the usual half-size colour.
 constexpr long kMaxJpegWorkBytes = 256L << 20;
+// A HEIF is decoded whole too (libheif has no scales), at three bytes a pixel
+// beside the decoder's planes of one and a half: a phone's 24-megapixel photo
+// fits, at about 110 MiB while it is decoded.
+constexpr long long kMaxHeifPixels = 25LL * 1000 * 1000;
+
+enum class PictureKind { Unknown, Jpeg, Png, Webp, Heif };
+// By the first bytes: a HEIF is an ISO container whose brand is HEVC's.
+PictureKind pictureKind(const std::string& bytes);
 
 struct DecodedImage {
     int width = 0;           // the pixels decoded (a JPEG may be decoded smaller)
@@ -29,11 +40,13 @@ struct DecodedImage {
     std::vector<unsigned char> rgba;  // 4 bytes a pixel, top row first
 };
 
-// False (and `why` says what) for anything that is not a whole JPEG or PNG
-// within the limits. A JPEG is decoded at the smallest of TurboJPEG's scales
-// that still gives at least `coverWidth` x `coverHeight` pixels (0: full size).
+// False (and `why` says what) for anything that is not a whole JPEG, PNG,
+// WebP or (with `allowHeif`) HEIF within the limits. A JPEG is decoded at the
+// smallest of TurboJPEG's scales that still gives at least `coverWidth` x
+// `coverHeight` pixels (0: full size), a still WebP at the smallest size that
+// does. A HEIF comes with its own rotation and mirroring applied.
 bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth = 0,
-                 int coverHeight = 0);
+                 int coverHeight = 0, bool allowHeif = false);
 
 // Takes a picture's pixels a row at a time, so that a large JPEG never has to
 // be held whole once decoded.
@@ -50,9 +63,10 @@ public:
 // decoded whole first (libpng's simple API has no rows). After a failure the
 // rows given so far mean nothing.
 bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth = 0,
-                     int coverHeight = 0);
+                     int coverHeight = 0, bool allowHeif = false);
 
-// The picture's size from its header alone; false when it is not a JPEG or PNG.
-bool pictureSize(const std::string& bytes, int& width, int& height);
+// The picture's size from its header alone (a HEIF's as shown, with
+// `allowHeif`); false for any other kind.
+bool pictureSize(const std::string& bytes, int& width, int& height, bool allowHeif = false);
 
 }  // namespace platform
