@@ -11,6 +11,7 @@
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
+#include "modes/shown_record.h"
 #include "platform/platform.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
@@ -95,6 +96,15 @@ bool FLICKR_Mode::finishLoading() {
             if (!feed.ok) continue;
             source.name = entry.kind == PhotoSourceKind::Tag || feed.title.empty() ? entry.entry : feed.title;
             source.items = feed.items;
+            if (entry.kind == PhotoSourceKind::Feed) {
+                // A feed's record is small (a few hundred items at most): read here.
+                const std::string record = shownRecordPath("feed " + entry.location);
+                source.order = std::make_unique<ShuffleOrder>(record);
+                source.order->recall(readShownRecord(record));
+                for (std::size_t item = 0; item < source.items.size(); ++item)
+                    source.order->add(static_cast<std::uint32_t>(item), nameHash(source.items[item][ItemField::ImageUrl]));
+                source.order->listingDone();
+            }
         }
         sources.push_back(std::move(source));
     }
@@ -141,6 +151,7 @@ void FLICKR_Mode::loadSlide(int index) {
     PhotoSource* source = currentSource();
     Slide& slide = slides[static_cast<std::size_t>(index)];
     slide.phase = 0;
+    slide.counted = false;
     loadingSlide = index;
     // A load still running for that slide is superseded. Its texture stays,
     // to be filled again: making a large texture's storage costs a long frame.
@@ -169,7 +180,8 @@ void FLICKR_Mode::loadSlide(int index) {
         return;
     }
     if (source->items.empty()) return;
-    source->cursor = (source->cursor + 1) % static_cast<std::int32_t>(source->items.size());
+    if (source->order) source->cursor = static_cast<std::int32_t>(source->order->next().value_or(0));
+    else source->cursor = (source->cursor + 1) % static_cast<std::int32_t>(source->items.size());
     FeedItem& item = source->items[static_cast<std::size_t>(source->cursor)];
     slide.imageUrl = item[ItemField::ImageUrl];
     slide.title = item[ItemField::Title];
@@ -216,6 +228,15 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
         if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
     upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
+}
+
+void FLICKR_Mode::noteShown(Slide& slide) {
+    if (slide.counted) return;
+    slide.counted = true;
+    PhotoSource* source = currentSource();
+    if (!source) return;
+    if (source->folder) source->folder->shown(slide.imageUrl);
+    else if (source->order) source->order->shown(nameHash(slide.imageUrl));
 }
 
 void FLICKR_Mode::countTurn() {

@@ -15,6 +15,7 @@
 #include "content/photo_sources.h"
 #include "layer/nimbra_mode.h"
 #include "modes/photo_folder.h"
+#include "modes/shuffle_order.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
@@ -43,6 +44,8 @@ struct PhotoSource {
     std::vector<FeedItem> items;  // a tag's or a feed's
     std::int32_t cursor = -1;     // the item taken last
     std::unique_ptr<PhotoFolder> folder;
+    // A feed's order, remembered across runs; a tag's photos come in the feed's order.
+    std::unique_ptr<ShuffleOrder> order;
     std::int32_t failuresInRow = 0;
     // Photos it can give now (a folder's grow while it is listed).
     std::size_t photoCount() const { return folder ? folder->size() : items.size(); }
@@ -59,6 +62,7 @@ struct Slide {
     std::string imageUrl, title, description;  // imageUrl: a web address, or a folder's file
     PictureTexture picture;
     std::int32_t hold = kHoldFrames;  // frames of the hold still to come
+    bool counted = false;             // its turn began, and its source remembers it
 };
 
 class FLICKR_Mode : public Nimbra_Mode {
@@ -194,5 +198,6 @@ private:
     void drawDescription(const std::string& text, float bottom, float alpha) const;
     void drawTagBar(float textScale);
     void sourceFailed();
+    void noteShown(Slide& slide);
     const std::array<float, 3>& colour() const;
 };

@@ -187,6 +187,7 @@ void FLICKR_Mode::step() {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         view.slide = true;
         view.slideIndex = static_cast<std::size_t>(currentSlide);
+        noteShown(slide);
         view.slideShown = slideTurn(slide, step, baseAlpha);
         // A photo held fully shown draws the same pixels frame after frame:
         // its first such frame is kept and the next ones draw that copy.
@@ -198,6 +199,7 @@ void FLICKR_Mode::step() {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         view.slide = true;
         view.slideIndex = static_cast<std::size_t>(currentSlide);
+        noteShown(slide);
         view.slideShown = slideTurn(slide, step, baseAlpha);
     }
 }
