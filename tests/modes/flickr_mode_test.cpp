@@ -242,11 +242,11 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     EXPECT_EQ(m.slideStep, SlideStep::None);
 }
 
-TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
+TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
     writeSetting("FLICKR_Mode_rgbidx", 7);
     tag("sky", {{"one", "/a.jpg", ""}});
     FLICKR_Mode& m = start("sky");
-    for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY}) {
+    for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, VK_SPACE_KEY}) {
         keyTable.press(key);
         theLayer().handleKeys();
         EXPECT_FALSE(keyTable.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
@@ -257,6 +257,53 @@ TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
     std::int32_t stored = -1;
     readSetting("FLICKR_Mode_rgbidx", stored);
     EXPECT_EQ(stored, 0);
+}
+
+// Right and Left step through the source's photos at once (each fading), a
+// paused photo stays as long as the pause lasts, and Enter opens a feed
+// photo's page (web addresses only).
+TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
+    std::vector<std::string> opened;
+    platform::testing::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}, {"three", "/a.jpg", ""}, {"four", "/b.png", ""}});
+    FLICKR_Mode& m = start("sky");
+    ASSERT_EQ(run(2), (Events{"card sky", "one"}));
+    auto press = [&](int key) {
+        keyTable.press(key);
+        theLayer().handleKeys();
+    };
+    // Well within the 500 frames a photo is held: at once, after its fade.
+    constexpr int kSoon = 120;
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"}));
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"three"}));
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "the previous photo";
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"one"}));
+    press(VK_LEFT_KEY);
+    EXPECT_TRUE(run(1, kSoon).empty()) << "nothing before the first";
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "forward again through the same photos";
+
+    press(VK_RETURN_KEY);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://photos.example/1"})) << "the photo's page";
+
+    press(VK_SPACE_KEY);
+    ASSERT_TRUE(m.paused);
+    EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "held while paused, far past its hold";
+    EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].title, "two");
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"three"})) << "Right still steps while paused";
+    EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "and the next photo is held too";
+    press(VK_SPACE_KEY);
+    EXPECT_FALSE(m.paused);
+    EXPECT_EQ(run(1, kHoldFrames + kSoon), (Events{"four"})) << "going on after the rest of the hold";
+    platform::testing::setUrlOpener(nullptr);
 }
 
 TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
