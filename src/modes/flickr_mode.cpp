@@ -27,6 +27,16 @@ std::string fileTitle(const std::string& path) {
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     return validUtf8(name);
 }
+
+// A feed's item for its shuffle: its picture and its page (two items may
+// show the same picture).
+std::uint64_t itemKey(const FeedItem& item) {
+    const auto field = [&](ItemField f) {
+        const auto found = item.find(f);
+        return found == item.end() ? std::string() : found->second;
+    };
+    return nameHash(field(ItemField::ImageUrl) + '\n' + field(ItemField::Link));
+}
 }  // namespace
 
 FLICKR_Mode::FLICKR_Mode() {
@@ -102,7 +112,7 @@ bool FLICKR_Mode::finishLoading() {
                 source.order = std::make_unique<ShuffleOrder>(record);
                 source.order->recall(readShownRecord(record));
                 for (std::size_t item = 0; item < source.items.size(); ++item)
-                    source.order->add(static_cast<std::uint32_t>(item), nameHash(source.items[item][ItemField::ImageUrl]));
+                    source.order->add(static_cast<std::uint32_t>(item), itemKey(source.items[item]));
                 source.order->listingDone();
             }
         }
@@ -193,6 +203,7 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
         slide.page.clear();         // a file of this computer has no page
+        slide.shownKey = nameHash(path);
         slideLoading = true;
         slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide, box](const platform::CancelToken& cancel) {
             auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel, box));
@@ -209,6 +220,7 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     slide.title = feedItem[ItemField::Title];
     slide.description = feedItem[ItemField::Description];
     slide.page = feedItem[ItemField::Link];
+    slide.shownKey = itemKey(feedItem);
     // Only the web: a feed never names a file of this computer to be read.
     if (!platform::isWebAddress(slide.imageUrl)) {
         pictureArrived(index, DecodedPicture{});
@@ -259,7 +271,7 @@ void FLICKR_Mode::noteShown(Slide& slide) {
     PhotoSource* source = currentSource();
     if (!source) return;
     if (source->folder) source->folder->shown(slide.imageUrl);
-    else if (source->order) source->order->shown(nameHash(slide.imageUrl));
+    else if (source->order) source->order->shown(slide.shownKey);
 }
 
 void FLICKR_Mode::countTurn() {
@@ -399,12 +411,16 @@ bool FLICKR_Mode::handleKeys() {
         changeBackgroundColor();
     } else if (keyTable.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
+    } else if (keyTable.consume('Q')) {
+        linkCode.toggle();
     }
     return true;
 }
 
 bool FLICKR_Mode::drawStatus() {
     drawCornerText(-16, statusText, theLayer().curFontScale * 0.75f, 1, colour(), 1);  // opaque here
+    // The code follows the show: the page of the photo whose turn it is.
+    linkCode.draw(inTurn() ? slides[static_cast<std::size_t>(currentSlide)].page : std::string());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
 #include "layer/nimbra_mode.h"
+#include "modes/link_code.h"
 #include "modes/photo_folder.h"
 #include "modes/shuffle_order.h"
 #include "modes/still_frame.h"
@@ -79,6 +80,7 @@ struct Slide {
     bool counted = false;             // its turn began, and its source remembers it
     std::string page;                 // the photo's web page (a feed's or a tag's item), else empty
     std::int64_t pick = -1;           // its number in its source's history
+    std::uint64_t shownKey = 0;       // what its source's shuffle knows it by
 };
 
 class FLICKR_Mode : public Nimbra_Mode {
@@ -109,6 +111,8 @@ public:
     // the previous one of its source.
     void showNext();
     void showPrevious();
+    // A photo is on screen, its turn going on (not the title card).
+    bool inTurn() const { return !titleActive && pictureReady && showPicture; }
     // The loader's answer for slide `index`, on the window thread.
     void pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts = {});
     // Polls the loader and sends the next strip of a picture to OpenGL.
@@ -151,6 +155,7 @@ public:
     bool nextAsked = false;         // the shown photo's hold asked for the next one
     bool goingBack = false;         // the other slide holds the photo before the shown one
     bool paused = false;            // Space: the hold does not end
+    LinkCode linkCode;              // Q: the shown photo's page as a QR code
     // The photos of the current turn: its places, less those skipped.
     void countTurn();
     PictureTexture background;
@@ -223,7 +228,6 @@ private:
     void sourceFailed();
     void noteShown(Slide& slide);
     void askNext(Slide& slide);
-    bool inTurn() const { return !titleActive && pictureReady && showPicture; }
     void drawPauseMark();
     const std::array<float, 3>& colour() const;
 };

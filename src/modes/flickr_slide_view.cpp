@@ -482,7 +482,8 @@ void FLICKR_Mode::drawTagBar(float textScale) {
     if (paused) drawPauseMark();
 }
 
-// Two small bars at the top right while Space holds the show.
+// Two small bars at the bottom right, beside the hint, while Space holds the
+// show (the top right corner is the link code's).
 void FLICKR_Mode::drawPauseMark() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
@@ -491,11 +492,11 @@ void FLICKR_Mode::drawPauseMark() {
     glTranslatef(0, 0, -30);
     glColor4f(1, 1, 1, 0.8f);
     glBegin(GL_QUADS);
-    for (float left : {15.0f, 15.55f}) {
-        glVertex3f(left, 11.0f, 0);
-        glVertex3f(left + 0.3f, 11.0f, 0);
-        glVertex3f(left + 0.3f, 11.9f, 0);
-        glVertex3f(left, 11.9f, 0);
+    for (float left : {14.5f, 15.05f}) {
+        glVertex3f(left, -12.0f, 0);
+        glVertex3f(left + 0.3f, -12.0f, 0);
+        glVertex3f(left + 0.3f, -11.1f, 0);
+        glVertex3f(left, -11.1f, 0);
     }
     glEnd();
     glPopAttrib();

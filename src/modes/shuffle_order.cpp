@@ -47,7 +47,13 @@ std::optional<std::uint32_t> ShuffleOrder::next() {
             std::uniform_int_distribution<std::size_t> any(0, entries.size() - 1);
             return entries[any(random)].slot;
         }
+        const std::uint64_t last = entries[cursor - 1].hash;
         std::shuffle(entries.begin(), entries.end(), random);
+        // The new round does not begin with the photo the old one ended with.
+        if (entries.size() > 1 && entries.front().hash == last) {
+            std::uniform_int_distribution<std::size_t> other(1, entries.size() - 1);
+            std::swap(entries.front(), entries[other(random)]);
+        }
         cursor = 0;
         shownThisRound.clear();
         save();
