@@ -2,6 +2,7 @@
 // libexif is given the one segment it reads.
 #include "platform/exif_facts.h"
 
+#include "platform/image_decode.h"
 #include "platform/picture_codecs.h"
 
 #include <libexif/exif-data.h>

@@ -8,25 +8,12 @@
 // HEVC decoder is not one to hand what the web serves).
 #pragma once
 
+#include "platform/picture_limits.h"
+
 #include <string>
 #include <vector>
 
 namespace platform {
-
-constexpr int kMaxPictureSide = 16384;
-constexpr long long kMaxPicturePixels = 64LL * 1000 * 1000;
-// A PNG cannot be decoded smaller than it is: above this it is refused, so
-// that one picture costs at most about 64 MiB (48 MiB of pixels and its texture).
-constexpr long long kMaxPngPixels = 12LL * 1000 * 1000;
-// A progressive JPEG is held whole as coefficients while it is read (two bytes
-// a sample, whatever the scale it is shown at); one that needs more is refused.
-// Enough for a progressive photo of 40 megapixels with full colour, or of
-// 64 with the usual half-size colour.
-constexpr long kMaxJpegWorkBytes = 256L << 20;
-// A HEIF is decoded whole too (libheif has no scales), at three bytes a pixel
-// beside the decoder's planes of one and a half: a phone's 24-megapixel photo
-// fits, at about 110 MiB while it is decoded.
-constexpr long long kMaxHeifPixels = 25LL * 1000 * 1000;
 
 enum class PictureKind { Unknown, Jpeg, Png, Webp, Heif };
 // By the first bytes: a HEIF is an ISO container whose brand is HEVC's.
@@ -47,17 +34,6 @@ struct DecodedImage {
 // does. A HEIF comes with its own rotation and mirroring applied.
 bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth = 0,
                  int coverHeight = 0, bool allowHeif = false);
-
-// Takes a picture's pixels a row at a time, so that a large JPEG never has to
-// be held whole once decoded.
-class ImageRows {
-public:
-    virtual ~ImageRows() = default;
-    // Before the first row: the picture's own size and the size decoded.
-    virtual void begin(int pictureWidth, int pictureHeight, int width, int height) = 0;
-    // The next row, top first: `width` RGBA pixels, valid during the call.
-    virtual void row(const unsigned char* rgba) = 0;
-};
 
 // decodeImage, with the rows handed to `rows` as they are decoded. A PNG is
 // decoded whole first (libpng's simple API has no rows). After a failure the

@@ -2,7 +2,7 @@
 // what they share. Inside platform/ only.
 #pragma once
 
-#include "platform/image_decode.h"
+#include "platform/picture_limits.h"
 
 #include <string>
 
