@@ -55,7 +55,7 @@ TEST(ShownRecord, ARecordThatIsNotAGoodOneOfItsSourceIsAFreshStart) {
     // Another source's record under this one's name: not taken as its own.
     const std::string other = shownRecordPath("folder /other");
     ASSERT_TRUE(writeShownRecord(other, {7}));
-    fs::copy_file(other, path, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(platform::replaceFile(path, *platform::readFile(other, 1000), false));
     EXPECT_TRUE(readShownRecord(path).empty());
     EXPECT_NE(shownRecordPath("folder /photos"), shownRecordPath("feed /photos"));
     EXPECT_TRUE(readShownRecord(shownRecordPath("folder /never")).empty()) << "missing";

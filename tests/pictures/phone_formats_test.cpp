@@ -7,6 +7,7 @@
 #include "platform/exif_facts.h"
 #include "platform/image_decode.h"
 #include "temp_dir.h"
+#include "test_server.h"
 
 #include <libheif/heif.h>
 #include <webp/encode.h>
@@ -253,6 +254,16 @@ TEST_F(PhoneFormats, AHeicIsShownUprightByItsOwnRotationAndNotTurnedAgainByItsEx
         ASSERT_TRUE(picture.taken) << name << ": dated by its EXIF";
         EXPECT_EQ(picture.taken->year, 2021);
     }
+}
+
+// The same kind of photo made once by libheif's encoder on Linux (stored
+// turned a quarter, with its EXIF saying so too), for the systems whose
+// libheif has no encoder: decoding is what they ship.
+TEST_F(PhoneFormats, AKeptHeicFromAPhoneIsShownUpright) {
+    const std::string bytes = fixture("pictures/heic/turned_quarter.heic");
+    ASSERT_FALSE(bytes.empty());
+    expectUpright(fromFolder("turned_quarter.heic", bytes), "turned_quarter.heic");
+    EXPECT_FALSE(fromFeed("turned_quarter.heic", bytes).ok) << "never from the web";
 }
 
 TEST_F(PhoneFormats, AHeicIsNeverDecodedFromTheWeb) {
