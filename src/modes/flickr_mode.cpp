@@ -437,12 +437,13 @@ bool FLICKR_Mode::drawHelp() {
                    {-4.5f, 3, "keys:"},
                    {-4, 2.25f, "Esc - Quit"},
                    {-4, 1.5f, "F8 - Change Background Color"},
-                   {-4, 0.75f, "Left, Right - previous, next photo"},
-                   {-4, 0, "Space - pause, go on"},
-                   {-4, -0.75f, "Enter - open the photo's page"},
-                   {-4, -1.5f, "q - code of the photo's page"},
-                   {-4, -2.5f, "r - RSS mode"},
-                   {-4, -3.25f, "n - Default mode"},
-                   {-4, -4, "F4 - visit pelk's site"}});
+                   {-4, 0.75f, "Right - Next Photo"},
+                   {-4, 0, "Left - Previous Photo"},
+                   {-4, -0.75f, "Space - Pause"},
+                   {-4, -1.5f, "Enter - Open Page"},
+                   {-4, -2.25f, "q - Code of the Page"},
+                   {-4, -3.25f, "r - RSS mode"},
+                   {-4, -4, "n - Default mode"},
+                   {-4, -4.75f, "F4 - visit pelk's site"}});
     return true;
 }

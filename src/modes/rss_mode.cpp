@@ -203,7 +203,7 @@ bool RSS_Mode::drawHelp() {
                    {-4, -0.75f, "Down - Next Source"},
                    {-4, -1.5f, "F6 - Draw Background"},
                    {-4, -2.25f, "F8 - Change Background Color"},
-                   {-4, -3, "q - Code of the article's link"},
+                   {-4, -3, "q - Code of the Link"},
                    {-4, -3.75f, "n - Default mode"},
                    {-4, -4.5f, "f - ****** mode"},
                    {-4, -5.25f, "F4 - visit pelk's site"}});

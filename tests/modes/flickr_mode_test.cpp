@@ -331,6 +331,23 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     EXPECT_EQ(boxes[0].top, boxes[1].top);
 }
 
+TEST_F(FlickrModeTest, HelpListsThePhotoKeysWithinTheScreen) {
+    tag("sky", {{"one", "/a.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    m.helpShown = true;
+    std::vector<text_testing::DrawnText> texts;
+    text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) { texts.push_back(t); });
+    m.drawHelp();
+    text_testing::watchDrawnTexts(nullptr);
+    for (const char* key : {"Right - Next Photo", "Left - Previous Photo", "Space - Pause", "Enter - Open Page",
+                            "q - Code of the Page"}) {
+        const auto found = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == key; });
+        ASSERT_NE(found, texts.end()) << key;
+        EXPECT_GE(found->left, 0) << key;
+        EXPECT_LE(found->right, kTestWidth) << key << ": on the screen";
+    }
+}
+
 // On a 16:9 screen a square photo shows square: measured in pixels, red on
 // the green background.
 TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
