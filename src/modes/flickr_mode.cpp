@@ -361,12 +361,14 @@ void FLICKR_Mode::askNext(Slide& slide) {
     slide.hold = kHoldFrames - 1;
 }
 
+namespace {
 // The shown photo's hold ends now; fading in, it turns and fades out from
 // where it is.
-static void endHoldNow(Slide& slide) {
+void endHoldNow(Slide& slide) {
     if (slide.phase < 1) slide.phase = 2 - slide.phase;
     slide.hold = 0;
 }
+}  // namespace
 
 void FLICKR_Mode::showNext() {
     if (titleActive) {
