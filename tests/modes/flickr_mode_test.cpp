@@ -2,6 +2,8 @@
 // serving feeds shaped like the real one and small JPEGs.
 #include "photo_show_fixture.h"
 
+#include <GL/glu.h>
+
 namespace {
 TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
     FLICKR_Mode& m = start("nothing;here");
@@ -293,9 +295,22 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
     press(VK_RETURN_KEY);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://photos.example/1"})) << "the photo's page";
 
+    // Where the pause mark's first bar lies on the screen.
+    auto markBrightness = [&] {
+        GLdouble projection[16], modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GLint viewport[4];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble x = 0, y = 0, z = 0;
+        gluProject(14.65, -11.55, -30, modelview, projection, viewport, &x, &y, &z);
+        const Rgba p = pixel(static_cast<int>(x), static_cast<int>(y));
+        return p.r + p.g + p.b;
+    };
+    const int unpaused = markBrightness();
     press(VK_SPACE_KEY);
     ASSERT_TRUE(m.paused);
     EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "held while paused, far past its hold";
+    EXPECT_GT(markBrightness(), unpaused + 150) << "a small mark says it is paused";
     EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].title, "two");
     press(VK_RIGHT_KEY);
     EXPECT_EQ(run(1, kSoon), (Events{"three"})) << "Right still steps while paused";
