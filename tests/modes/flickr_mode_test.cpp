@@ -1,8 +1,7 @@
-
-#include "platform/testing.h"
 // The photo mode driven frame by frame against a loopback photo feed host
 // serving feeds shaped like the real one and small JPEGs.
 #include "photo_show_fixture.h"
+#include "platform/testing.h"
 
 #include <GL/glu.h>
 

@@ -1,12 +1,11 @@
-
-#include "platform/clock.h"
-#include "platform/files.h"
 // The photo mode's other sources: a folder of the user's pictures and a
 // picture feed, each with its title card and slide texts; turns of at most
 // fifty photos; pictures that fail skipped, and sources that fail passed by.
 #include "photo_show_fixture.h"
 
 #include "modes/shown_record.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 
 #include <webp/encode.h>
 
