@@ -116,7 +116,8 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
 
 TEST_F(PhotoSourcesTest, ATurnShowsAtMostFiftyAndTheNextGoesOnWhereItStopped) {
     const std::string png = fixture("pictures/top_red_bottom_green.png");
-    for (int i = 0; i < 60; ++i) write(folder("p" + std::to_string(100 + i) + ".png"), png);
+    // Appended, not "p" + a temporary: MinGW's GCC 12 warns of that falsely (-Wrestrict).
+    for (int i = 0; i < 60; ++i) write(folder(std::string("p").append(std::to_string(100 + i)) + ".png"), png);
     tag("sky", {{"s1", "/a.jpg", ""}});
     FLICKR_Mode& m = start(folder("") + ";sky");
     ASSERT_TRUE(m.anyLoaded);
