@@ -269,24 +269,91 @@ struct LaunchConventions {
 };
 LaunchConventions launchConventions();
 
-// The settings dialog, where the conventions have one: a group of choices with
-// one chosen, a button that runs an action and leaves the dialog open, OK and
-// Cancel, in the system's own font, keys and scaling. Labels are UTF-8 and
-// mark their access key with "&".
+// The saver's settings dialog, where the conventions have one (Windows' /c):
+// three pages (General, Feeds, Photos) in the system's own font, keys and
+// scaling. The shell owns the model: it fills this with plain values and the
+// calls the dialog makes for everything it cannot decide itself (what may be
+// entered, what a check answers, what OK writes); the dialog only shows and
+// edits them. Every call runs on the dialog's thread. Text is UTF-8.
+struct SettingsValues {
+    int mode = 0;  // 0 clock, 1 RSS feeds, 2 photos
+    int textPercent = 100;
+    bool digitRings = false;
+    bool textPanel = false;
+    int rssColour = 0;  // indices into SettingsDialog::colours
+    int photoColour = 0;
+    bool batteryFullRate = false;
+};
+struct SettingsColour {
+    std::string name;
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+// `key` is the shell's mark of an entry it gave the dialog, kept as the row
+// moves or is edited; -1 for one the dialog added.
+struct SettingsFeed {
+    std::string name, address;
+    int key = -1;
+};
+struct SettingsPhoto {
+    std::string entry;  // as the photo section writes it
+    int key = -1;
+};
+struct SettingsLists {
+    std::vector<SettingsFeed> feeds;
+    std::vector<SettingsPhoto> photos;
+};
+struct SettingsCheckAnswer {
+    std::size_t row = 0;  // the row as it was when the check started
+    bool ok = false;
+    std::string text;
+};
+// A check of one list's rows: started with the lists as they are, polled
+// from a timer, cancelled at once (no call waits on the network).
+struct SettingsCheck {
+    std::function<void(const SettingsLists&)> start;
+    std::function<std::vector<SettingsCheckAnswer>()> poll;
+    std::function<bool()> busy;
+    std::function<void()> cancel;
+};
+struct SettingsSaveAnswer {
+    enum class Then {
+        Close,        // written (or nothing to write)
+        Stay,         // not written: the message says why, the dialog keeps every change
+        OfferReload,  // the feed list changed on disk: the message asks whether to read it again
+    } then = Then::Close;
+    std::string message;  // shown before, when not empty
+};
 struct SettingsDialog {
     std::string title;
-    std::string choicesLabel;  // the group's caption
-    std::vector<std::string> choices;
-    int chosen = 0;
-    std::string actionLabel;
-    // Runs on the action button; says why it failed, or nothing when it did not.
-    std::function<std::optional<std::string>()> action;
     // The window it is modal to; 0, or a handle that is no window, gives none.
     std::uintptr_t owner = 0;
+    SettingsValues values, defaults;
+    int minTextPercent = 50, maxTextPercent = 200;
+    std::vector<SettingsColour> colours;
+    SettingsLists lists;
+    // Why the lists cannot be edited (the file unreadable, too large): shown
+    // on their pages, which then change nothing. Empty when they can.
+    std::string listsRefusal;
+    // Said once, at the first change to a list (the file's layout will move); may be empty.
+    std::string firstChangeNotice;
+    std::string checkingText;  // a row's Check column while it waits
+    // Why an entry cannot be taken (shown in place), or nothing.
+    std::function<std::optional<std::string>(const std::string&)> feedNameProblem, feedAddressProblem, tagProblem;
+    // The photo entry for a folder picked, and the kind of an entry, for its column.
+    std::function<std::string(const std::string& path)> folderEntry;
+    std::function<std::string(const std::string& entry)> photoKind;
+    SettingsCheck feedCheck, photoCheck;
+    // "Open the feed list file": says why it failed, or nothing.
+    std::function<std::optional<std::string>()> openFeedListFile;
+    // Before OK writes: a question to ask (Yes writes, No goes back), or nothing.
+    std::function<std::optional<std::string>(const SettingsLists&)> questionBeforeSave;
+    std::function<SettingsSaveAnswer(const SettingsValues&, const SettingsLists&)> save;
+    // The lists as the file now holds them (after OfferReload), or why not.
+    std::function<std::optional<SettingsLists>(std::string& why)> reload;
 };
-// The choice when OK ends it; nothing for Cancel, Escape and the close button,
-// or when it cannot be shown. The system without one shows nothing.
-std::optional<int> showSettingsDialog(const SettingsDialog& dialog);
+// Shows it until OK (after `save` closed it), Cancel, Escape or the close
+// button; false when it cannot be shown. The system without one shows nothing.
+bool showSettingsDialog(const SettingsDialog& dialog);
 // The program's arguments in UTF-8 (Windows reads its wide command line).
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Makes standard output and error reach the console the program was started
