@@ -4,13 +4,16 @@
 // message to another process is sent with a time-out, so it never hangs.
 //
 //   dialog_driver wait CLASS TITLE        until shown (20 s): prints WxH+X+Y
+//   dialog_driver gone CLASS TITLE        until none is shown (20 s)
+//   dialog_driver count CLASS TITLE       how many are shown now (no wait)
 //   dialog_driver checked CLASS TITLE     the checked radio button's label
 //   dialog_driver focus CLASS TITLE       the label of the control with the focus
 //   dialog_driver owner CLASS TITLE       the owner's handle (0: none)
 //   dialog_driver enabled CLASS TITLE     1 when it takes input, 0 when disabled
 //   dialog_driver click CLASS TITLE LABEL a click on the button with that label
-//   dialog_driver keys CLASS TITLE KEY... keys typed into it: a letter, alt+LETTER,
-//                                         tab, shift+tab, up, down, enter, escape, space
+//   dialog_driver keys CLASS TITLE KEY... keys typed into it: a letter, alt+ or ctrl+LETTER,
+//                                         tab, shift+ or ctrl+tab, up, down, left, right,
+//                                         home, enter, escape, space, delete
 //   dialog_driver close CLASS TITLE       its close button (the system menu's Close)
 //   dialog_driver texts CLASS TITLE       the texts of its shown controls, one a line
 //   dialog_driver value CLASS TITLE LABEL a check box's state (1 or 0), or the text
@@ -214,6 +217,8 @@ bool typeKey(const std::string& name) {
     if (key == "tab") vk = VK_TAB;
     else if (key == "up") vk = VK_UP;
     else if (key == "down") vk = VK_DOWN;
+    else if (key == "left") vk = VK_LEFT;
+    else if (key == "right") vk = VK_RIGHT;
     else if (key == "enter") vk = VK_RETURN;
     else if (key == "escape") vk = VK_ESCAPE;
     else if (key == "space") vk = VK_SPACE;
@@ -275,6 +280,20 @@ int main() {
     const std::wstring& windowClass = args[2];
     const wchar_t* title = args[3] == L"*" ? nullptr : args[3].c_str();
     const std::string what = narrow(args[2]) + " \"" + narrow(args[3]) + "\"";
+    if (command == L"count") {
+        int shown = 0;
+        for (HWND found = nullptr; (found = FindWindowExW(nullptr, found, windowClass.c_str(), title));)
+            shown += IsWindowVisible(found) ? 1 : 0;
+        std::printf("%d\n", shown);
+        return 0;
+    }
+    if (command == L"gone") {
+        for (const ULONGLONG until = GetTickCount64() + kPatienceMs; findNow(windowClass.c_str(), title);) {
+            if (GetTickCount64() > until) return 1;
+            Sleep(100);
+        }
+        return 0;
+    }
 
     HWND window = waitFor(windowClass.c_str(), title);
     if (!window) {
@@ -419,12 +438,16 @@ int main() {
         HWND field = fieldAfter(window, L"File name:");
         DWORD_PTR done = 0;
         if (!field || !send(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[4].c_str()), done)) return 1;
-        // Wine's picker may take the first Enter to go into the folder, the next to pick it.
-        for (int tries = 0; tries < 3 && IsWindow(window); ++tries) {
+        // Wine's picker may take the first Enter to go into the folder (its
+        // name field empty again), the next to pick it. No key once it has
+        // closed: it would reach the window below.
+        const auto open = [&] { return IsWindow(window) && IsWindowVisible(window); };
+        for (int tries = 0; tries < 2 && open(); ++tries) {
             SetForegroundWindow(window);
             Sleep(200);
             typeKey("enter");
-            for (int waited = 0; waited < 1000 && IsWindow(window) && IsWindowVisible(window); waited += 100) Sleep(100);
+            for (int waited = 0; waited < 5000 && open() && !textOf(field).empty(); waited += 100) Sleep(100);
+            for (int waited = 0; waited < 1000 && open(); waited += 100) Sleep(100);
         }
         return IsWindow(window) && IsWindowVisible(window) ? 1 : 0;
     }
