@@ -180,6 +180,13 @@ inline bool replaceFile(const std::string& path, std::string_view contents, bool
     return replaceFile(path, {contents}, durable);
 }
 bool removeFile(const std::string& path);
+// Whether this user may change the file: false when it is marked read-only
+// or its permissions do not allow writing (a missing file: false).
+bool canWriteFile(const std::string& path);
+// The file that `path` names once every link is followed; `path` itself when
+// it is no link, or a link that cannot be followed. Writing a file through a
+// link replaces the file the link names, so that the link stays.
+std::string linkTarget(const std::string& path);
 // Sets the file's modified time to now (the disk cache's "last used").
 void markUsed(const std::string& path);
 struct FolderEntry {
@@ -272,9 +279,9 @@ LaunchConventions launchConventions();
 // The saver's settings dialog, where the conventions have one (Windows' /c):
 // three pages (General, Feeds, Photos) in the system's own font, keys and
 // scaling. The shell owns the model: it fills this with plain values and the
-// calls the dialog makes for everything it cannot decide itself (what may be
-// entered, what a check answers, what OK writes); the dialog only shows and
-// edits them. Every call runs on the dialog's thread. Text is UTF-8.
+// calls the dialog makes for everything it does not decide itself (each edit
+// of a list, with its refusal; what a check answers; what OK writes); the
+// dialog only shows them. Every call runs on the dialog's thread. Text is UTF-8.
 struct SettingsValues {
     int mode = 0;  // 0 clock, 1 RSS feeds, 2 photos
     int textPercent = 100;
@@ -288,15 +295,11 @@ struct SettingsColour {
     std::string name;
     std::uint8_t red = 0, green = 0, blue = 0;
 };
-// `key` is the shell's mark of an entry it gave the dialog, kept as the row
-// moves or is edited; -1 for one the dialog added.
 struct SettingsFeed {
     std::string name, address;
-    int key = -1;
 };
 struct SettingsPhoto {
-    std::string entry;  // as the photo section writes it
-    int key = -1;
+    std::string entry, kind;  // as the photo section writes it; "Folder", "Tag"…
 };
 struct SettingsLists {
     std::vector<SettingsFeed> feeds;
@@ -307,10 +310,10 @@ struct SettingsCheckAnswer {
     bool ok = false;
     std::string text;
 };
-// A check of one list's rows: started with the lists as they are, polled
-// from a timer, cancelled at once (no call waits on the network).
+// A check of one list's rows as they are: polled from a timer, cancelled at
+// once (no call waits on the network).
 struct SettingsCheck {
-    std::function<void(const SettingsLists&)> start;
+    std::function<void()> start;
     std::function<std::vector<SettingsCheckAnswer>()> poll;
     std::function<bool()> busy;
     std::function<void()> cancel;
@@ -318,11 +321,12 @@ struct SettingsCheck {
 struct SettingsSaveAnswer {
     enum class Then {
         Close,        // written (or nothing to write)
-        Stay,         // not written: the message says why, the dialog keeps every change
+        Stay,         // the message says what was not written; the dialog keeps every change
         OfferReload,  // the feed list changed on disk: the message asks whether to read it again
     } then = Then::Close;
-    std::string message;  // shown before, when not empty
+    std::string message;  // shown first, when not empty
 };
+using SettingsRefusal = std::optional<std::string>;  // why an edit was refused, or nothing when done
 struct SettingsDialog {
     std::string title;
     // The window it is modal to; 0, or a handle that is no window, gives none.
@@ -330,26 +334,31 @@ struct SettingsDialog {
     SettingsValues values, defaults;
     int minTextPercent = 50, maxTextPercent = 200;
     std::vector<SettingsColour> colours;
-    SettingsLists lists;
-    // Why the lists cannot be edited (the file unreadable, too large): shown
-    // on their pages, which then change nothing. Empty when they can.
-    std::string listsRefusal;
-    // Said once, at the first change to a list (the file's layout will move); may be empty.
-    std::string firstChangeNotice;
     std::string checkingText;  // a row's Check column while it waits
-    // Why an entry cannot be taken (shown in place), or nothing.
-    std::function<std::optional<std::string>(const std::string&)> feedNameProblem, feedAddressProblem, tagProblem;
-    // The photo entry for a folder picked, and the kind of an entry, for its column.
-    std::function<std::string(const std::string& path)> folderEntry;
-    std::function<std::string(const std::string& entry)> photoKind;
+    // Said once, when the dialog opens.
+    std::vector<std::string> notices;
+    // Why the lists cannot be edited, shown on their pages; empty when they can.
+    std::string listsRefusal;
+    // Why a field of the small entry dialogs cannot be taken, shown in place
+    // with the field chosen; the edit below still has the last word.
+    std::function<SettingsRefusal(const std::string&)> feedNameProblem, feedAddressProblem, tagProblem;
+    // The lists as they are, after each edit.
+    std::function<SettingsLists()> lists;
+    std::function<SettingsRefusal(const std::string& name, const std::string& address)> addFeed;
+    std::function<SettingsRefusal(std::size_t row, const std::string& name, const std::string& address)> editFeed;
+    std::function<SettingsRefusal(const std::string& path)> addFolder;
+    std::function<SettingsRefusal(const std::string& text)> addFeedOrTag;  // a picture feed or a tag
+    std::function<void(std::size_t row)> removeFeed, removePhoto;
+    // Up (-1) or down (+1); false at that end.
+    std::function<bool(std::size_t row, int by)> moveFeed, movePhoto;
     SettingsCheck feedCheck, photoCheck;
     // "Open the feed list file": says why it failed, or nothing.
     std::function<std::optional<std::string>()> openFeedListFile;
     // Before OK writes: a question to ask (Yes writes, No goes back), or nothing.
-    std::function<std::optional<std::string>(const SettingsLists&)> questionBeforeSave;
-    std::function<SettingsSaveAnswer(const SettingsValues&, const SettingsLists&)> save;
-    // The lists as the file now holds them (after OfferReload), or why not.
-    std::function<std::optional<SettingsLists>(std::string& why)> reload;
+    std::function<std::optional<std::string>()> questionBeforeSave;
+    std::function<SettingsSaveAnswer(const SettingsValues&)> save;
+    // Reads the feed list again (after OfferReload): why it could not, or nothing.
+    std::function<std::optional<std::string>()> reload;
 };
 // Shows it until OK (after `save` closed it), Cancel, Escape or the close
 // button; false when it cannot be shown. The system without one shows nothing.

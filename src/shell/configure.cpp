@@ -1,14 +1,14 @@
 // The configure action: the settings dialog, or the feed list in the editor.
 #include "shell/configure.h"
 
-#include "shell/settings_session.h"
+#include "shell/settings_dialog_model.h"
 
 #include <cstdio>
 
 int configure(const SaverOptions& options, const platform::LaunchConventions& rules) {
     if (rules.settingsDialog) {
-        SettingsSession session;
-        if (!platform::showSettingsDialog(session.describe(static_cast<std::uintptr_t>(options.windowId)))) {
+        SettingsDialogModel model;
+        if (!platform::showSettingsDialog(model.describe(static_cast<std::uintptr_t>(options.windowId)))) {
             std::fprintf(stderr, "tarvo: cannot show the settings dialog\n");
             return 1;
         }

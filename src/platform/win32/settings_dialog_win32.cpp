@@ -14,23 +14,23 @@
 
 namespace platform::win32 {
 
-SettingsLists SheetState::currentLists() const {
-    SettingsLists out;
-    for (const ListRow& row : lists[0].rows) out.feeds.push_back({row.first, row.second, row.key});
-    for (const ListRow& row : lists[1].rows) out.photos.push_back({row.first, row.key});
-    return out;
-}
-
-void SheetState::setLists(const SettingsLists& from) {
+void SheetState::syncLists(bool fresh) {
+    const SettingsLists now = model.lists ? model.lists() : SettingsLists{};
     for (ListPage& page : lists) {
-        if (page.checking) check(page.kind).cancel();
-        page.checking = false;
-        page.rows.clear();
+        if (fresh) {
+            if (page.checking) check(page.kind).cancel();
+            page.checking = false;
+            page.rows.clear();
+        }
+        const std::size_t count = page.kind == ListKind::Feeds ? now.feeds.size() : now.photos.size();
+        page.rows.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ListRow& row = page.rows[i];
+            row.first = page.kind == ListKind::Feeds ? now.feeds[i].name : now.photos[i].entry;
+            row.second = page.kind == ListKind::Feeds ? now.feeds[i].address : now.photos[i].kind;
+        }
+        refreshList(page);
     }
-    for (const SettingsFeed& feed : from.feeds) lists[0].rows.push_back({feed.name, feed.address, feed.key, "", -1});
-    for (const SettingsPhoto& photo : from.photos)
-        lists[1].rows.push_back({photo.entry, model.photoKind ? model.photoKind(photo.entry) : "", photo.key, "", -1});
-    for (ListPage& page : lists) refreshList(page);
 }
 
 int tell(HWND parent, const std::string& text, UINT flags) {
@@ -81,12 +81,11 @@ void centreOnOwner(HWND window, HWND owner) {
 
 LONG_PTR applySettings(SheetState& state, const SettingsValues& values) {
     const SettingsDialog& model = state.model;
-    const SettingsLists lists = state.currentLists();
     if (model.questionBeforeSave)
-        if (std::optional<std::string> question = model.questionBeforeSave(lists))
+        if (std::optional<std::string> question = model.questionBeforeSave())
             if (tell(state.sheet, *question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
                 return PSNRET_INVALID_NOCHANGEPAGE;
-    const SettingsSaveAnswer answer = model.save ? model.save(values, lists) : SettingsSaveAnswer{};
+    const SettingsSaveAnswer answer = model.save ? model.save(values) : SettingsSaveAnswer{};
     switch (answer.then) {
     case SettingsSaveAnswer::Then::Close:
         if (!answer.message.empty()) tell(state.sheet, answer.message, MB_OK | MB_ICONWARNING);
@@ -94,13 +93,17 @@ LONG_PTR applySettings(SheetState& state, const SettingsValues& values) {
     case SettingsSaveAnswer::Then::Stay: tell(state.sheet, answer.message, MB_OK | MB_ICONWARNING); break;
     case SettingsSaveAnswer::Then::OfferReload:
         if (tell(state.sheet, answer.message, MB_YESNO | MB_ICONWARNING) == IDYES && model.reload) {
-            std::string why;
-            if (std::optional<SettingsLists> again = model.reload(why)) state.setLists(*again);
-            else tell(state.sheet, why, MB_OK | MB_ICONWARNING);
+            const std::optional<std::string> why = model.reload();
+            state.syncLists(true);
+            if (why) tell(state.sheet, *why, MB_OK | MB_ICONWARNING);
         }
         break;
     }
     return PSNRET_INVALID_NOCHANGEPAGE;
+}
+
+void tellNotices(SheetState& state) {
+    for (const std::string& notice : state.model.notices) tell(state.sheet, notice, MB_OK | MB_ICONINFORMATION);
 }
 
 namespace {
@@ -145,7 +148,7 @@ bool showSettingsDialog(const SettingsDialog& dialog) {
         state.list(kind).kind = kind;
         state.list(kind).sheet = &state;
     }
-    state.setLists(dialog.lists);
+    state.syncLists(true);
 
     PROPSHEETPAGEW pages[3]{};
     std::unique_ptr<DialogTemplate> forms[3] = {generalPage(state, pages[0]),

@@ -13,13 +13,22 @@ enum : WORD { kFirstLabel = 100, kFirstField = 101, kSecondLabel = 102, kSecondF
 constexpr short kWidth = 250, kMargin = 7, kLabelWidth = 44;
 constexpr short kButtonWidth = 50, kButtonHeight = 14;
 
-// One or two fields, each checked by its own rule when OK is pressed.
+// One or two fields, each checked by its own rule when OK is pressed, then
+// handed to `apply`.
 struct EntryForm {
     const char* title;
     const wchar_t* labels[2];
-    std::string* values[2];
-    const std::function<std::optional<std::string>(const std::string&)>* rules[2];
+    std::string values[2];
+    const std::function<SettingsRefusal(const std::string&)>* rules[2];
+    std::function<SettingsRefusal(const std::string&, const std::string&)> apply;
 };
+
+void refuse(HWND dialog, HWND field, const std::string& why) {
+    setText(GetDlgItem(dialog, kProblem), why);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    MessageBeep(MB_ICONWARNING);
+}
 
 INT_PTR CALLBACK entryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* form = reinterpret_cast<EntryForm*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -30,7 +39,7 @@ INT_PTR CALLBACK entryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         setProgramIcons(dialog);
         centreOnOwner(dialog, GetAncestor(GetParent(dialog), GA_ROOT));
         for (int i = 0; i < 2; ++i)
-            if (form->values[i]) setText(GetDlgItem(dialog, kFirstField + 2 * i), *form->values[i]);
+            if (form->labels[i]) setText(GetDlgItem(dialog, kFirstField + 2 * i), form->values[i]);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
@@ -40,20 +49,19 @@ INT_PTR CALLBACK entryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         if (LOWORD(wParam) == IDOK) {
             std::string texts[2];
             for (int i = 0; i < 2; ++i) {
-                if (!form->values[i]) continue;
+                if (!form->labels[i]) continue;
                 HWND field = GetDlgItem(dialog, kFirstField + 2 * i);
                 texts[i] = textOf(field);
                 const auto* rule = form->rules[i];
-                if (std::optional<std::string> why = rule && *rule ? (*rule)(texts[i]) : std::nullopt) {
-                    setText(GetDlgItem(dialog, kProblem), *why);
-                    SetFocus(field);
-                    SendMessageW(field, EM_SETSEL, 0, -1);
-                    MessageBeep(MB_ICONWARNING);
+                if (SettingsRefusal why = rule && *rule ? (*rule)(texts[i]) : std::nullopt) {
+                    refuse(dialog, field, *why);
                     return TRUE;
                 }
             }
-            for (int i = 0; i < 2; ++i)
-                if (form->values[i]) *form->values[i] = texts[i];
+            if (SettingsRefusal why = form->apply ? form->apply(texts[0], texts[1]) : std::nullopt) {
+                refuse(dialog, GetDlgItem(dialog, kFirstField), *why);
+                return TRUE;
+            }
             EndDialog(dialog, IDOK);
             return TRUE;
         }
@@ -63,7 +71,7 @@ INT_PTR CALLBACK entryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool runEntry(HWND parent, EntryForm& form) {
-    const int fields = form.values[1] ? 2 : 1;
+    const int fields = form.labels[1] ? 2 : 1;
     const short fieldLeft = kMargin + kLabelWidth;
     const short problemTop = static_cast<short>(kMargin + fields * 18);
     const short buttonsTop = problemTop + 22;
@@ -88,13 +96,16 @@ bool runEntry(HWND parent, EntryForm& form) {
 }
 }  // namespace
 
-bool editFeed(HWND parent, const SettingsDialog& model, std::string& name, std::string& address) {
-    EntryForm form{"Feed", {L"&Name:", L"&Address:"}, {&name, &address}, {&model.feedNameProblem, &model.feedAddressProblem}};
+bool editFeed(HWND parent, const SettingsDialog& model, const std::string& name, const std::string& address,
+              const FeedApply& apply) {
+    EntryForm form{"Feed", {L"&Name:", L"&Address:"}, {name, address},
+                   {&model.feedNameProblem, &model.feedAddressProblem}, apply};
     return runEntry(parent, form);
 }
 
-bool enterTag(HWND parent, const SettingsDialog& model, std::string& text) {
-    EntryForm form{"Picture feed or tag", {L"&Feed or tag:", nullptr}, {&text, nullptr}, {&model.tagProblem, nullptr}};
+bool enterTag(HWND parent, const SettingsDialog& model, const std::function<SettingsRefusal(const std::string&)>& apply) {
+    EntryForm form{"Picture feed or tag", {L"&Feed or tag:", nullptr}, {"", ""}, {&model.tagProblem, nullptr},
+                   [&](const std::string& text, const std::string&) { return apply(text); }};
     return runEntry(parent, form);
 }
 

@@ -26,6 +26,7 @@ enum : WORD {
     kRestore = 150,
 };
 
+constexpr UINT kTellNotices = WM_APP + 1;
 constexpr short kPageWidth = 280, kPageHeight = 196, kMargin = 7;
 constexpr short kLabelWidth = 78, kFieldLeft = kMargin + kLabelWidth;
 
@@ -108,8 +109,15 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Half rate"));
         SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Full rate"));
         show(page, *state, model.values);
+        // The notices once the sheet is up and its loop runs.
+        PostMessageW(page, kTellNotices, 0, 0);
         return TRUE;  // the focus on the first control: the chosen mode
     }
+    case kTellNotices:
+        if (!state) return FALSE;
+        if (!state->sheet) state->sheet = GetParent(page);
+        tellNotices(*state);
+        return TRUE;
     case WM_MEASUREITEM: {
         // Sent while the page is made, before WM_INITDIALOG: the page's font is set already.
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

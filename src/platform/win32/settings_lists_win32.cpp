@@ -5,6 +5,9 @@
 // answers fill the column as they come. Rows keep their place in the check
 // they were part of, so moving or removing rows meanwhile puts no answer on
 // the wrong one.
+//
+// Every edit is the shell's (its refusal shown); the page keeps only the
+// rows' checks, moved along with each edit.
 #include "platform/win32/settings_sheet.h"
 #include "platform/win32/wide.h"
 
@@ -108,7 +111,7 @@ void startCheck(HWND page, ListPage& list, SheetState& state) {
     }
     list.timing = {};
     list.timing.started = list.timing.lastTick = CheckTiming::Clock::now();
-    check.start(state.currentLists());
+    check.start();
     list.checking = true;
     SetTimer(page, kCheckTimer, kCheckTickMs, nullptr);
 }
@@ -138,19 +141,11 @@ void pollCheck(HWND page, ListPage& list, SheetState& state) {
         std::max(timing.longestTickMs, std::chrono::duration<double, std::milli>(timing.lastTick - now).count());
 }
 
-// Says once, at the first change of a list, what saving will do to the file's layout.
-void changed(HWND page, ListPage& list, SheetState& state, int select_) {
-    refreshList(list);
-    select(GetDlgItem(page, kList), select_);
+// After an edit the shell took: the rows as it has them, the one given chosen.
+void changed(HWND page, ListPage& list, SheetState& state, int chosen) {
+    state.syncLists(false);
+    select(GetDlgItem(page, kList), chosen);
     enableButtons(page, list, state);
-    if (!state.noticeShown && !state.model.firstChangeNotice.empty()) {
-        state.noticeShown = true;
-        tell(GetParent(page), state.model.firstChangeNotice, MB_OK | MB_ICONINFORMATION);
-    }
-}
-
-ListRow photoRow(const SheetState& state, const std::string& entry) {
-    return {entry, state.model.photoKind ? state.model.photoKind(entry) : "", -1, "", -1};
 }
 
 void command(HWND page, WORD id, ListPage& list, SheetState& state) {
@@ -164,49 +159,55 @@ void command(HWND page, WORD id, ListPage& list, SheetState& state) {
     std::vector<ListRow>& rows = list.rows;
     const int row = selected(page);
     const bool feeds = list.kind == ListKind::Feeds;
+    // Each edit is the shell's; the rows' checks follow it here.
     switch (id) {
     case kAdd:
         if (feeds) {
-            std::string name, address;
-            if (!editFeed(page, model, name, address)) return;
-            rows.push_back({name, address, -1, "", -1});
+            if (!model.addFeed || !editFeed(page, model, "", "", model.addFeed)) return;
         } else {
             std::optional<std::string> folder = pickFolder(page);
-            if (!folder || !model.folderEntry) return;
-            rows.push_back(photoRow(state, model.folderEntry(*folder)));
+            if (!folder || !model.addFolder) return;
+            if (SettingsRefusal why = model.addFolder(*folder)) {
+                tell(GetParent(page), *why, MB_OK | MB_ICONWARNING);
+                return;
+            }
         }
+        rows.push_back({});
         changed(page, list, state, static_cast<int>(rows.size()) - 1);
         break;
-    case kAddTag: {
-        std::string text;
-        if (!enterTag(page, model, text)) return;
-        rows.push_back(photoRow(state, text));
+    case kAddTag:
+        if (!model.addFeedOrTag || !enterTag(page, model, model.addFeedOrTag)) return;
+        rows.push_back({});
         changed(page, list, state, static_cast<int>(rows.size()) - 1);
         break;
-    }
     case kEdit: {
-        if (!feeds || row < 0) return;
-        std::string name = rows[row].first, address = rows[row].second;
-        if (!editFeed(page, model, name, address)) return;
-        if (name == rows[row].first && address == rows[row].second) return;
-        rows[row].first = name;
-        rows[row].second = address;
-        rows[row].check.clear();
-        rows[row].slot = -1;  // a check's answer was about what it was
+        if (!feeds || row < 0 || !model.editFeed) return;
+        const auto at = static_cast<std::size_t>(row);
+        const FeedApply apply = [&](const std::string& name, const std::string& address) {
+            return model.editFeed(at, name, address);
+        };
+        const std::string name = rows[at].first, address = rows[at].second;
+        if (!editFeed(page, model, name, address, apply)) return;
+        state.syncLists(false);
+        // A check's answer was about what the row was.
+        if (rows[at].first != name || rows[at].second != address) rows[at] = {rows[at].first, rows[at].second, "", -1};
         changed(page, list, state, row);
         break;
     }
     case kRemove:
         if (row < 0) return;
+        if (feeds ? !model.removeFeed : !model.removePhoto) return;
+        (feeds ? model.removeFeed : model.removePhoto)(static_cast<std::size_t>(row));
         rows.erase(rows.begin() + row);
         changed(page, list, state, std::min(row, static_cast<int>(rows.size()) - 1));
         break;
     case kUp:
     case kDown: {
-        const int other = id == kUp ? row - 1 : row + 1;
-        if (row < 0 || other < 0 || other >= static_cast<int>(rows.size())) return;
-        std::swap(rows[row], rows[other]);
-        changed(page, list, state, other);
+        const int by = id == kUp ? -1 : 1;
+        const auto& move = feeds ? model.moveFeed : model.movePhoto;
+        if (row < 0 || !move || !move(static_cast<std::size_t>(row), by)) return;
+        std::swap(rows[row], rows[row + by]);
+        changed(page, list, state, row + by);
         break;
     }
     case kCheck: startCheck(page, list, state); break;

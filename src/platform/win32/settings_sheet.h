@@ -21,11 +21,10 @@ namespace platform::win32 {
 enum class ListKind { Feeds, Photos };
 
 // One row of a list page: a feed's name and address, or a photo source's
-// entry and kind; the Check column; `slot`, the row's place when the last
-// check started (-1: not part of it).
+// entry and kind, as the shell has them; the Check column; `slot`, the row's
+// place when the last check started (-1: not part of it).
 struct ListRow {
     std::string first, second;
-    int key = -1;
     std::string check;
     int slot = -1;
 };
@@ -56,12 +55,11 @@ struct SheetState {
     HWND sheet = nullptr;
     HWND general = nullptr;
     ListPage lists[2];
-    bool noticeShown = false;
 
     ListPage& list(ListKind kind) { return lists[kind == ListKind::Photos ? 1 : 0]; }
-    SettingsLists currentLists() const;
-    // Replaces both lists' rows (the file read again), and what their pages show.
-    void setLists(const SettingsLists& lists);
+    // The rows' texts from the shell's lists, after an edit; `fresh` (the
+    // file read again) also forgets every check.
+    void syncLists(bool fresh);
     const SettingsCheck& check(ListKind kind) const {
         return kind == ListKind::Photos ? model.photoCheck : model.feedCheck;
     }
@@ -70,6 +68,8 @@ struct SheetState {
 // OK: asks the shell to save what the pages hold; PSNRET_NOERROR when the
 // sheet may close, PSNRET_INVALID_NOCHANGEPAGE when it stays (a message said why).
 LONG_PTR applySettings(SheetState& state, const SettingsValues& values);
+// Says the shell's notices, once, when the sheet is up.
+void tellNotices(SheetState& state);
 
 // A message box over `parent` with the program's name as its caption; the button pressed.
 int tell(HWND parent, const std::string& text, UINT flags);
@@ -81,10 +81,13 @@ std::unique_ptr<DialogTemplate> listPage(SheetState& state, ListKind kind, PROPS
 void refreshList(ListPage& list);
 
 // The small dialogs of the list pages: a feed's name and address (filled
-// with `name` and `address`, which OK replaces), a picture feed or a tag,
-// and the system's folder picker. False (or nothing) when cancelled.
-bool editFeed(HWND parent, const SettingsDialog& model, std::string& name, std::string& address);
-bool enterTag(HWND parent, const SettingsDialog& model, std::string& text);
+// with `name` and `address`), a picture feed or a tag. OK hands the fields to
+// `apply`, whose refusal is shown in place (the dialog stays); false when cancelled.
+using FeedApply = std::function<SettingsRefusal(const std::string& name, const std::string& address)>;
+bool editFeed(HWND parent, const SettingsDialog& model, const std::string& name, const std::string& address,
+              const FeedApply& apply);
+bool enterTag(HWND parent, const SettingsDialog& model, const std::function<SettingsRefusal(const std::string&)>& apply);
+// The system's folder picker: the folder chosen, or nothing when cancelled.
 std::optional<std::string> pickFolder(HWND parent);
 
 // The dialog-manager conveniences every page uses.
