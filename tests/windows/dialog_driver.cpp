@@ -54,10 +54,10 @@ std::string narrow(const std::wstring& text) {
 }
 
 std::wstring textOf(HWND window) {
-    wchar_t text[256] = L"";
+    wchar_t text[2048] = L"";
     // WM_GETTEXT across processes, with a limit: the other side may be stuck.
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kSendLimitMs,
+    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kSendLimitMs,
                         &ignored);
     return text;
 }

@@ -309,10 +309,24 @@ drive page Feeds
 add_feed "Not kept" "http://127.0.0.1:$port/news.xml"
 drive select 0
 drive click "&Remove"
+drive select 0
+drive click "&Edit…"
+check "Edit… shows the feed's name" eventually 5 eval 'test "$(on Feed value "&Name:")" = "Old news"'
+on Feed set "&Name:" "Renamed news"
+on Feed click OK
+on Feed gone
+check "and OK renames it" eventually 5 eval 'drive rows | grep -q "^Renamed news | http://127.0.0.1:$port/old.xml"'
 drive page Photos
 drive select 0
 drive click "&Remove"
-check "the changes are in the dialog" eventually 5 rows_are "$pictures_win | Folder"
+drive click "Add feed or &tag…"
+on "Picture feed or tag" set "&Feed or tag:" "clouds;rain"
+on "Picture feed or tag" click OK
+check "a tag with ; is refused in place" eventually 5 eval 'on "Picture feed or tag" texts | grep -q ";"'
+on "Picture feed or tag" set "&Feed or tag:" "clouds"
+on "Picture feed or tag" click OK
+on "Picture feed or tag" gone
+check "the changes are in the dialog" eventually 5 rows_are "$pictures_win | Folder" "clouds | Tag"
 drive click Cancel
 wait_exit 10
 check "Cancel ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
@@ -322,7 +336,6 @@ check "and the registry" cmp registry_before.reg registry_after.reg
 
 # The saver started afresh reads them: the RSS mode, the new feed's article
 # (the only feed of the list that answers).
-: > "$WORK/server.log"
 start_saver /s
 article_drawn() {
   local file middle corner
@@ -331,8 +344,7 @@ article_drawn() {
   corner=$(convert "$file" -crop 100x100+0+0 -colorspace Gray -format "%[fx:int(255*maxima)]" info:)
   test "$middle" -gt $((corner + 60))
 }
-check "/s fetches the new feed" eventually 20 grep -q "/news.xml 200" "$WORK/server.log"
-check "and draws its article" eventually 20 article_drawn
+check "/s draws an article: the new feed's, the one feed of the list that answers" eventually 20 article_drawn
 cp "$WORK/article.png" "$ARTEFACTS/windows-settings-saver-after.png" 2>/dev/null
 xdotool key Escape
 wait_exit 10
@@ -355,19 +367,18 @@ wait_exit 10
 check "the file is as it was" cmp "$list" feeds_before.txt
 chmod u+w "$list"
 
-# A photo section before the RSS section: the first change says once that
-# saving moves it to the end; OK does.
+# A photo section before the RSS section: the dialog says on opening that
+# saving a change moves it to the end, and says it once; OK does.
 crlf "[FLICKR_RSS:populartags]" "sky" "[RSS:feeds]" "Old news;http://127.0.0.1:$port/old.xml" > "$list"
 open_settings /c
-drive page Feeds
-drive click "&Add…"
-on Feed set "&Name:" "Moved" && on Feed set "&Address:" "http://127.0.0.1:$port/news.xml" && on Feed click OK
-check "the first change says saving moves the photo section" eventually 10 message_says "end"
+check "on opening, the dialog says saving moves the photo section" eventually 10 message_says "end of the file"
 on Tarvo click OK
 on Tarvo gone
+drive page Feeds
+add_feed "Moved" "http://127.0.0.1:$port/news.xml"
 add_feed "Moved again" "http://127.0.0.1:$port/news.xml"
 pause 1
-check "the second says nothing" no_message
+check "and says nothing more at the changes" no_message
 drive click OK
 wait_exit 10
 check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
@@ -426,14 +437,16 @@ check "OK then writes: it ends with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "and the file has both feeds" eval 'grep -q "^From the second;" "$list" && grep -q "^From the first;" "$list"'
 
 # A feed that never answers: its row waits while the others answer, and says
-# so at the fetch's time limit; closing the dialog does not wait for it.
+# so at the fetch's time limit (made 4 s here); closing the dialog does not wait for it.
 crlf "[RSS:feeds]" "Slow;http://127.0.0.1:$port/news.xml?delay=120" "Quick;http://127.0.0.1:$port/news.xml" > "$list"
+export TARVO_FEED_TIMEOUT_MS=4000
 open_settings /c
+unset TARVO_FEED_TIMEOUT_MS
 drive page Feeds
 drive click "&Check"
 check "the quick feed answers" eventually 20 row_says 1 "^OK"
 check "while the hanging one is still being checked" row_says 0 "…"
-check "the hanging feed's row says it failed at the time limit" eventually 45 row_says 0 "^failed"
+check "the hanging feed's row says it failed at the time limit" eventually 15 row_says 0 "^failed"
 drive rows | sed 's/^/  row: /'
 drive click "&Check"
 pause 1

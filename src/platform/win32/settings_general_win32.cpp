@@ -27,7 +27,7 @@ enum : WORD {
 };
 
 constexpr UINT kTellNotices = WM_APP + 1;
-constexpr short kPageWidth = 280, kPageHeight = 196, kMargin = 7;
+constexpr short kMargin = 7;
 constexpr short kLabelWidth = 78, kFieldLeft = kMargin + kLabelWidth;
 
 SheetState* stateOf(HWND page) { return reinterpret_cast<SheetState*>(GetWindowLongPtrW(page, DWLP_USER)); }

@@ -34,7 +34,7 @@ constexpr UINT_PTR kCheckTimer = 1;
 constexpr UINT kCheckTickMs = 50;
 constexpr int kCheckColumn = 2;
 
-constexpr short kPageWidth = 280, kPageHeight = 196, kMargin = 7;
+constexpr short kMargin = 7;
 constexpr short kButtonWidth = 66, kButtonHeight = 14;
 constexpr short kButtonLeft = kPageWidth - kMargin - kButtonWidth;
 constexpr short kListWidth = kButtonLeft - kMargin - 6;
@@ -231,7 +231,7 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
         const bool feeds = list->kind == ListKind::Feeds;
         const wchar_t* titles[3] = {feeds ? L"Name" : L"Source", feeds ? L"Address" : L"Kind", L"Check"};
-        const int shares[3] = {feeds ? 28 : 46, feeds ? 40 : 18, feeds ? 32 : 36};
+        const int shares[3] = {feeds ? 26 : 44, feeds ? 34 : 16, feeds ? 40 : 40};
         for (int i = 0; i < 3; ++i) {
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;

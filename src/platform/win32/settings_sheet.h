@@ -20,6 +20,9 @@ namespace platform::win32 {
 
 enum class ListKind { Feeds, Photos };
 
+// Every page's size, in dialog units: the sheet is as large as its largest page.
+constexpr short kPageWidth = 330, kPageHeight = 196;
+
 // One row of a list page: a feed's name and address, or a photo source's
 // entry and kind, as the shell has them; the Check column; `slot`, the row's
 // place when the last check started (-1: not part of it).
