@@ -9,8 +9,9 @@
 # one moved up, both lists checked against a loopback server and a dead
 # address, OK; the feed list holds exactly the lines expected, the registry
 # the values chosen, and the saver shows the new feed's article. Bad input:
-# a read-only feed list, a photo section in the middle, a folder gone before
-# OK, two dialogs at once, a feed that never answers. Leaves pictures of the
+# a read-only feed list, a photo section in the middle, a file of 4 MiB with
+# a name that is not UTF-8, a folder gone before OK, two dialogs at once, a
+# feed that never answers. Leaves pictures of the
 # three pages, windows-settings-{general,feeds,photos}.png, among the
 # artefacts, and the check's figures with eight slow feeds in
 # settings-check-figures.txt.
@@ -384,6 +385,29 @@ wait_exit 10
 check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "the photo section is now last" test "$(tail -n 2 "$list" | tr -d '\r')" = "$(printf '[FLICKR_RSS:populartags]\nsky')"
 check "after the feeds" grep -q "^Moved again;" "$list"
+
+# A feed list of 4 MiB (a feed whose name is not UTF-8, then comments): the
+# dialog lists it, says how it reads the foreign bytes, and OK keeps every
+# byte it did not change.
+{
+  crlf "[RSS:feeds]"
+  printf 'Caf\xe9 news;http://127.0.0.1:%s/old.xml\r\n' "$port"
+  { head -c 4194304 /dev/zero | tr '\0' x | fold -w 120; echo; } | sed 's|^|// |; s|$|\r|'
+} > "$list"
+cp "$list" feeds_before.txt
+open_settings /c
+check "a name that is not UTF-8: the dialog says how it reads it" eventually 10 message_says "Windows-1252"
+on Tarvo click OK
+on Tarvo gone
+drive page Feeds
+check "the feed of a 4 MiB list is listed, its name read as Windows-1252" \
+  rows_are "Café news | http://127.0.0.1:$port/old.xml"
+add_feed "Added" "http://127.0.0.1:$port/news.xml"
+drive click OK
+wait_exit 10
+check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "the new feed is written" grep -aq "^Added;http://127.0.0.1:$port/news.xml" "$list"
+check "and every other byte is as it was" cmp <(grep -av "^Added;" "$list") feeds_before.txt
 
 # A folder picked and deleted before OK: OK asks; No goes back with every change, Yes saves.
 crlf "[RSS:feeds]" "Old news;http://127.0.0.1:$port/old.xml" > "$list"

@@ -107,18 +107,13 @@ void tellNotices(SheetState& state) {
 }
 
 namespace {
-// The sheet's own window, once made: its icon, its place, and no "?" button.
+// The sheet's callback has no context of its own: the state of the one sheet
+// being made on this thread, for the moment PropertySheetW runs.
 SheetState* sheetBeingMade = nullptr;
 
-int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM lParam) {
-    if (message == PSCB_PRECREATE) {
-        // The template's style is the sheet's: no context help.
-        auto* form = reinterpret_cast<DLGTEMPLATE*>(lParam);
-        if (reinterpret_cast<const WORD*>(form)[1] == 0xFFFF)
-            reinterpret_cast<DWORD*>(form)[3] &= ~static_cast<DWORD>(DS_CONTEXTHELP);
-        else
-            form->style &= ~static_cast<DWORD>(DS_CONTEXTHELP);
-    } else if (message == PSCB_INITIALIZED && sheetBeingMade) {
+// The sheet's own window, once made: its icon and its place.
+int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_INITIALIZED && sheetBeingMade) {
         sheetBeingMade->sheet = sheet;
         setProgramIcons(sheet);
         centreOnOwner(sheet, sheetBeingMade->owner);

@@ -131,14 +131,14 @@ void pollCheck(HWND page, ListPage& list, SheetState& state) {
             setCell(view, static_cast<int>(i), kCheckColumn, answer.text);
         }
     }
+    timing.lastTick = CheckTiming::Clock::now();
+    timing.longestTickMs =
+        std::max(timing.longestTickMs, std::chrono::duration<double, std::milli>(timing.lastTick - now).count());
     if (!check.busy()) {
         KillTimer(page, kCheckTimer);
         list.checking = false;
         writeTiming(list);
     }
-    timing.lastTick = CheckTiming::Clock::now();
-    timing.longestTickMs =
-        std::max(timing.longestTickMs, std::chrono::duration<double, std::milli>(timing.lastTick - now).count());
 }
 
 // After an edit the shell took: the rows as it has them, the one given chosen.
