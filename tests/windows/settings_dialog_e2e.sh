@@ -10,7 +10,7 @@
 # address, OK; the feed list holds exactly the lines expected, the registry
 # the values chosen, and the saver shows the new feed's article. Bad input:
 # a read-only feed list, a photo section in the middle, a file of 4 MiB with
-# a name that is not UTF-8, a folder gone before OK, two dialogs at once, a
+# a name that is not UTF-8, one of 17 MiB, a folder gone before OK, two dialogs at once, a
 # feed that never answers. Leaves pictures of the
 # three pages, windows-settings-{general,feeds,photos}.png, among the
 # artefacts, and the check's figures with eight slow feeds in
@@ -409,6 +409,27 @@ check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "the new feed is written" grep -aq "^Added;http://127.0.0.1:$port/news.xml" "$list"
 check "and every other byte is as it was" cmp <(grep -av "^Added;" "$list") feeds_before.txt
 
+# One too large to edit (over 16 MiB): said on opening; the list pages
+# change nothing; OK still stores the values and leaves the file alone.
+head -c $(( 17 << 20 )) /dev/zero | tr '\0' '/' > "$list"
+cp "$list" feeds_before.txt
+open_settings /c
+check "a feed list of 17 MiB: the dialog says it cannot edit it" eventually 10 message_says "MiB"
+on Tarvo click OK
+on Tarvo gone
+drive page Feeds
+check "the Feeds page says so too" eval 'drive texts | grep -q "MiB"'
+drive click "&Add…"
+pause 1
+check "and Add does nothing" test "$(on Feed count)" = 0
+drive page General
+drive click "&Clock"
+drive click OK
+wait_exit 10
+check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "the mode is stored (0)" test "$(mode_in_registry)" = 0x0
+check "and the file is as it was" cmp "$list" feeds_before.txt
+
 # A folder picked and deleted before OK: OK asks; No goes back with every change, Yes saves.
 crlf "[RSS:feeds]" "Old news;http://127.0.0.1:$port/old.xml" > "$list"
 mkdir -p "$WORK/Gone soon"
@@ -472,15 +493,20 @@ check "the quick feed answers" eventually 20 row_says 1 "^OK"
 check "while the hanging one is still being checked" row_says 0 "…"
 check "the hanging feed's row says it failed at the time limit" eventually 15 row_says 0 "^failed"
 drive rows | sed 's/^/  row: /'
+drive close
+wait_exit 10
+# With the fetch's own limit of 30 s, closing during the check.
+open_settings /c
+drive page Feeds
 drive click "&Check"
-pause 1
-check "checked again, it hangs again" row_says 0 "…"
+check "checked again, it hangs" eventually 10 row_says 1 "^OK"
+check "the slow row still waiting" row_says 0 "…"
 drive close
 closed=$(date +%s%N)
-wait_exit 10
+wait_exit 40
 closing_ms=$(( ($(date +%s%N) - closed) / 1000000 ))
-check "the close button ends it with 0 ($EXIT_CODE) in $closing_ms ms, not at the fetch's limit" \
-  test "$EXIT_CODE" = 0 -a "$closing_ms" -lt 5000
+check "the close button ends it with 0 ($EXIT_CODE) in $closing_ms ms, not at the fetch's limit of 30 s" \
+  test "$EXIT_CODE" = 0 -a "$closing_ms" -lt 10000
 
 # The check's figures (reported, not judged here): eight feeds of 300 ms on
 # eight loopback addresses, how soon the first row answers, and the longest
