@@ -80,7 +80,7 @@ int tell(HWND parent, const std::string& text, UINT flags);
 // The pages: each returns its template (kept by the caller until the sheet ends) and fills `page`.
 std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& page);
 std::unique_ptr<DialogTemplate> listPage(SheetState& state, ListKind kind, PROPSHEETPAGEW& page);
-// The list page's rows shown again, after setLists.
+// The list page's rows shown again, after syncLists.
 void refreshList(ListPage& list);
 
 // The small dialogs of the list pages: a feed's name and address (filled
