@@ -131,10 +131,6 @@ platform::SettingsSaveAnswer SettingsDialogModel::save(const platform::SettingsV
     session.values = settingsOf(values);
     const SettingsSession::Saved saved = session.save();
     if (saved.ok) return {Then::Close, ""};
-    // A feed list that cannot be edited was left as it was: only its refusal
-    // again, which the dialog said on opening, is no failure of OK.
-    if (!session.listEditable() && !session.notices.empty() && saved.message == session.notices.front())
-        return {Then::Close, ""};
     if (saved.changedElsewhere)
         return {Then::OfferReload, saved.message +
                                        "\n\nRead the feed list again? The feeds and photos changed in this window "
