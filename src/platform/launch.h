@@ -8,6 +8,7 @@
 //   commandLineArguments    linux/system_linux.cpp               win32/console_win32.cpp
 //   attachConsole           linux/system_linux.cpp               win32/console_win32.cpp
 //   showSettingsDialog      linux/system_linux.cpp (none)        win32/settings_dialog_win32.cpp
+//     (its pages)                                                win32/settings_{general,lists,entry}_win32.cpp
 //   runSettingsProgram      linux/settings_program_linux.cpp     win32/system_win32.cpp (none)
 //   system_calls::open      sdl/open_sdl.cpp                     win32/system_win32.cpp
 // openWithSystem is system.cpp's, with the override of testing.h. Which
