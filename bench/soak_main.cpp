@@ -15,6 +15,7 @@
 // or textures at all, or display lists by more than the few texts a screen's
 // contents make them vary by.
 #include "core/key_table.h"
+#include "shell/show_set.h"
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
 #include "modes/mode_factory.h"
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     resetSaverWindow(SaverKind::Offscreen, false);
-    theLayer().setModeFactory(makeDisplayMode);
+    saverShows.first().setModeFactory(makeDisplayMode);
     ScreenSaverProc(SaverMessage::Create);
     ScreenSaverProc(SaverMessage::Size, width, height);
 

@@ -4,7 +4,6 @@
 
 #include "content/feed_fetch.h"
 #include "content/feed_list.h"
-#include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
@@ -28,16 +27,24 @@ std::string fileTitle(const std::string& path) {
 }
 }  // namespace
 
-FLICKR_Mode::FLICKR_Mode() {
+FLICKR_Mode::FLICKR_Mode(GLLayer& show) : Nimbra_Mode(show) {
     statusText = timeText();
     entries = readPhotoSources();
     readSetting(setting::kPhotoColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
     rgbidx = rgbidx < 0 ? 5 : rgbidx % 8;
-    writeSetting(setting::kModeType, kPhotoModeType);
+    layer.rememberMode(kPhotoModeType);
 }
 
-const std::array<float, 3>& FLICKR_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
+FLICKR_Mode::~FLICKR_Mode() { layer.shownItems->dropAll(this); }
+
+std::string FLICKR_Mode::shownItem() const {
+    if (view.notice) return "notice";
+    if (!view.slide) return view.title ? "card " + tagName : "";
+    return "photo " + slides[view.slideIndex].imageUrl;
+}
+
+const std::array<float, 3>& FLICKR_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
 
 bool FLICKR_Mode::start() {
     noticeFrames = 100;
@@ -64,8 +71,8 @@ bool FLICKR_Mode::start() {
     feedsLoading = true;
 
     enableModeState();
-    theLayer().pictureLoader->setFilter(TextureFilter::Linear);
-    createBackground(background, backgroundList, colour());
+    layer.pictureLoader->setFilter(TextureFilter::Linear);
+    createBackground(*layer.pictureLoader, background, backgroundList, colour());
     stillFrame.prepare();
     photoCopy.prepare();
     backdrop.prepare();
@@ -114,6 +121,7 @@ void FLICKR_Mode::changeBackgroundColor() {
 }
 
 bool FLICKR_Mode::stop() {
+    layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
     folders.clear();
@@ -121,10 +129,10 @@ bool FLICKR_Mode::stop() {
     slideLoad.abandon();
     upload.drop();
     slideLoading = false;
-    PictureLoader& loader = *theLayer().pictureLoader;
+    PictureLoader& loader = *layer.pictureLoader;
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
-    deleteBackground(background, backgroundList);
+    deleteBackground(*layer.pictureLoader, background, backgroundList);
     stillFrame.release();
     photoCopy.release();
     backdrop.release();
@@ -150,12 +158,17 @@ void FLICKR_Mode::loadSlide(int index) {
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     // Sized for the tallest display it is shown on.
-    int tallest = displayInfo.screenHeight;
-    for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
+    int tallest = layer.display.screenHeight;
+    if (!layer.manyShows)
+        for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
+    // Past a photo another show has (or is about to have) on screen, while the source has others.
+    auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
     const ShownBox box = photoBox(tallest);
     if (source->folder) {
-        const std::string path = source->folder->next();
+        std::string path = source->folder->next();
+        for (std::size_t tries = 1; tries < source->folder->size() && elsewhere(path); ++tries) path = source->folder->next();
         slide.imageUrl = path;
+        layer.shownItems->hold(this, index, "photo " + path);
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
         slideLoading = true;
@@ -169,8 +182,13 @@ void FLICKR_Mode::loadSlide(int index) {
         return;
     }
     if (source->items.empty()) return;
-    source->cursor = (source->cursor + 1) % static_cast<std::int32_t>(source->items.size());
+    const auto itemCount = static_cast<std::int32_t>(source->items.size());
+    source->cursor = (source->cursor + 1) % itemCount;
+    for (std::int32_t tries = 1;
+         tries < itemCount && elsewhere(source->items[static_cast<std::size_t>(source->cursor)][ItemField::ImageUrl]); ++tries)
+        source->cursor = (source->cursor + 1) % itemCount;
     FeedItem& item = source->items[static_cast<std::size_t>(source->cursor)];
+    layer.shownItems->hold(this, index, "photo " + item[ItemField::ImageUrl]);
     slide.imageUrl = item[ItemField::ImageUrl];
     slide.title = item[ItemField::Title];
     slide.description = item[ItemField::Description];
@@ -215,7 +233,7 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
         Slide& slide = slides[static_cast<std::size_t>(index)];
         if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
-    upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
+    upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, layer.pictureLoader->filter);
 }
 
 void FLICKR_Mode::countTurn() {
@@ -278,6 +296,7 @@ void FLICKR_Mode::applyStep() {
 }
 
 void FLICKR_Mode::endSlide() {
+    layer.shownItems->drop(this, currentSlide);  // off the screen: another show may take it
     stillFrame.forget();
     photoCopy.forget();
     showPicture = false;
@@ -291,24 +310,24 @@ void FLICKR_Mode::endSlide() {
 }
 
 bool FLICKR_Mode::handleKeys() {
-    if (keyTable.consume(VK_RETURN_KEY) || keyTable.consume(VK_LEFT_KEY) || keyTable.consume(VK_RIGHT_KEY) ||
-        keyTable.consume(VK_UP_KEY) || keyTable.consume(VK_DOWN_KEY)) {
+    if (layer.keys.consume(VK_RETURN_KEY) || layer.keys.consume(VK_LEFT_KEY) || layer.keys.consume(VK_RIGHT_KEY) ||
+        layer.keys.consume(VK_UP_KEY) || layer.keys.consume(VK_DOWN_KEY)) {
         // No navigation in a slideshow: the keys are swallowed.
-    } else if (keyTable.consume(VK_F8_KEY)) {
+    } else if (layer.keys.consume(VK_F8_KEY)) {
         changeBackgroundColor();
-    } else if (keyTable.consume(VK_F4_KEY)) {
+    } else if (layer.keys.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
     }
     return true;
 }
 
 bool FLICKR_Mode::drawStatus() {
-    drawCornerText(-16, statusText, theLayer().curFontScale * 0.75f, 1, colour(), 1);  // opaque here
+    drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     return true;
 }
 
 bool FLICKR_Mode::drawHint() {
-    drawCornerText(16, "f1", theLayer().curFontScale * 0.75f, 1, colour(), 0.65f);
+    drawCornerText(Corner::BottomRight, "f1", layer.curFontScale * 0.75f, 1, colour(), 0.65f);
     return true;
 }
 
@@ -320,6 +339,7 @@ bool FLICKR_Mode::drawHelp() {
                    {-4.5f, 3, "keys:"},
                    {-4, 2.25f, "Esc - Quit"},
                    {-4, 1.5f, "F8 - Change Background Color"},
+                   {-4, 0.75f, layer.manyShows ? kTabLine : ""},
                    {-4, -2.5f, "r - RSS mode"},
                    {-4, -3.25f, "n - Default mode"},
                    {-4, -4, "F4 - visit pelk's site"}});

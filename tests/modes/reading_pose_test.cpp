@@ -5,6 +5,7 @@
 // through the real drawing calls, and every text drawn is projected into the
 // viewport through the matrices it was drawn with.
 #include "core/display_info.h"
+#include "shell/show_set.h"
 #include "core/key_table.h"
 #include "core/settings_store.h"
 #include "gl_test.h"
@@ -64,9 +65,9 @@ class ReadingPoseTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        keyTable.clear();
-        displayInfo = DisplayInfo{};
-        displayInfo.refreshRate = 10;  // long steps: a whole turn in some 130 frames
+        saverShows.first().keys.clear();
+        saverShows.first().display = DisplayInfo{};
+        saverShows.first().display.refreshRate = 10;  // long steps: a whole turn in some 130 frames
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         std::ofstream out(here.file("articles.xml"));
         out << "<rss><channel>";
@@ -78,11 +79,11 @@ protected:
     }
     void TearDown() override {
         text_testing::watchDrawnTexts(nullptr);
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         GlTest::TearDown();
     }
-    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(saverShows.first().currentMode()); }
     bool reading() {
         const RSS_Mode& m = mode();
         return m.articleView.articleActive && m.articleView.articlePose.angle >= 350 && m.articleView.articlePose.angle <= 405;
@@ -98,7 +99,7 @@ protected:
         // box spares the rasterizer thousands of large frames.
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
-        theLayer().render();
+        saverShows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         return drawn;
     }
@@ -146,7 +147,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
             }
             EXPECT_EQ(article, std::size(kArticles)) << where;
             EXPECT_GT(readFrames, 50 * static_cast<int>(std::size(kArticles))) << where;
-            theLayer().shutDown();
+            saverShows.first().shutDown();
         }
     }
 }
@@ -168,10 +169,10 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
         expectInside(drawn, size, size.height >= 100, where);
     }
     for (int press = 0; press < 25; ++press) {
-        keyTable.press(VK_PRIOR_KEY);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(VK_PRIOR_KEY);
+        saverShows.first().handleKeys();
     }
-    EXPECT_GT(theLayer().curFontScale, 2.0f);
+    EXPECT_GT(saverShows.first().curFontScale, 2.0f);
     ASSERT_TRUE(reading());
     expectInside(frame(), {1280, 720}, true, "the largest text size");
 }

@@ -10,6 +10,7 @@
 // Mesa or font package changes every one of them, and they are made again
 // with TARVO_PRINT_FRAME_HASHES=1 from a build that is known to draw right.
 #include "content/feed_store.h"
+#include "shell/show_set.h"
 #include "core/display_info.h"
 #include "core/settings_store.h"
 #include "gl_test.h"
@@ -41,14 +42,14 @@ protected:
         GTEST_SKIP() << "the hashes are of the pixels drawn with the Linux machines' fonts";
 #endif
         GlTest::SetUp();
-        displayInfo = DisplayInfo{};
-        displayInfo.refreshRate = 60;
+        saverShows.first().display = DisplayInfo{};
+        saverShows.first().display.refreshRate = 60;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setUserName(std::optional<std::string>("alice"));
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setUserName(std::nullopt);
         platform::testing::setComputerName(std::nullopt);
@@ -113,12 +114,12 @@ TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
         RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kWidth, kHeight);
         for (const Shot& shot : c.shots) {
             int frames = 0;
-            do theLayer().render();
+            do saverShows.first().render();
             while (!shot.when(m) && ++frames < 5000);
             ASSERT_LT(frames, 5000) << c.name << " " << shot.name;
             expectFrame(std::string(c.name) + "-" + shot.name, shot.hash);
         }
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
 }
 
@@ -132,7 +133,7 @@ TEST_F(UnchangedFramesTest, DefaultModeAt1024x768) {
     } shots[] = {{"still", 2, 0xbb52fca39eda4c5aull}, {"spinning", 300, 0x14fd5b957fd6af9cull}};
     int drawn = 0;
     for (const auto& shot : shots) {
-        for (; drawn < shot.frame; ++drawn) theLayer().render();
+        for (; drawn < shot.frame; ++drawn) saverShows.first().render();
         expectFrame(std::string("default-") + shot.name, shot.hash);
     }
 }

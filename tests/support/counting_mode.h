@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/settings_store.h"
+#include "shell/show_set.h"
 #include "layer/gl_layer.h"
 #include "layer/nimbra_mode.h"
 
@@ -19,7 +20,7 @@ struct ModeLog {
 
 class CountingMode : public Nimbra_Mode {
 public:
-    CountingMode(ModeType type, ModeLog& log) : type_(type), log_(log) {
+    CountingMode(ModeType type, ModeLog& log, GLLayer& show) : Nimbra_Mode(show), type_(type), log_(log) {
         ++log_.constructed;
         writeSetting("GLLayer_curModeType", type);
     }
@@ -59,5 +60,5 @@ private:
 };
 
 inline void useCountingModes(ModeLog& log) {
-    theLayer().setModeFactory([&log](ModeType type) { return std::make_unique<CountingMode>(type, log); });
+    saverShows.first().setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
 }

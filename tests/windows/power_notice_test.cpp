@@ -3,6 +3,7 @@
 // display off stops the presented frames, dimmed or on draws them again; the
 // monitor-power command ends the run; the power source says battery or mains.
 #include "counting_mode.h"
+#include "shell/show_set.h"
 #include "platform/platform.h"
 #include "shell/saver_proc.h"
 #include "temp_dir.h"
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         ScreenSaverProc(SaverMessage::Destroy);
         platform::closeWindow();
-        theLayer().setModeFactory(nullptr);
+        saverShows.first().setModeFactory(nullptr);
     }
     std::uint64_t framesOver(int ticks) {
         const auto before = platform::presentedFrames();

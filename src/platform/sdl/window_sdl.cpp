@@ -177,10 +177,21 @@ void swapBuffers() {
     ++presented;
 }
 
-void selectSurface(int surface) {
-    if (!context || surface == currentSurface) return;
-    if (SDL_Window* target = surfaceWindow(surface); target && SDL_GL_MakeCurrent(target, context) == 0)
+bool selectSurface(int surface) {
+    if (!surfaceWindow(surface)) return false;
+    if (!context || surface == currentSurface) return true;
+    if (SDL_Window* target = surfaceWindow(surface); target && SDL_GL_MakeCurrent(target, context) == 0) {
         currentSurface = surface;
+        return true;
+    }
+    return false;
+}
+
+std::optional<Point> pointerPosition() {
+    if (!window || openedKind != WindowKind::Fullscreen) return std::nullopt;
+    Point at;
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
 }
 
 bool sdlIsPrimaryWindow(std::uint32_t windowId) { return window && SDL_GetWindowID(window) == windowId; }
@@ -223,6 +234,7 @@ std::vector<Viewport> viewports() {
         Viewport view;
         view.surface = surface;
         SDL_GL_GetDrawableSize(target, &view.width, &view.height);
+        SDL_GetWindowPosition(target, &view.left, &view.top);
         if (view.width > 0 && view.height > 0) views.push_back(view);
     }
     return views;
