@@ -51,7 +51,7 @@ CornerPlace topLeftPlace(const std::string& wholeLine, float size, const ViewEdg
     place.size = s;
     place.x = std::max(-edges.halfWidth + edges.sideInset(), -edges.halfWidth + edges.margin() - s * (e.inkLeft - kPenLead));
     // Today's baseline at 4:3 (11.75 of 12.43), lowered where the letters would reach the margin.
-    place.y = std::min(edges.halfHeight - 2 * edges.halfHeight * 0.02722f, edges.halfHeight - edges.margin() - s * e.inkTop);
+    place.y = std::min(edges.halfHeight - edges.topInset(), edges.halfHeight - edges.margin() - s * e.inkTop);
     return place;
 }
 

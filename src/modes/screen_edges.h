@@ -11,16 +11,25 @@
 
 #include <string>
 
+// Half the view's height 30 units from the eye (45 degrees): the scale the
+// 4:3 places were given in.
+inline constexpr double kHalfHeightAt30 = 12.426406871192851;
+// Those places as shares of the view's height: the status line's start
+// (x -16 at 4:3), the bottom texts' baseline (y -12), the tag bar's (y 11.75).
+inline constexpr double kSideInsetShare = (kHalfHeightAt30 * 4 / 3 - 16) / (2 * kHalfHeightAt30);
+inline constexpr double kBottomInsetShare = (kHalfHeightAt30 - 12) / (2 * kHalfHeightAt30);
+inline constexpr double kTopInsetShare = (kHalfHeightAt30 - 11.75) / (2 * kHalfHeightAt30);
+
 // The view's half extents `distance` units from the eye, read from the
 // projection in use, and the lengths the placing rules use there.
 struct ViewEdges {
     float halfWidth = 0, halfHeight = 0;
     // The least room left between letters and an edge: 1.25 % of the height.
     float margin() const { return 2 * halfHeight * 0.0125f; }
-    // The status line's start at 4:3 (x -16 at 30 units): 2.29 % of the height in.
-    float sideInset() const { return 2 * halfHeight * 0.02288f; }
-    // The bottom texts' baseline at 4:3 (y -12 at 30 units): 1.72 % of the height up.
-    float bottomInset() const { return 2 * halfHeight * 0.01716f; }
+    // 2.29 % of the height in from a side, 1.72 % up from the bottom, 2.72 % down from the top.
+    float sideInset() const { return static_cast<float>(2 * halfHeight * kSideInsetShare); }
+    float bottomInset() const { return static_cast<float>(2 * halfHeight * kBottomInsetShare); }
+    float topInset() const { return static_cast<float>(2 * halfHeight * kTopInsetShare); }
 };
 ViewEdges viewEdges(float distance);
 

@@ -1,6 +1,7 @@
 // Checks on an X window named by id, made before SDL adopts it. Private to platform.
 #pragma once
 #include <string>
+#include <vector>
 
 struct _XDisplay;  // Xlib's Display
 
@@ -24,6 +25,18 @@ unsigned long x11RootWindow();
 // Whether the X server's monitor is powered on (DPMS); a server without the
 // extension, or with it disabled, counts as on.
 bool x11MonitorOn();
+// The monitors as RandR 1.5 lists them (XRRGetMonitors), the primary first:
+// empty without a display or the extension.
+struct X11Monitor {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool primary = false;
+};
+std::vector<X11Monitor> x11Monitors();
+// Asks the X server for word of every change of the monitors (screen, CRTC
+// and output notifications); false without RandR 1.5. Once is enough.
+bool x11WatchMonitors();
+// Whether such word came since the last call (the events are read here).
+bool x11MonitorsChanged();
 // Whether window `id` is mapped and viewable (its parents too); a window that
 // cannot be read counts as viewable.
 bool x11WindowViewable(unsigned long id);
