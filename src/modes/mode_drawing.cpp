@@ -125,8 +125,11 @@ void drawNotice(const char* firstLine, float fontScale) {
     const char* const secondLine = "(please make sure that you are connected to the internet)";
     // Everything is scaled, the distance too: the lines keep their size on
     // the screen, and fit it as they would at 30 units.
+    // Kept off the sides by the margin of the screen's own texts.
+    const ViewEdges edges = viewEdges(30);
+    const float tanHalfWidth = std::max(0.0f, edges.halfWidth - edges.margin()) / 30;
     const Fit fit = fitLines({measureLine(firstLine, LineAlign::Centre, 1, true), measureLine(secondLine, LineAlign::Centre, 1, true)},
-                             {viewTanHalfWidth(), 30, 0, 0, false});
+                             {tanHalfWidth, 30, 0, 0, false});
     glScalef(s, s, s);
     glPushMatrix();
     glTranslatef(0, 2, -30);

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 namespace {
 struct Article {
@@ -175,5 +176,40 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
     EXPECT_GT(saverShows.first().curFontScale, 2.0f);
     ASSERT_TRUE(reading());
     expectInside(frame(), {1280, 720}, true, "the largest text size");
+}
+
+// The prompt under the lines stands as they do: from their start in a
+// left-to-right article, ending where they end (at the right) in a
+// right-to-left one, as their mirror image.
+TEST_F(ReadingPoseTest, ThePromptFollowsTheArticlesDirection) {
+    const std::string prompt = "To view the full article, press Enter";
+    startSaverIn<RSS_Mode>(here, kRssModeType, 1280, 720);
+    std::map<std::string, int> checked;
+    for (int f = 0; f < 5000 && checked.size() < 2; ++f) {
+        const auto drawn = frame();
+        if (!reading() || mode().articleView.articlePose.angle < 365 || mode().articleView.articlePose.angle > 395) continue;
+        const std::string& title = mode().item[ItemField::Title];
+        const bool arabic = title == kArticles[2].title, english = title == kArticles[1].title;
+        if (!arabic && !english) continue;
+        const text_testing::DrawnText* shown = nullptr;
+        float linesLeft = 1e9f, linesRight = -1e9f;
+        for (const auto& t : drawn) {
+            if (t.text == prompt) shown = &t;
+            else if (t.text != title && t.text.size() > 10) {
+                linesLeft = std::min(linesLeft, t.left);
+                linesRight = std::max(linesRight, t.right);
+            }
+        }
+        ASSERT_NE(shown, nullptr) << title;
+        const float tolerance = 0.03f * 1280;
+        if (arabic) {
+            // Placed left to right it would start about where the lines end.
+            EXPECT_NEAR(shown->right, linesRight, tolerance) << "mirrored: it ends where the lines end";
+        } else {
+            EXPECT_NEAR(shown->left, linesLeft, tolerance) << "it starts where the lines start";
+        }
+        ++checked[arabic ? "arabic" : "english"];
+    }
+    EXPECT_EQ(checked.size(), 2u);
 }
 }  // namespace
