@@ -132,7 +132,7 @@ BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the default mode through the layer; arg 0: plain, 1: help and rings on.
 void BM_DefaultModeFrame(benchmark::State& state) {
-    saverShows.first().setModeFactory(makeDisplayMode);
+    saverShows.setModeFactory(makeDisplayMode);
     saverShows.first().modeOverride = kDefaultModeType;
     saverShows.first().startUp();
     saverShows.first().startCurrentMode();
@@ -248,7 +248,7 @@ bool renderUntilLoaded(int limitMs = 20000) {
 // on a host of its own (a port of its own), from start() to the feeds in the
 // store: all are requested at once.
 void BM_RssStartSlowFeeds(benchmark::State& state) {
-    saverShows.first().setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
     saverShows.first().startUp();  // the picture loader the mode's background needs
     std::vector<std::unique_ptr<BenchServer>> servers;
     BenchCache cache;
@@ -298,7 +298,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::destroyContext();
     for (auto _ : state) {
         resetSaverWindow(SaverKind::Offscreen, false);
-        saverShows.first().setModeFactory(makeDisplayMode);
+        saverShows.setModeFactory(makeDisplayMode);
         saverShows.first().modeOverride = mode;
         ScreenSaverProc(SaverMessage::Create);
         ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
@@ -336,7 +336,7 @@ void BM_RssFrameFullest(benchmark::State& state) {
         while (words.size() < 3000) words += sentence;
     }
     while (words.size() < 2000) words += "several words of a long description ";
-    saverShows.first().setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
     saverShows.first().startUp();
     RSS_Mode mode(saverShows.first());
     mode.feedList.clear();  // nothing to fetch; the store is filled below
@@ -451,7 +451,7 @@ void BM_SlideshowFrames(benchmark::State& state) {
     for (auto _ : state) {
         cache.fresh();
         InitContent();
-        saverShows.first().setModeFactory(makeDisplayMode);
+        saverShows.setModeFactory(makeDisplayMode);
         saverShows.first().modeOverride = kPhotoModeType;
         saverShows.first().startUp();
         saverShows.first().startCurrentMode();
@@ -513,7 +513,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         InitContent();
-        saverShows.first().setModeFactory(makeDisplayMode);
+        saverShows.setModeFactory(makeDisplayMode);
         saverShows.first().modeOverride = kPhotoModeType;
         saverShows.first().startUp();
         const auto start = std::chrono::steady_clock::now();

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     resetSaverWindow(SaverKind::Offscreen, false);
-    saverShows.first().setModeFactory(makeDisplayMode);
+    saverShows.setModeFactory(makeDisplayMode);
     ScreenSaverProc(SaverMessage::Create);
     ScreenSaverProc(SaverMessage::Size, width, height);
 

@@ -17,7 +17,7 @@ protected:
     }
     void TearDown() override {
         saverShows.first().shutDown();
-        saverShows.first().setModeFactory(nullptr);
+        saverShows.setModeFactory(nullptr);
         GlTest::TearDown();
     }
     void start() {

@@ -23,7 +23,7 @@ protected:
         GlTest::SetUp();
         platform::testing::setUserName(std::optional<std::string>("alice"));
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
-        saverShows.first().setModeFactory(makeDisplayMode);
+        saverShows.setModeFactory(makeDisplayMode);
         saverShows.first().startUp();
         ASSERT_TRUE(setupContext());
         resizeView(kTestWidth, kTestHeight);  // as the window's first size message does

@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override {
         ScreenSaverProc(SaverMessage::Destroy);
-        saverShows.first().setModeFactory(nullptr);
+        saverShows.setModeFactory(nullptr);
         setSettingsDirectory("");
     }
     void create(SaverKind kind, bool preview = false) {

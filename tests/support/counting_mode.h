@@ -22,7 +22,7 @@ class CountingMode : public Nimbra_Mode {
 public:
     CountingMode(ModeType type, ModeLog& log, GLLayer& show) : Nimbra_Mode(show), type_(type), log_(log) {
         ++log_.constructed;
-        writeSetting("GLLayer_curModeType", type);
+        layer.rememberMode(type);
     }
     ~CountingMode() override { ++log_.destroyed; }
     bool start() override {
@@ -36,6 +36,7 @@ public:
     }
     void step() override {
         ++log_.steps;
+        ++stepsHere;
         if (onStep) onStep();
     }
     bool draw() override {
@@ -53,6 +54,7 @@ public:
     }
     ModeType type() const { return type_; }
     std::function<void()> onStep, onDraw;
+    int stepsHere = 0;  // this mode's own
 
 private:
     ModeType type_;
@@ -60,5 +62,5 @@ private:
 };
 
 inline void useCountingModes(ModeLog& log) {
-    saverShows.first().setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
+    saverShows.setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
 }

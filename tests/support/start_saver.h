@@ -31,7 +31,7 @@ template <typename Mode>
 Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height, bool waitFeeds = true) {
     CurrentDir cwd(folder.path());
     writeSetting("GLLayer_curModeType", modeType);
-    saverShows.first().setModeFactory(makeDisplayMode);
+    saverShows.setModeFactory(makeDisplayMode);
     saverShows.first().startUp();
     InitContent();
     EXPECT_TRUE(setupContext());

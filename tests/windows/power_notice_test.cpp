@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         ScreenSaverProc(SaverMessage::Destroy);
         platform::closeWindow();
-        saverShows.first().setModeFactory(nullptr);
+        saverShows.setModeFactory(nullptr);
     }
     std::uint64_t framesOver(int ticks) {
         const auto before = platform::presentedFrames();
