@@ -70,6 +70,7 @@ bool GLLayer::startUp() {
     }
     curMode = construct(known ? curModeType : kDefaultModeType);
     curMode->helpShown = false;
+    framesOfMode = 0;
     return true;
 }
 
@@ -100,6 +101,7 @@ void GLLayer::step() {
         nextModeType = curModeType;
     }
     curMode->step();
+    ++framesOfMode;
     modeShown = true;
     // step() may have asked for a switch; the mode stays current until the midpoint.
     if (fadeActive) stepFade();
@@ -135,6 +137,7 @@ void GLLayer::stepFade() {
             curMode->helpShown = false;
             curMode->start();
             curModeType = nextModeType;
+            framesOfMode = 0;
             modeShown = false;
         }
         if (curMode->loading()) {

@@ -71,6 +71,8 @@ public:
     Nimbra_Mode* currentMode() const { return curMode.get(); }
     Nimbra_Mode* pendingMode() const { return nextMode.get(); }
     bool fading() const { return fadeActive; }
+    // Frames stepped since the current mode became current.
+    std::uint64_t modeFrames() const { return framesOfMode; }
     float fadePosition() const { return fadeProgress; }
 
     // When set, start-up begins in this mode instead of the remembered one (snapshots).
@@ -118,6 +120,7 @@ private:
     float fadeProgress = 0;
     FadeView fadeView;
     int viewDrawn = 0;
+    std::uint64_t framesOfMode = 0;
     std::optional<ModeType> storedMode;  // what modeSetting held, as read or last written
     // The mode the frame last stepped was drawn by; false when it went at the
     // fade's midpoint in that step (the fade's black covers the frame).

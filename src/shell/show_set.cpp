@@ -187,7 +187,8 @@ void ShowSet::report() {
         Nimbra_Mode* mode = show.currentMode();
         text += "show " + std::to_string(i + 1) + " mode " + std::to_string(show.curModeType) +
                 (onMonitor(i) ? " on" : " off") + (i == keys ? " keys" : "") +
-                " fade " + std::to_string(show.fading() ? show.fadePosition() : 0.0f) + " | " +
+                " frames " + std::to_string(show.modeFrames()) + " fade " +
+                std::to_string(show.fading() ? show.fadePosition() : 0.0f) + " | " +
                 (mode ? mode->shownItem() : std::string()) + "\n";
     }
     platform::replaceFile(path, text, false);

@@ -25,6 +25,7 @@ SDL_GLContext context = nullptr;
 bool videoOpen = false;
 bool failContextOnce = false;
 std::uint64_t presented = 0;
+std::uint32_t rebuiltAt = 0;  // SDL_GetTicks() when the displays' windows were last made again
 WindowKind openedKind = WindowKind::Windowed;
 unsigned long openedForeignId = 0;
 
@@ -234,7 +235,14 @@ void sdlDisplaysChanged() {
     SDL_SetWindowPosition(window, monitors.front().x, monitors.front().y);
     SDL_SetWindowSize(window, monitors.front().w, monitors.front().h);
     makeOtherDisplayWindows(monitors);
+    // The windows made now took the focus from the primary one, whose focus
+    // counts: it gets it back, and the loss meanwhile is not the saver's.
+    rebuiltAt = SDL_GetTicks();
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
+
+bool sdlWindowsJustRebuilt() { return rebuiltAt != 0 && SDL_GetTicks() - rebuiltAt < 1000; }
 
 std::uint64_t presentedFrames() { return presented; }
 
