@@ -5,6 +5,7 @@
 #include "content/feed_list.h"
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
+#include "content/source_check.h"
 #include "platform/picture_folder.h"
 #include "platform/platform.h"
 
@@ -15,35 +16,8 @@
 #include <thread>
 
 namespace {
-// "saved copy of 2026-12-15 09:12", in local time.
-std::string savedCopy(std::int64_t when) {
-    const platform::LocalTime t = platform::localTimeAt(when);
-    char text[64];
-    std::snprintf(text, sizeof text, "saved copy of %04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-    return text;
-}
-
-void report(std::FILE* out, const char* kind, const std::string& name, const FetchReport& r) {
-    std::string where;
-    const platform::DocumentOrigin& from = r.origin;
-    if (from.kind == platform::Origin::SavedFresh) where = " (" + savedCopy(from.savedAt) + ")";
-    else if (from.kind == platform::Origin::SavedStale) where = " (" + savedCopy(from.savedAt) + ", network: " + from.networkError + ")";
-    if (r.ok)
-        std::fprintf(out, "%s %s: OK, %d item%s%s, first: \"%s\"\n", kind, name.c_str(), r.itemCount,
-                     r.itemCount == 1 ? "" : "s", where.c_str(), r.firstTitle.c_str());
-    else
-        std::fprintf(out, "%s %s: failed (%s)\n", kind, name.c_str(), r.error.c_str());
-    std::fflush(out);
-}
-
-// A picture feed: its pictures, and the first one's title.
-void reportPictures(std::FILE* out, const std::string& url, const FetchReport& r) {
-    if (!r.ok) {
-        report(out, "photos", "<" + url + ">", r);
-        return;
-    }
-    std::fprintf(out, "photos <%s>: OK, %s picture%s, first: \"%s\"\n", url.c_str(), groupedCount(r.itemCount).c_str(),
-                 r.itemCount == 1 ? "" : "s", r.firstTitle.c_str());
+void report(std::FILE* out, const std::string& what, const std::string& answer) {
+    std::fprintf(out, "%s: %s\n", what.c_str(), answer.c_str());
     std::fflush(out);
 }
 
@@ -98,33 +72,26 @@ int checkFeeds(std::FILE* out) {
     }
 
     bool any = false;
-    auto add = [&](std::size_t i) {
+    // Each answer as the mode would take it: into the store under the check's own keys.
+    auto answered = [&](std::size_t i) {
         const FeedRequest& r = requests[i];
-        FetchReport result;
-        any |= addFeed(r.name, r.kind != FeedKind::Articles ? store_key::kPhotosCheck : store_key::kArticlesCheck, batch.result(i), &result);
-        return result;
+        const LoadedFeed& feed = batch.result(i);
+        any |= addFeed(r.name, r.kind != FeedKind::Articles ? store_key::kPhotosCheck : store_key::kArticlesCheck, feed);
+        return fetchAnswer(feed, r.kind);
     };
     std::size_t request = 0;
-    for (; request < feeds.size(); ++request) report(out, "feed", requests[request].name + " <" + requests[request].url + ">", add(request));
+    for (; request < feeds.size(); ++request)
+        report(out, "feed " + requests[request].name + " <" + requests[request].url + ">", answered(request));
     std::size_t folder = 0;
     for (const PhotoSourceEntry& source : photos) {
         if (source.kind == PhotoSourceKind::Folder) {
             const FolderCount& count = *folders[folder++];
-            const std::string name = source.entry;
-            if (count.missing) {
-                std::fprintf(out, "photos %s: failed (no such folder: %s)\n", name.c_str(), source.location.c_str());
-            } else if (count.pictures == 0) {
-                std::fprintf(out, "photos %s: failed (no pictures)\n", name.c_str());
-            } else {
-                any = true;
-                std::fprintf(out, "photos %s: OK, %s picture%s\n", name.c_str(), groupedCount(count.pictures).c_str(),
-                             count.pictures == 1 ? "" : "s");
-            }
-            std::fflush(out);
+            any |= !count.missing && count.pictures > 0;
+            report(out, "photos " + source.entry, folderAnswer(count.missing, count.pictures, source.location));
         } else if (source.kind == PhotoSourceKind::Feed) {
-            reportPictures(out, source.location, add(request++));
+            report(out, "photos <" + source.location + ">", answered(request++));
         } else {
-            report(out, "photos", source.entry, add(request++));
+            report(out, "photos " + source.entry, answered(request++));
         }
     }
     theFeedStore().ClearSources(store_key::kArticlesCheck);

@@ -11,7 +11,9 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <mutex>
 
@@ -22,6 +24,16 @@ std::mutex limitsMutex;
 platform::HttpLimits documentLimits = [] {
     platform::HttpLimits limits;
     limits.maxBytes = kMaxDocumentBytes;
+    // TARVO_FEED_TIMEOUT_MS: a shorter wait for a feed that never answers
+    // (the settings windows' Check in the tests); never a longer one.
+    if (const char* given = std::getenv("TARVO_FEED_TIMEOUT_MS")) {
+        const long ms = std::strtol(given, nullptr, 10);
+        if (ms > 0 && ms < limits.totalTimeoutMs) {
+            limits.totalTimeoutMs = ms;
+            limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, ms);
+            limits.lowSpeedSeconds = std::min(limits.lowSpeedSeconds, std::max(1L, ms / 1000));
+        }
+    }
     return limits;
 }();
 

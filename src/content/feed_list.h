@@ -11,8 +11,10 @@
 // begins with "["; section "[FLICKR_RSS:populartags]" holds the photo mode's
 // sources (tags, folders, picture feeds: content/photo_sources.h) separated
 // by ";" and runs to the end of the file. Lines starting with "//" are comments.
-// Leading spaces, tabs, control bytes and bytes of 0x80 and above are stripped
-// from every line. Each reader reads the file afresh and never writes it.
+// Leading spaces, tabs and control bytes are stripped from every line (bytes
+// of 0x80 and above are letters of UTF-8 and stay). Each reader reads the
+// file afresh and never writes it; the settings windows write it
+// (content/feed_list_document.h).
 #pragma once
 
 #include <optional>

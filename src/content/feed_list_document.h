@@ -22,17 +22,17 @@
 #include <string_view>
 #include <vector>
 
-struct FeedItem {
+struct ListedFeed {
     std::string name;
     std::string url;
     int origin = -1;  // the entry read, or -1 for one added
-    bool operator==(const FeedItem&) const = default;
+    bool operator==(const ListedFeed&) const = default;
 };
 
-struct PhotoItem {
+struct ListedPhoto {
     std::string entry;  // as written in the file: a tag, a folder or an address
     int origin = -1;
-    bool operator==(const PhotoItem&) const = default;
+    bool operator==(const ListedPhoto&) const = default;
 };
 
 class FeedListDocument {
@@ -40,8 +40,8 @@ public:
     // Never fails: any bytes are a feed list (an empty one has no sections).
     static FeedListDocument parse(std::string_view bytes);
 
-    std::vector<FeedItem> feeds;
-    std::vector<PhotoItem> photos;
+    std::vector<ListedFeed> feeds;
+    std::vector<ListedPhoto> photos;
 
     // Whether the entries differ from those read.
     bool changed() const;
@@ -64,8 +64,8 @@ private:
     };
     std::string original;
     std::vector<Line> lines;
-    std::vector<FeedItem> feedsRead;
-    std::vector<PhotoItem> photosRead;
+    std::vector<ListedFeed> feedsRead;
+    std::vector<ListedPhoto> photosRead;
     std::string lineEnd = "\n";
     bool photoNotLast = false;
     bool foreignBytes = false;

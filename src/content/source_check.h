@@ -10,6 +10,7 @@
 #include "content/feed_list_document.h"
 #include "platform/loader.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ public:
     SourceCheck& operator=(const SourceCheck&) = delete;
 
     // Rows are the list's: feed i answers as row i.
-    void startFeeds(const std::vector<FeedItem>& feeds);
-    void startPhotos(const std::vector<PhotoItem>& photos);
+    void startFeeds(const std::vector<ListedFeed>& feeds);
+    void startPhotos(const std::vector<ListedPhoto>& photos);
     // The rows answered since the last poll.
     std::vector<CheckAnswer> poll();
     bool busy() const;
@@ -40,5 +41,15 @@ private:
     std::unique_ptr<State> state;
 };
 
-// The text of a row for the feeds that were never asked: "checking…".
+// A row's text while its answer has not come.
 extern const char* const kCheckingText;
+
+struct LoadedFeed;
+enum class FeedKind;
+// The answer to one fetched source, as --check-feeds prints it after the
+// source's name: "OK, 12 items, first: \"…\"", "OK, 1 234 pictures, first: …",
+// "failed (HTTP 404)"; a saved copy used says when it was fetched.
+std::string fetchAnswer(const LoadedFeed& feed, FeedKind kind);
+// The answer for a folder: "OK, 1 234 pictures", "failed (no pictures)",
+// "failed (no such folder: …)".
+std::string folderAnswer(bool missing, std::uint64_t pictures, const std::string& path);

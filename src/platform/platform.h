@@ -190,6 +190,13 @@ inline bool replaceFile(const std::string& path, std::string_view contents, bool
     return replaceFile(path, {contents}, durable);
 }
 bool removeFile(const std::string& path);
+// Whether this user may change the file: false when it is marked read-only
+// or its permissions do not allow writing (a missing file: false).
+bool canWriteFile(const std::string& path);
+// The file that `path` names once every link is followed; `path` itself when
+// it is no link, or a link that cannot be followed. Writing a file through a
+// link replaces the file the link names, so that the link stays.
+std::string linkTarget(const std::string& path);
 // Sets the file's modified time to now (the disk cache's "last used").
 void markUsed(const std::string& path);
 struct FolderEntry {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -97,6 +98,9 @@ bool replaceFile(const std::string& path, std::initializer_list<std::string_view
     if (fd < 0) return false;
     bool ok = true;
     for (std::string_view piece : pieces) ok = ok && writeAll(fd, piece);
+    // A file replaced keeps its permissions (a feed list the user shares, say).
+    struct stat before{};
+    if (ok && ::stat(path.c_str(), &before) == 0) ok = ::fchmod(fd, before.st_mode & 07777) == 0;
     if (durable) ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
@@ -116,6 +120,22 @@ bool replaceFile(const std::string& path, std::initializer_list<std::string_view
 }
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool canWriteFile(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    // A file nobody may write is read-only for root too, as editors treat it.
+    if ((info.st_mode & 0222) == 0) return false;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string linkTarget(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
 
 void markUsed(const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }
 
