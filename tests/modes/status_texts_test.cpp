@@ -5,7 +5,8 @@
 // largest text size, each frame's status texts, and with F1 the help panel's
 // lines, lie inside the viewport with a margin of at least 1 % of its
 // height. Each text drawn is projected into the viewport through the
-// matrices it was drawn with (text_testing::watchDrawnTexts).
+// matrices it was drawn with (text_testing::watchDrawnTexts); a viewport
+// larger than the test's window is fine for that, as no pixel is read.
 #include "content/photo_sources.h"
 #include "core/settings_store.h"
 #include "gl_test.h"

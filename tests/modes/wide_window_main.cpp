@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     auto cache = std::make_unique<CacheHome>();
-    addOffscreenWindowEnvironment(2560, 1366);
+    addOffscreenWindowEnvironment(1920, 1080);
     int status = RUN_ALL_TESTS();
     cache.reset();
     return status;
