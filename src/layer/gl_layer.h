@@ -10,6 +10,7 @@
 
 #include "core/display_info.h"
 #include "core/key_table.h"
+#include "core/setting_names.h"
 #include "layer/nimbra_mode.h"
 #include "layer/shown_items.h"
 #include "pictures/picture_loader.h"
@@ -79,7 +80,7 @@ public:
     std::optional<ModeType> modeOverride;
     // Where the show's mode is remembered: the one setting of a show on every
     // monitor, or the setting of its monitor, read without the first-read rule.
-    std::string modeSetting = "GLLayer_curModeType";
+    std::string modeSetting = setting::kModeType;
     bool modeSettingPeeked = false;
 
     ModeType curModeType = 0;

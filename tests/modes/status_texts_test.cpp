@@ -12,6 +12,7 @@
 #include "gl_test.h"
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
+#include "modes/mode_drawing.h"
 #include "modes/null_mode.h"
 #include "modes/rss_mode.h"
 #include "platform/platform.h"
@@ -123,11 +124,16 @@ TEST_F(StatusTextsTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
                 }
                 expectAll(drawn, m.texts, where);
                 expectInside(drawn, size, where);
+                // The help of a show among several, which tells of Tab too.
+                saverShows.first().manyShows = true;
                 saverShows.first().currentMode()->helpShown = true;
-                std::set<std::string> helpAndStatus = *m.help;
+                std::set<std::string> help = *m.help;
+                help.insert(kTabLine);
+                std::set<std::string> helpAndStatus = help;
                 helpAndStatus.insert(m.texts.begin(), m.texts.end());
                 const auto withHelp = frame(helpAndStatus);
-                expectAll(withHelp, *m.help, where + " with help");
+                expectAll(withHelp, help, where + " with help");
+                saverShows.first().manyShows = false;
                 expectInside(withHelp, size, where + " with help");
                 saverShows.first().shutDown();
                 if (::testing::Test::HasFailure()) return;
