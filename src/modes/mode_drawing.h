@@ -44,7 +44,7 @@ void drawCornerText(Corner corner, const std::string& text, float scale, float d
 inline float cornerShare(Corner corner) { return corner == Corner::BottomLeft ? 0.75f : 0.2f; }
 
 // The help's line where there are several shows (an empty line draws nothing).
-inline constexpr const char* kTabLine = "Tab - the keys to the next monitor";
+inline constexpr const char* kTabLine = "Tab - keys to next monitor";
 
 struct HelpLine {
     float x, y;
