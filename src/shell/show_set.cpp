@@ -109,8 +109,10 @@ void ShowSet::layOut(const std::vector<platform::Viewport>& views, bool contextM
         }
         assigned[order[place]] = {index, viewsOf[index]++};
     }
-    const bool many = shows.size() > 1;
-    for (std::size_t i = 0; i < shows.size(); ++i) shows[i]->manyShows = many;
+    // Tab has somewhere to go (and the help says so) while two shows are on monitors.
+    std::size_t onMonitors = 0;
+    for (std::size_t i = 0; i < shows.size(); ++i) onMonitors += onMonitor(i) ? 1 : 0;
+    for (auto& show : shows) show->manyShows = onMonitors > 1;
     // Each show is laid out for the monitor it is on.
     for (std::size_t i = 0; i < views.size(); ++i) {
         DisplayInfo& display = shows[assigned[i].show]->display;

@@ -165,10 +165,12 @@ TEST_F(ShowSetTest, AMonitorThatComesBackGetsItsShowAgainAndTheOtherGoesOn) {
     for (int tick = 0; tick < 3; ++tick) ScreenSaverProc(SaverMessage::Timer);
     EXPECT_EQ(mode(0).stepsHere, 12);
     EXPECT_EQ(mode(1).stepsHere, 6) << "a show without its monitor stands still";
+    EXPECT_FALSE(saverShows.first().manyShows) << "one monitor: no Tab in the help";
     layOutViews({monitor(0), monitor(320)});
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_EQ(saverShows.show(0).currentMode(), left);
     EXPECT_EQ(saverShows.show(1).currentMode(), right) << "its own show again";
+    EXPECT_TRUE(saverShows.first().manyShows);
     EXPECT_EQ(mode(0).stepsHere, 14);
     EXPECT_EQ(mode(1).stepsHere, 8);
     EXPECT_EQ(log.constructed, 2);
