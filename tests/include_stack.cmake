@@ -2,7 +2,7 @@
 # and of folders below it, never above. Within a folder the files form a
 # stack too: no file comes back to itself through what it includes (foo.h
 # and foo.cpp count as one, "foo"). Run with -DSRC=<the src folder>.
-set(stack platform core text pictures content layer modes shell)
+set(stack platform core text pictures content layer modes shell settings)
 set(failures "")
 set(circles "")
 foreach(folder IN LISTS stack)

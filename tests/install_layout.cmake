@@ -5,7 +5,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} RE
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/tarvo share/applications/tarvo.desktop share/icons/hicolor/scalable/apps/tarvo.svg
+foreach(path bin/tarvo bin/tarvo-settings share/applications/tarvo.desktop share/applications/tarvo-settings.desktop
+             share/icons/hicolor/scalable/apps/tarvo.svg
              share/xscreensaver/config/tarvo.xml share/man/man6/tarvo.6 share/doc/tarvo/README.md)
   if(NOT EXISTS ${STAGE}/${path})
     message(FATAL_ERROR "missing after install: ${path}")

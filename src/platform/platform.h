@@ -154,6 +154,12 @@ std::string encodeQueryValue(const std::string& value);
 // user's default application. Anything else is refused. Never runs a shell.
 bool openUrl(const std::string& urlOrPath);
 
+// The settings program of the desktop (Linux: tarvo-settings, installed
+// beside this program), run with these arguments and waited for: its exit
+// status. Nothing when there is no display to show it on or no such program
+// (and on Windows, whose dialog is this program's own).
+std::optional<int> runSettingsProgram(const std::vector<std::string>& arguments);
+
 // $XDG_CONFIG_HOME/tarvo, or ~/.config/tarvo (%APPDATA%\Tarvo on Windows); not created here.
 std::string configDir();
 // $XDG_CACHE_HOME/tarvo, or ~/.cache/tarvo (%LOCALAPPDATA%\Tarvo\cache on Windows); not created here.

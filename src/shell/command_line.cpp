@@ -67,7 +67,8 @@ constexpr const char* kConfigureUsage =
     "  /c, /c:HWND              settings: the mode to start in, and the feed list (HWND: the owner window)\n";
 #else
 constexpr const char* kConfigureUsage =
-    "  /c, -c                   open the feed list in your editor (an example is made when there is none)\n";
+    "  /c, -c                   settings: the tarvo-settings window; without a display, the feed list\n"
+    "                           in your editor (an example is made when there is none)\n";
 #endif
 
 // The options, each beside its lines of the usage text, so that --help stays true.

@@ -50,6 +50,10 @@ int settingsDialog(std::uint64_t owner) {
 
 int configure(const SaverOptions& options, const platform::LaunchConventions& rules) {
     if (rules.settingsDialog) return settingsDialog(options.windowId);
+    // The desktop's settings window when there is one to show; else the editor.
+    std::vector<std::string> arguments;
+    if (!options.feedList.empty()) arguments = {"--feeds", options.feedList};
+    if (std::optional<int> status = platform::runSettingsProgram(arguments)) return *status;
     if (std::optional<std::string> why = editFeedList()) {
         std::fprintf(stderr, "tarvo: %s\n", why->c_str());
         return 1;

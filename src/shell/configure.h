@@ -1,7 +1,9 @@
 // configure.h: the configure action (/c). Where the system's conventions have
 // a settings dialog (Windows), it shows the mode the saver starts in, with the
 // feed list one button away; OK stores the mode, Cancel stores nothing.
-// Elsewhere the feed list opens in the user's editor, as that button does.
+// Elsewhere the desktop's settings program (tarvo-settings) opens when there
+// is a display and the program is installed beside this one; without either,
+// the feed list opens in the user's editor, as that button does.
 #pragma once
 
 #include "platform/platform.h"

@@ -136,13 +136,14 @@ check "--check-feeds says which list it read" grep -qx "feed list: $WORK/lists/l
 check "--mode 7 exits 2 with one line" test "$code" = 2 -a "$(wc -l <"$WORK/err")" -eq 1
 
 # /c with no feed list anywhere writes a commented example into the
-# configuration folder and opens that.
+# configuration folder and opens that (without a display: with one, the
+# settings window opens instead; settings_e2e drives it).
 mkdir -p "$WORK/bin"
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$WORK" > "$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
 mkdir -p "$XDG_CONFIG_HOME"
 echo 'XDG_PICTURES_DIR="$HOME/My Photos"' > "$XDG_CONFIG_HOME/user-dirs.dirs"
-PATH="$WORK/bin:$PATH" "$TARVO" /c 2>/dev/null
+env -u DISPLAY PATH="$WORK/bin:$PATH" "$TARVO" /c 2>/dev/null
 check "/c writes an example feed list" grep -q "^\[RSS:feeds\]" "$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt"
 photo_lines=$(sed -n '/^\[FLICKR_RSS:populartags\]/,$p' "$XDG_CONFIG_HOME/tarvo/tarvo_feeds.txt" | grep -v '^//' | tail -n +2)
 check "whose photos are the user's pictures folder ($photo_lines)" test "$photo_lines" = "$HOME/My Photos"

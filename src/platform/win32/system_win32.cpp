@@ -164,4 +164,7 @@ std::optional<std::string> installedReadme() {
     return std::nullopt;
 }
 
+// The settings dialog is this program's own here.
+std::optional<int> runSettingsProgram(const std::vector<std::string>&) { return std::nullopt; }
+
 }  // namespace platform

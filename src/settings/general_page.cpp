@@ -1,0 +1,113 @@
+#include "settings/general_page.h"
+
+#include "settings/colour_choice.h"
+
+#include <string>
+
+namespace {
+const char* const kModeNames[3] = {"Clock", "RSS feeds", "Photos"};
+
+GtkWidget* caption(const char* text, GtkWidget* target) {
+    GtkWidget* label = target ? gtk_label_new_with_mnemonic(text) : gtk_label_new(text);
+    if (target) gtk_label_set_mnemonic_widget(GTK_LABEL(label), target);
+    gtk_widget_set_halign(label, GTK_ALIGN_END);
+    return label;
+}
+
+std::string xscreensaverNote(std::optional<int> mode) {
+    if (mode)
+        return std::string("XScreenSaver starts Tarvo in ") + kModeNames[*mode] +
+               ": the mode chosen in XScreenSaver's settings overrides Start in there. Choose \u201cRemembered mode\u201d "
+               "there for Start in to count.";
+    return "Under XScreenSaver, a mode chosen in XScreenSaver's settings for Tarvo overrides Start in.";
+}
+}  // namespace
+
+GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(grid), 8);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
+    int row = 0;
+
+    GtkWidget* modeBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    const char* const modeLabels[3] = {"Cloc_k", "_RSS feeds", "Photo_s"};
+    GSList* group = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        modes[i] = gtk_radio_button_new_with_mnemonic(group, modeLabels[i]);
+        group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(modes[i]));
+        gtk_box_pack_start(GTK_BOX(modeBox), modes[i], FALSE, FALSE, 0);
+    }
+    gtk_grid_attach(GTK_GRID(grid), caption("Start in:", nullptr), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), modeBox, 1, row++, 2, 1);
+    GtkWidget* note = gtk_label_new(xscreensaverNote(xscreensaverMode).c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(note), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(note), 60);
+    gtk_label_set_xalign(GTK_LABEL(note), 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(note), "dim-label");
+    gtk_grid_attach(GTK_GRID(grid), note, 1, row++, 2, 1);
+
+    textSize = gtk_spin_button_new_with_range(kMinTextPercent, kMaxTextPercent, 5);
+    gtk_spin_button_set_digits(GTK_SPIN_BUTTON(textSize), 0);
+    gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(textSize), TRUE);
+    GtkWidget* sizeBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_box_pack_start(GTK_BOX(sizeBox), textSize, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(sizeBox), gtk_label_new("%"), FALSE, FALSE, 0);
+    gtk_grid_attach(GTK_GRID(grid), caption("Text si_ze:", textSize), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), sizeBox, 1, row++, 2, 1);
+
+    rings = gtk_check_button_new_with_mnemonic("Digit r_ings around the clock");
+    gtk_grid_attach(GTK_GRID(grid), caption("Clock mode:", nullptr), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), rings, 1, row++, 2, 1);
+    panel = gtk_check_button_new_with_mnemonic("Te_xt panel behind the articles");
+    gtk_grid_attach(GTK_GRID(grid), caption("RSS feeds mode:", nullptr), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), panel, 1, row++, 2, 1);
+
+    rssColour = makeColourChoice();
+    gtk_grid_attach(GTK_GRID(grid), caption("RSS _background:", rssColour), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), rssColour, 1, row++, 1, 1);
+    photoColour = makeColourChoice();
+    gtk_grid_attach(GTK_GRID(grid), caption("Photo backgro_und:", photoColour), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), photoColour, 1, row++, 1, 1);
+
+    battery = gtk_combo_box_text_new();
+    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(battery), "Half rate (every other frame)");
+    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(battery), "Full rate");
+    gtk_grid_attach(GTK_GRID(grid), caption("On batter_y:", battery), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), battery, 1, row++, 1, 1);
+
+    GtkWidget* restore = gtk_button_new_with_mnemonic("Restore _defaults");
+    gtk_widget_set_halign(restore, GTK_ALIGN_END);
+    gtk_widget_set_valign(restore, GTK_ALIGN_END);
+    gtk_widget_set_vexpand(restore, TRUE);
+    gtk_widget_set_tooltip_text(restore, "Show the values a new installation starts with; OK keeps them");
+    g_signal_connect(restore, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
+        static_cast<GeneralPage*>(self)->show(SaverSettings::defaults());
+    }), this);
+    gtk_grid_attach(GTK_GRID(grid), restore, 1, row++, 2, 1);
+    page = grid;
+}
+
+void GeneralPage::show(const SaverSettings& settings) {
+    const int mode = settings.mode >= 0 && settings.mode < 3 ? settings.mode : 0;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(modes[mode]), TRUE);
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(textSize), settings.textPercent);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(rings), settings.digitRings);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(panel), settings.textPanel);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(rssColour), settings.rssColour);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(photoColour), settings.photoColour);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(battery), settings.batteryFullRate ? 1 : 0);
+}
+
+SaverSettings GeneralPage::chosen(SaverSettings base) const {
+    for (int i = 0; i < 3; ++i)
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(modes[i]))) base.mode = i;
+    gtk_spin_button_update(GTK_SPIN_BUTTON(textSize));
+    base.textPercent = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(textSize));
+    base.digitRings = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(rings));
+    base.textPanel = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(panel));
+    if (int colour = gtk_combo_box_get_active(GTK_COMBO_BOX(rssColour)); colour >= 0) base.rssColour = colour;
+    if (int colour = gtk_combo_box_get_active(GTK_COMBO_BOX(photoColour)); colour >= 0) base.photoColour = colour;
+    base.batteryFullRate = gtk_combo_box_get_active(GTK_COMBO_BOX(battery)) == 1;
+    return base;
+}
