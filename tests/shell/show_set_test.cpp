@@ -197,7 +197,12 @@ TEST_F(ShowSetTest, SixteenShowsAtMostAndOddMonitorsAreHarmless) {
     layOutViews({monitor(0, 1, 1), monitor(100, 320, 240, 7)});
     const int draws = log.draws;
     ScreenSaverProc(SaverMessage::Timer);
+#ifndef _WIN32
+    // On Windows every monitor's viewport is part of the one window: no surface goes.
     EXPECT_EQ(log.draws, draws + 1) << "the gone monitor's frame is skipped";
+#else
+    EXPECT_EQ(log.draws, draws + 2);
+#endif
     EXPECT_FALSE(saverWindow.closing);
 }
 
