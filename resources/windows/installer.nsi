@@ -2,8 +2,10 @@
 ; top CMakeLists.txt). A 64-bit installer that puts
 ;   Tarvo.scr            into the 64-bit system folder, where the Screen Saver
 ;                        Settings dialog lists it;
-;   README.md and        into $PROGRAMFILES64\Tarvo, where Tarvo.scr looks for
-;   uninstall.exe        its README (installedReadme() in system_win32.cpp);
+;   README.md,           into $PROGRAMFILES64\Tarvo, where Tarvo.scr looks for
+;   THIRD-PARTY-NOTICES  its README (installedReadme() in system_win32.cpp),
+;   .txt and             and the licence notices of the libraries in it;
+;   uninstall.exe
 ; an entry in the installed-programs list, and, when asked, Tarvo as the
 ; user's current screen saver. The uninstaller takes all of that away again
 ; and leaves the user's settings, feed list and cache.
@@ -12,6 +14,7 @@
 ;   VERSION  the project's version, x.y.z
 ;   SCR      the built Tarvo.scr
 ;   README   the README to install
+;   NOTICES  the libraries' licence notices
 ;   ICON     the program's icon
 ;   OUTFILE  the installer to write
 ;
@@ -23,8 +26,8 @@
 ; Tarvo.scr is running (as the screen saver, or as the preview in the Screen
 ; Saver Settings) and the user cancels, or at once when silent.
 
-!ifndef VERSION | SCR | README | ICON | OUTFILE
-  !error "makensis needs -DVERSION= -DSCR= -DREADME= -DICON= -DOUTFILE="
+!ifndef VERSION | SCR | README | NOTICES | ICON | OUTFILE
+  !error "makensis needs -DVERSION= -DSCR= -DREADME= -DNOTICES= -DICON= -DOUTFILE="
 !endif
 
 Unicode true
@@ -96,6 +99,7 @@ Section "Tarvo screen saver" SecProgram
 
   SetOutPath "$INSTDIR"
   File "/oname=README.md" "${README}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The installed-programs list. One fixed key: installing again updates it.
@@ -177,6 +181,7 @@ Section "Uninstall"
   ; A running Tarvo.scr goes when Windows restarts.
   Delete /REBOOTOK "${SYSTEM_FOLDER}\Tarvo.scr"
   Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; Last: a caller that waits for the folder to go knows the rest is done.

@@ -51,8 +51,9 @@ FeedListEditing openFeedListForEditing() {
 }
 
 SaveOutcome saveFeedList(FeedListEditing& editing) {
-    if (!editing.refusal.empty()) return {SaveResult::Failed, editing.refusal};
+    // A list that could not be opened for editing was never changed: nothing to write.
     if (!editing.document.changed()) return {SaveResult::Unchanged, {}};
+    if (!editing.refusal.empty()) return {SaveResult::Failed, editing.refusal};
 
     // Another program, or another settings window, may have saved it since.
     bool unreadable = false;
@@ -61,7 +62,7 @@ SaveOutcome saveFeedList(FeedListEditing& editing) {
         return {SaveResult::ChangedElsewhere,
                 "The feed list " + editing.path +
                     " was changed by another program since this window opened it. Your changes to the feeds and "
-                    "photos were not saved; open the settings again to see the file as it is now."};
+                    "photos were not saved; read the file again to see it as it is now."};
 
     const std::string target = editing.existed ? platform::linkTarget(editing.path) : editing.path;
     if (editing.existed && !platform::canWriteFile(target))

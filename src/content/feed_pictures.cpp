@@ -42,17 +42,22 @@ std::string extension(const std::string& url) {
     return asciiLower(path.substr(dot + 1));
 }
 
-bool decodableExtension(const std::string& ext) { return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "png"; }
-// Pictures in a form the saver cannot decode: never chosen, whatever else says so.
+bool decodableExtension(const std::string& ext) {
+    return ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "png" || ext == "webp";
+}
+// Pictures in a form the saver cannot decode, or (HEIF: its decoder is for
+// the user's own photos, not for what the web serves) will not: never
+// chosen, whatever else says so.
 bool undecodableExtension(const std::string& ext) {
-    return ext == "gif" || ext == "webp" || ext == "svg" || ext == "avif" || ext == "heic" || ext == "heif" ||
+    return ext == "gif" || ext == "svg" || ext == "avif" || ext == "heic" || ext == "heif" || ext == "hif" ||
            ext == "bmp" || ext == "tif" || ext == "tiff";
 }
 
 bool decodableType(std::string type) {
     type = asciiLower(type.substr(0, type.find(';')));
     while (!type.empty() && type.back() == ' ') type.pop_back();
-    return type == "image/jpeg" || type == "image/jpg" || type == "image/pjpeg" || type == "image/png";
+    return type == "image/jpeg" || type == "image/jpg" || type == "image/pjpeg" || type == "image/png" ||
+           type == "image/webp";
 }
 
 // A declared type decides; without one, `image` (a medium or a thumbnail) is

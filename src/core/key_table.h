@@ -14,6 +14,7 @@
 constexpr int VK_TAB_KEY = 0x09;
 constexpr int VK_RETURN_KEY = 0x0D;
 constexpr int VK_ESCAPE_KEY = 0x1B;
+constexpr int VK_SPACE_KEY = 0x20;
 constexpr int VK_PRIOR_KEY = 0x21;  // Page Up
 constexpr int VK_NEXT_KEY = 0x22;   // Page Down
 constexpr int VK_LEFT_KEY = 0x25;

@@ -10,6 +10,7 @@
 #include "layer/gl_layer.h"
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
+#include "modes/shown_record.h"
 #include "platform/platform.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
@@ -24,6 +25,16 @@ std::string fileTitle(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     return validUtf8(name);
+}
+
+// A feed's item for its shuffle: its picture and its page (two items may
+// show the same picture).
+std::uint64_t itemKey(const FeedItem& item) {
+    const auto field = [&](ItemField f) {
+        const auto found = item.find(f);
+        return found == item.end() ? std::string() : found->second;
+    };
+    return nameHash(field(ItemField::ImageUrl) + '\n' + field(ItemField::Link));
 }
 }  // namespace
 
@@ -102,6 +113,15 @@ bool FLICKR_Mode::finishLoading() {
             if (!feed.ok) continue;
             source.name = entry.kind == PhotoSourceKind::Tag || feed.title.empty() ? entry.entry : feed.title;
             source.items = feed.items;
+            if (entry.kind == PhotoSourceKind::Feed) {
+                // A feed's record is small (a few hundred items at most): read here.
+                const std::string record = shownRecordPath("feed " + entry.location);
+                source.order = std::make_unique<ShuffleOrder>(record);
+                source.order->recall(readShownRecord(record));
+                for (std::size_t item = 0; item < source.items.size(); ++item)
+                    source.order->add(static_cast<std::uint32_t>(item), itemKey(source.items[item]));
+                source.order->listingDone();
+            }
         }
         sources.push_back(std::move(source));
     }
@@ -141,36 +161,71 @@ bool FLICKR_Mode::stop() {
 
 int FLICKR_Mode::loadNextSlide() {
     const int other = (currentSlide + 1) % 2;
-    loadSlide(other);
+    // After going back, the photos after the shown one come again first.
+    loadSlide(other, slides[static_cast<std::size_t>(currentSlide)].pick + 1);
     return other;
 }
 
-void FLICKR_Mode::loadSlide(int index) {
+void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     PhotoSource* source = currentSource();
     Slide& slide = slides[static_cast<std::size_t>(index)];
     slide.phase = 0;
+    slide.counted = false;
     loadingSlide = index;
     // A load still running for that slide is superseded. Its texture stays,
     // to be filled again: making a large texture's storage costs a long frame.
     slideLoad.abandon();
     upload.drop();
     if (!source) return;
+    const bool tagOrFeed = !source->folder;
+    if (tagOrFeed && source->items.empty()) return;
+    // A photo already taken, or a new one from the source's order.
+    const std::int64_t end = source->historyStart + static_cast<std::int64_t>(source->history.size());
+    if (pick < source->historyStart || pick >= end) {
+        // Past a photo another show has (or is about to have) on screen, while the source has others.
+        auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
+        PhotoPick fresh;
+        if (source->folder) {
+            fresh.path = source->folder->next();
+            for (std::size_t tries = 1; tries < source->folder->size() && elsewhere(fresh.path); ++tries)
+                fresh.path = source->folder->next();
+        } else {
+            const auto itemCount = static_cast<std::int32_t>(source->items.size());
+            auto advance = [&] {
+                if (source->order) source->cursor = static_cast<std::int32_t>(source->order->next().value_or(0));
+                else source->cursor = (source->cursor + 1) % itemCount;
+                source->cursor = std::clamp<std::int32_t>(source->cursor, 0, itemCount - 1);
+            };
+            advance();
+            for (std::int32_t tries = 1;
+                 tries < itemCount && elsewhere(source->items[static_cast<std::size_t>(source->cursor)][ItemField::ImageUrl]); ++tries)
+                advance();
+            fresh.item = source->cursor;
+        }
+        source->history.push_back(std::move(fresh));
+        if (source->history.size() > kPhotoHistory) {
+            source->history.erase(source->history.begin());
+            ++source->historyStart;
+        }
+        pick = source->historyStart + static_cast<std::int64_t>(source->history.size()) - 1;
+    }
+    slide.pick = pick;
+    const PhotoPick& chosen = source->history[static_cast<std::size_t>(pick - source->historyStart)];
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     // Sized for the tallest display it is shown on.
     int tallest = layer.display.screenHeight;
     if (!layer.manyShows)
         for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
-    // Past a photo another show has (or is about to have) on screen, while the source has others.
-    auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
     const ShownBox box = photoBox(tallest);
     if (source->folder) {
-        std::string path = source->folder->next();
-        for (std::size_t tries = 1; tries < source->folder->size() && elsewhere(path); ++tries) path = source->folder->next();
+        const std::string path = chosen.path;
         slide.imageUrl = path;
         layer.shownItems->hold(this, index, "photo " + path);
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
+        slide.page.clear();         // a file of this computer has no page
+        slide.shownKey = nameHash(path);
         slideLoading = true;
         slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide, box](const platform::CancelToken& cancel) {
             auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel, box));
@@ -181,17 +236,14 @@ void FLICKR_Mode::loadSlide(int index) {
         });
         return;
     }
-    if (source->items.empty()) return;
-    const auto itemCount = static_cast<std::int32_t>(source->items.size());
-    source->cursor = (source->cursor + 1) % itemCount;
-    for (std::int32_t tries = 1;
-         tries < itemCount && elsewhere(source->items[static_cast<std::size_t>(source->cursor)][ItemField::ImageUrl]); ++tries)
-        source->cursor = (source->cursor + 1) % itemCount;
-    FeedItem& item = source->items[static_cast<std::size_t>(source->cursor)];
-    layer.shownItems->hold(this, index, "photo " + item[ItemField::ImageUrl]);
-    slide.imageUrl = item[ItemField::ImageUrl];
-    slide.title = item[ItemField::Title];
-    slide.description = item[ItemField::Description];
+    const std::size_t item = static_cast<std::size_t>(std::clamp<std::int32_t>(chosen.item, 0, static_cast<std::int32_t>(source->items.size()) - 1));
+    FeedItem& feedItem = source->items[item];
+    slide.imageUrl = feedItem[ItemField::ImageUrl];
+    layer.shownItems->hold(this, index, "photo " + slide.imageUrl);
+    slide.title = feedItem[ItemField::Title];
+    slide.description = feedItem[ItemField::Description];
+    slide.page = feedItem[ItemField::Link];
+    slide.shownKey = itemKey(feedItem);
     // Only the web: a feed never names a file of this computer to be read.
     if (!platform::isWebAddress(slide.imageUrl)) {
         pictureArrived(index, DecodedPicture{});
@@ -234,6 +286,15 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
         if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
     upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, layer.pictureLoader->filter);
+}
+
+void FLICKR_Mode::noteShown(Slide& slide) {
+    if (slide.counted) return;
+    slide.counted = true;
+    PhotoSource* source = currentSource();
+    if (!source) return;
+    if (source->folder) source->folder->shown(slide.imageUrl);
+    else if (source->order) source->order->shown(slide.shownKey);
 }
 
 void FLICKR_Mode::countTurn() {
@@ -279,14 +340,17 @@ void FLICKR_Mode::applyStep() {
         titleActive = true;
         showPicture = false;
         pictureReady = false;  // until the source's first photo is in
-        currentSlide = loadNextSlide();
+        goingBack = false;
+        currentSlide = (currentSlide + 1) % 2;
+        loadSlide(currentSlide);
         pictureNumber = 1;
         turnSkips = 0;
         countTurn();
         break;
     }
     case SlideStep::NextPicture:
-        ++pictureNumber;
+        pictureNumber = goingBack ? std::max(1, pictureNumber - 1) : pictureNumber + 1;
+        goingBack = false;
         slideStep = SlideStep::None;
         currentSlide = (currentSlide + 1) % 2;
         showPicture = true;
@@ -305,24 +369,84 @@ void FLICKR_Mode::endSlide() {
     slide.hold = kHoldFrames;
     // The turn goes on only to a photo asked for during this one's hold (a
     // folder's turn may have grown since, with nothing loaded for it).
-    slideStep = pictureNumber >= pictureCount || sourceSpent || !nextAsked ? SlideStep::NextTag : SlideStep::NextPicture;
+    const bool turnOver = pictureNumber >= pictureCount && !goingBack;
+    slideStep = turnOver || sourceSpent || !nextAsked ? SlideStep::NextTag : SlideStep::NextPicture;
     nextAsked = false;
 }
 
+void FLICKR_Mode::askNext(Slide& slide) {
+    // A tag's feed is asked for its next photo even by the last of a turn
+    // (which its next turn then passes over); a folder or a feed goes on
+    // next turn exactly where this one stopped.
+    const PhotoSource* source = currentSource();
+    nextAsked = !source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent);
+    goingBack = false;
+    if (nextAsked) loadNextSlide();
+    slide.hold = kHoldFrames - 1;
+}
+
+namespace {
+// The shown photo's hold ends now; fading in, it turns and fades out from
+// where it is.
+void endHoldNow(Slide& slide) {
+    if (slide.phase < 1) slide.phase = 2 - slide.phase;
+    slide.hold = 0;
+}
+}  // namespace
+
+void FLICKR_Mode::showNext() {
+    if (titleActive) {
+        // The card gives way to the source's first photo.
+        titleActive = false;
+        titleZ = -35;
+        showPicture = true;
+        return;
+    }
+    if (!inTurn()) return;
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+    if (slide.phase > 1 && slide.hold == 0 && !goingBack) return;  // already on its way out
+    if (slide.hold == kHoldFrames || goingBack) askNext(slide);
+    endHoldNow(slide);
+}
+
+void FLICKR_Mode::showPrevious() {
+    if (!inTurn()) return;
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+    const PhotoSource* source = currentSource();
+    if (!source || slide.pick <= source->historyStart) return;  // nothing before it
+    loadSlide((currentSlide + 1) % 2, slide.pick - 1);
+    nextAsked = true;
+    goingBack = true;
+    endHoldNow(slide);
+}
+
 bool FLICKR_Mode::handleKeys() {
-    if (layer.keys.consume(VK_RETURN_KEY) || layer.keys.consume(VK_LEFT_KEY) || layer.keys.consume(VK_RIGHT_KEY) ||
-        layer.keys.consume(VK_UP_KEY) || layer.keys.consume(VK_DOWN_KEY)) {
-        // No navigation in a slideshow: the keys are swallowed.
+    if (layer.keys.consume(VK_RIGHT_KEY)) {
+        showNext();
+    } else if (layer.keys.consume(VK_LEFT_KEY)) {
+        showPrevious();
+    } else if (layer.keys.consume(VK_SPACE_KEY)) {
+        paused = !paused;
+    } else if (layer.keys.consume(VK_RETURN_KEY)) {
+        // A feed's or a tag's photo has its page; a folder's file has none.
+        const Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+        if (inTurn() && platform::isWebAddress(slide.page)) platform::openUrl(slide.page);
+    } else if (layer.keys.consume(VK_UP_KEY) || layer.keys.consume(VK_DOWN_KEY)) {
+        // No steps between sources: the keys are swallowed.
     } else if (layer.keys.consume(VK_F8_KEY)) {
         changeBackgroundColor();
     } else if (layer.keys.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
+    } else if (layer.keys.consume('Q')) {
+        linkCode.toggle();
     }
     return true;
 }
 
 bool FLICKR_Mode::drawStatus() {
     drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
+    // The code follows the show: the page of the photo whose turn it is.
+    linkCode.draw(inTurn() ? slides[static_cast<std::size_t>(currentSlide)].page : std::string());
     return true;
 }
 
@@ -339,9 +463,14 @@ bool FLICKR_Mode::drawHelp() {
                    {-4.5f, 3, "keys:"},
                    {-4, 2.25f, "Esc - Quit"},
                    {-4, 1.5f, "F8 - Change Background Color"},
-                   {-4, 0.75f, layer.manyShows ? kTabLine : ""},
-                   {-4, -2.5f, "r - RSS mode"},
-                   {-4, -3.25f, "n - Default mode"},
-                   {-4, -4, "F4 - visit pelk's site"}});
+                   {-4, 0.75f, "Right - Next Photo"},
+                   {-4, 0, "Left - Previous Photo"},
+                   {-4, -0.75f, "Space - Pause"},
+                   {-4, -1.5f, "Enter - Open Page"},
+                   {-4, -2.25f, "q - Code of the Page"},
+                   {-4, -3.25f, "r - RSS mode"},
+                   {-4, -4, "n - Default mode"},
+                   {-4, -4.75f, "F4 - visit pelk's site"},
+                   {-4, -5.5f, layer.manyShows ? kTabLine : ""}});
     return true;
 }

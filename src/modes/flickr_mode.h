@@ -3,7 +3,9 @@
 // introduced by a title card, then its photos fade in, stay and fade out with
 // their titles and descriptions, at most kTurnPhotos a turn, source after
 // source; a source's next turn goes on where the last one stopped. The next
-// photo is loaded while the current one is held. No navigation. With no
+// photo is loaded while the current one is held. Right and Left show the
+// next and the previous photo of the source at once, Space pauses the hold,
+// Enter opens a feed photo's page. With no
 // source loaded it shows a notice and asks for the default mode. A tag's photo
 // that cannot be loaded halts the show on its tag (the service failing means
 // the network is down); a folder's or a feed's is skipped, and a source whose
@@ -14,7 +16,9 @@
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
 #include "layer/nimbra_mode.h"
+#include "modes/link_code.h"
 #include "modes/photo_folder.h"
+#include "modes/shuffle_order.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
@@ -36,6 +40,15 @@ inline constexpr std::int32_t kHoldFrames = 500;
 // does not keep the others from their turns.
 inline constexpr std::int32_t kTurnPhotos = 50;
 
+// A photo a source gave: a folder's path, or the index of a tag's or feed's item.
+struct PhotoPick {
+    std::string path;
+    std::int32_t item = -1;
+};
+
+// What Left goes back through: the last photos of a source, oldest first.
+inline constexpr std::size_t kPhotoHistory = 200;
+
 // One source of the show, once it has loaded something.
 struct PhotoSource {
     PhotoSourceKind kind = PhotoSourceKind::Tag;
@@ -43,7 +56,12 @@ struct PhotoSource {
     std::vector<FeedItem> items;  // a tag's or a feed's
     std::int32_t cursor = -1;     // the item taken last
     std::unique_ptr<PhotoFolder> folder;
+    // A feed's order, remembered across runs; a tag's photos come in the feed's order.
+    std::unique_ptr<ShuffleOrder> order;
     std::int32_t failuresInRow = 0;
+    // Photos taken, for Left: history[i] is the pick numbered historyStart + i.
+    std::vector<PhotoPick> history;
+    std::int64_t historyStart = 0;
     // Photos it can give now (a folder's grow while it is listed).
     std::size_t photoCount() const { return folder ? folder->size() : items.size(); }
 };
@@ -59,6 +77,10 @@ struct Slide {
     std::string imageUrl, title, description;  // imageUrl: a web address, or a folder's file
     PictureTexture picture;
     std::int32_t hold = kHoldFrames;  // frames of the hold still to come
+    bool counted = false;             // its turn began, and its source remembers it
+    std::string page;                 // the photo's web page (a feed's or a tag's item), else empty
+    std::int64_t pick = -1;           // its number in its source's history
+    std::uint64_t shownKey = 0;       // what its source's shuffle knows it by
 };
 
 class FLICKR_Mode : public Nimbra_Mode {
@@ -84,8 +106,15 @@ public:
     bool finishLoading();
     // Asks the loader for the next photo into the other slide; returns that slide.
     int loadNextSlide();
-    // Asks for the current source's next photo into slide `index`.
-    void loadSlide(int index);
+    // Asks for a photo of the current source into slide `index`: the one
+    // numbered `pick` in its history when it is there, else a new one.
+    void loadSlide(int index, std::int64_t pick = -1);
+    // Right and Left: the shown photo fades out at once, for the next or
+    // the previous one of its source.
+    void showNext();
+    void showPrevious();
+    // A photo is on screen, its turn going on (not the title card).
+    bool inTurn() const { return !titleActive && pictureReady && showPicture; }
     // The loader's answer for slide `index`, on the window thread.
     void pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts = {});
     // Polls the loader and sends the next strip of a picture to OpenGL.
@@ -126,6 +155,9 @@ public:
     int loadingSlide = 0;           // the slide the load in progress is for
     std::int32_t turnSkips = 0;     // pictures of this turn that could not be shown
     bool nextAsked = false;         // the shown photo's hold asked for the next one
+    bool goingBack = false;         // the other slide holds the photo before the shown one
+    bool paused = false;            // Space: the hold does not end
+    LinkCode linkCode;              // Q: the shown photo's page as a QR code
     // The photos of the current turn: its places, less those skipped.
     void countTurn();
     PictureTexture background;
@@ -196,5 +228,8 @@ private:
     void drawDescription(const std::string& text, float bottom, float alpha) const;
     void drawTagBar(float textScale);
     void sourceFailed();
+    void noteShown(Slide& slide);
+    void askNext(Slide& slide);
+    void drawPauseMark();
     const std::array<float, 3>& colour() const;
 };

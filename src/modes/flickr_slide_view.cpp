@@ -190,6 +190,7 @@ void FLICKR_Mode::step() {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         view.slide = true;
         view.slideIndex = static_cast<std::size_t>(currentSlide);
+        noteShown(slide);
         view.slideShown = slideTurn(slide, step, baseAlpha);
         // A photo held fully shown draws the same pixels frame after frame:
         // its first such frame is kept and the next ones draw that copy.
@@ -201,6 +202,7 @@ void FLICKR_Mode::step() {
         Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         view.slide = true;
         view.slideIndex = static_cast<std::size_t>(currentSlide);
+        noteShown(slide);
         view.slideShown = slideTurn(slide, step, baseAlpha);
     }
 }
@@ -259,7 +261,7 @@ void FLICKR_Mode::drawBackdrop(float textScale) {
 // The tag bar's text, colours and size, and the background's texture.
 std::string FLICKR_Mode::backdropKey() {
     const PhotoSource* source = currentSource();
-    return "backdrop " + std::to_string(background.textureId) + ' ' + std::to_string(rgbidx) + ' ' +
+    return "backdrop " + std::to_string(background.textureId) + ' ' + std::to_string(rgbidx) + ' ' + (paused ? "paused " : "") +
            std::to_string(sourceIndex) + ' ' + std::to_string(source ? static_cast<int>(source->kind) : -1) + ' ' +
            std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
            std::to_string(layer.display.screenHeight) + '\n' + tagName;
@@ -278,6 +280,7 @@ std::string FLICKR_Mode::stillKey(const Slide& slide) const {
     return std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) + 'x' +
            std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(pictureNumber) + '/' +
            std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' + std::to_string(sourceIndex) + ' ' +
+           (paused ? "paused " : "") +
            std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
            std::to_string(layer.display.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
@@ -354,15 +357,9 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
     if (slide.phase < 1) {
         slide.phase += frameStep * 0.0125f;
     } else if (slide.hold == kHoldFrames) {
-        // A tag's feed is asked for its next photo even by the last of a turn
-        // (which its next turn then passes over); a folder or a feed goes on
-        // next turn exactly where this one stopped.
-        const PhotoSource* source = currentSource();
-        nextAsked = !source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent);
-        if (nextAsked) loadNextSlide();
-        slide.hold = kHoldFrames - 1;
+        askNext(slide);
     } else if (slide.hold > 0) {
-        --slide.hold;
+        if (!paused) --slide.hold;  // paused: the hold goes on
     } else if (slideLoading) {
         // The next photo is not in yet: this one stays until it is.
     } else if (shown < 2) {
@@ -488,4 +485,29 @@ void FLICKR_Mode::drawTagBar(float textScale) {
     glColor3f(1, 1, 1);
     drawTextLeft(tagName);
     glPopMatrix();
+    if (paused) drawPauseMark();
+}
+
+// Two small bars at the bottom right, beside the hint, while Space holds the
+// show (the top right corner is the link code's).
+void FLICKR_Mode::drawPauseMark() {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    // Against the viewport's bottom right edges, where a 4:3 screen has them
+    // (x 14.5 to 15.35, y -12 to -11.1 at 30 units).
+    const ViewEdges edges = viewEdges(30);
+    const float right = edges.halfWidth - 1.2185f, bottom = -edges.halfHeight + 0.4264f;
+    glLoadIdentity();
+    glTranslatef(0, 0, -30);
+    glColor4f(1, 1, 1, 0.8f);
+    glBegin(GL_QUADS);
+    for (float left : {right - 0.85f, right - 0.3f}) {
+        glVertex3f(left, bottom, 0);
+        glVertex3f(left + 0.3f, bottom, 0);
+        glVertex3f(left + 0.3f, bottom + 0.9f, 0);
+        glVertex3f(left, bottom + 0.9f, 0);
+    }
+    glEnd();
+    glPopAttrib();
 }

@@ -1,12 +1,14 @@
 #include "modes/photo_folder.h"
 
+#include "modes/shown_record.h"
 #include "platform/picture_folder.h"
 
 #include <algorithm>
 #include <utility>
 
 PhotoFolder::PhotoFolder(std::string path)
-    : root(std::move(path)), walk(std::make_shared<platform::PictureFolderWalk>(root)), random(std::random_device{}()) {}
+    : root(std::move(path)), walk(std::make_shared<platform::PictureFolderWalk>(root)),
+      order(shownRecordPath("folder " + root)), random(std::random_device{}()) {}
 
 PhotoFolder::~PhotoFolder() { group.abandon(); }
 
@@ -14,19 +16,27 @@ void PhotoFolder::start() { ask(kFirstBatch); }
 
 void PhotoFolder::ask(std::size_t count) {
     asking = true;
+    // The record is read with the first batch, before any path is taken in.
+    std::string record = recalled ? std::string() : shownRecordPath("folder " + root);
+    recalled = true;
     // The walk is only ever used by one job at a time: the next batch is asked
     // for once this one is in.
-    group.submit({}, [this, walk = walk, count](const platform::CancelToken& cancel) -> platform::Apply {
+    group.submit({}, [this, walk = walk, count, record](const platform::CancelToken& cancel) -> platform::Apply {
+        auto shown = std::make_shared<std::vector<std::uint64_t>>();
+        if (!record.empty()) *shown = readShownRecord(record);
         auto batch = std::make_shared<std::vector<std::string>>();
         const bool more = walk->next(*batch, count, &cancel);
         const bool missing = walk->rootMissing();
-        return [this, batch, more, missing] {
+        return [this, shown, batch, more, missing] {
             asking = false;
             rootMissing = missing;
             finished = !more;
+            order.recall(*shown);
             take(std::move(*batch));
-            // A batch may come back empty while the walk goes on (a folder of other files).
-            firstAnswered = !paths.empty() || finished;
+            if (finished) order.listingDone();
+            // A batch may come back empty while the walk goes on (a folder of
+            // other files), or hold only pictures shown before.
+            firstAnswered = firstAnswered || order.unseen() > 0 || finished;
         };
     });
 }
@@ -37,26 +47,25 @@ void PhotoFolder::poll() {
 }
 
 void PhotoFolder::take(std::vector<std::string>&& batch) {
-    for (std::string& path : batch) {
-        ++listed;
-        if (paths.size() < kMaxFolderPhotos) {
-            paths.push_back(std::move(path));
-            // A random place among those not yet shown this round.
-            std::uniform_int_distribution<std::size_t> place(cursor, paths.size() - 1);
-            std::swap(paths.back(), paths[place(random)]);
-        } else if (cursor < paths.size()) {
-            // Kept with the chance every listed picture has: the list is a sample.
-            std::uniform_int_distribution<std::uint64_t> keep(0, listed - 1);
-            if (keep(random) < paths.size()) {
-                std::uniform_int_distribution<std::size_t> place(cursor, paths.size() - 1);
-                paths[place(random)] = std::move(path);
-            }
-        }
+    for (std::string& path : batch) keep(std::move(path));
+}
+
+void PhotoFolder::keep(std::string&& path) {
+    ++listed;
+    const std::uint64_t hash = nameHash(path);
+    if (paths.size() < kMaxFolderPhotos) {
+        order.add(static_cast<std::uint32_t>(paths.size()), hash);
+        paths.push_back(std::move(path));
+        return;
     }
+    // Kept with the chance every listed picture has: the list is a sample.
+    std::uniform_int_distribution<std::uint64_t> keepIt(0, listed - 1);
+    if (keepIt(random) >= paths.size()) return;
+    if (const std::optional<std::uint32_t> slot = order.replaceRandomUnseen(hash)) paths[*slot] = std::move(path);
 }
 
 std::size_t PhotoFolder::heapBytes() const {
-    std::size_t bytes = paths.capacity() * sizeof(std::string);
+    std::size_t bytes = paths.capacity() * sizeof(std::string) + order.heapBytes();
     for (const std::string& path : paths) {
         // A short path lives inside the string itself; a longer one has a block of its own.
         const char* inside = reinterpret_cast<const char*>(&path);
@@ -66,10 +75,8 @@ std::size_t PhotoFolder::heapBytes() const {
 }
 
 std::string PhotoFolder::next() {
-    if (paths.empty()) return {};
-    if (cursor >= paths.size()) {
-        std::shuffle(paths.begin(), paths.end(), random);
-        cursor = 0;
-    }
-    return paths[cursor++];
+    const std::optional<std::uint32_t> slot = order.next();
+    return slot ? paths[*slot] : std::string();
 }
+
+void PhotoFolder::shown(const std::string& path) { order.shown(nameHash(path)); }

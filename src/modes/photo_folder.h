@@ -3,13 +3,15 @@
 //
 // The folder is listed on the loader a batch at a time, never on the window
 // thread: the first small batch answers quickly, so the show can begin while
-// the listing goes on. Paths are kept in a shuffled order, new each run: each
-// path that arrives takes a random place among those not yet shown. At most
-// kMaxFolderPhotos paths are kept; past that, each new one replaces a random
-// one not yet shown, so every picture of a huge folder keeps its chance while
-// memory stays bounded. Window thread only, but for the jobs it submits.
+// the listing goes on. Paths are shown in a shuffled order that remembers,
+// across runs, what it has shown (shuffle_order.h): each path that arrives
+// takes a random place among those not yet shown. At most kMaxFolderPhotos
+// paths are kept; past that, each new one replaces a random one not yet
+// shown, so every picture of a huge folder keeps its chance while memory
+// stays bounded. Window thread only, but for the jobs it submits.
 #pragma once
 
+#include "modes/shuffle_order.h"
 #include "platform/loader.h"
 
 #include <cstdint>
@@ -33,7 +35,7 @@ public:
     void start();
     // Takes in what the loader listed, and asks for more while there is more.
     void poll();
-    // A first picture is in, or the listing is over (it may have found none).
+    // A picture not yet shown is in, or the listing is over (it may have found none).
     bool answered() const { return firstAnswered; }
     // The listing is over.
     bool done() const { return finished; }
@@ -44,6 +46,8 @@ public:
     // The next picture in the shuffled order; after the last, the order is
     // shuffled again and starts over. Empty when there is none.
     std::string next();
+    // The picture at `path` was shown: remembered for the next runs.
+    void shown(const std::string& path);
 
     const std::string& path() const { return root; }
     // The memory the list of paths holds.
@@ -55,13 +59,14 @@ public:
 private:
     void ask(std::size_t count);
     void take(std::vector<std::string>&& batch);
+    void keep(std::string&& path);
 
     std::string root;
     std::shared_ptr<platform::PictureFolderWalk> walk;
     platform::LoadGroup group;
-    std::vector<std::string> paths;
-    std::size_t cursor = 0;  // paths[cursor...] are not yet shown this round
+    std::vector<std::string> paths;  // as listed; `order` says which comes when
+    ShuffleOrder order;
     std::uint64_t listed = 0;
-    bool firstAnswered = false, finished = false, rootMissing = false, asking = false;
+    bool firstAnswered = false, finished = false, rootMissing = false, asking = false, recalled = false;
     std::mt19937_64 random;
 };

@@ -205,6 +205,8 @@ bool RSS_Mode::handleKeys() {
         writeSetting(setting::kRssPanel, drawbg ? 1 : 0);
     } else if (layer.keys.consume(VK_F4_KEY)) {
         platform::openUrl(homePageUrl());
+    } else if (layer.keys.consume('Q')) {
+        linkCode.toggle();
     }
     return true;
 }
@@ -212,6 +214,8 @@ bool RSS_Mode::handleKeys() {
 bool RSS_Mode::drawStatus() {
     const float s = layer.curFontScale * 0.75f;
     drawCornerText(Corner::BottomLeft, statusText, s, s, colour(), 0.65f);
+    // The code follows the article: the one Enter would open.
+    linkCode.draw(articleAvailable ? item[ItemField::Link] : std::string());
     return true;
 }
 
@@ -233,9 +237,10 @@ bool RSS_Mode::drawHelp() {
                    {-4, -0.75f, "Down - Next Source"},
                    {-4, -1.5f, "F6 - Draw Background"},
                    {-4, -2.25f, "F8 - Change Background Color"},
-                   {-4, -3.25f, "n - Default mode"},
-                   {-4, -4, "f - ****** mode"},
-                   {-4, -5, "F4 - visit pelk's site"},
-                   {-4, -5.75f, layer.manyShows ? kTabLine : ""}});
+                   {-4, -3, "q - Code of the Link"},
+                   {-4, -3.75f, "n - Default mode"},
+                   {-4, -4.5f, "f - ****** mode"},
+                   {-4, -5.25f, "F4 - visit pelk's site"},
+                   {-4, -6, layer.manyShows ? kTabLine : ""}});
     return true;
 }

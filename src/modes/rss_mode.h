@@ -13,6 +13,7 @@
 #include "content/feed_list.h"
 #include "content/feed_store.h"
 #include "layer/nimbra_mode.h"
+#include "modes/link_code.h"
 #include "modes/rss_article_view.h"
 #include "pictures/picture_loader.h"
 
@@ -62,6 +63,7 @@ public:
     std::vector<FeedEntry> feedList;
     FeedItem item;
     bool articleAvailable = false;
+    LinkCode linkCode;  // Q: the article's link as a QR code
     std::string sourceName;
     PictureTexture background;
     GLuint backgroundList = 0;

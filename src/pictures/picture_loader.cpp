@@ -142,14 +142,19 @@ namespace {
 // A photo's texture is at most 2048 on a side (or the driver's limit when smaller).
 int photoMaxSide(int maxTextureSide) { return std::min(maxTextureSide > 0 ? maxTextureSide : 1024, kMaxPhotoTextureSide); }
 
-// A JPEG or PNG's bytes into `out`, turned upright; the bytes are let go as soon as they are decoded.
-DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box) {
+// A JPEG, PNG, WebP or (from the user's folders) HEIF's bytes into `out`,
+// turned upright; the bytes are let go as soon as they are decoded.
+DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box, bool fromFolder) {
     DecodedPicture out;
+    if (!fromFolder && platform::pictureKind(bytes) == platform::PictureKind::Heif) {
+        out.error = "HEIF pictures are read from the user's own folders only";
+        return out;
+    }
     const int maxSide = photoMaxSide(maxTextureSide);
     int width = 0, height = 0;
-    if (!platform::pictureSize(bytes, width, height)) width = height = 1;
-    // Only a JPEG has EXIF; anything else reads as upright.
-    const platform::ExifFacts exif = platform::readExifFacts(bytes);
+    if (!platform::pictureSize(bytes, width, height, fromFolder)) width = height = 1;
+    // A JPEG's or a WebP's EXIF turns it; a HEIF comes out of its decoder turned.
+    const platform::ExifFacts exif = platform::readExifFacts(bytes, fromFolder);
     const bool turned = turnsQuarter(exif.orientation);
     const TextureSize size = photoTextureSize(width, height, maxSide, turned, box);
     out.width = size.width;
@@ -159,7 +164,7 @@ DecodedPicture decodeBytes(std::string bytes, int maxTextureSide, ShownBox box) 
     // straight to the stretch: the decoded picture is never held whole. The
     // stretch fills a texture in the picture's own orientation, turned after.
     StretchedRows stretched(size.coverWidth, size.coverHeight);
-    if (!platform::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight)) return out;
+    if (!platform::decodeImageRows(bytes, stretched, out.error, size.coverWidth, size.coverHeight, fromFolder)) return out;
     std::string().swap(bytes);
     out.pictureWidth = turned ? stretched.pictureHeight : stretched.pictureWidth;
     out.pictureHeight = turned ? stretched.pictureWidth : stretched.pictureHeight;
@@ -231,7 +236,7 @@ DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const 
         out.error = "cannot read " + name;
         return out;
     }
-    return decodeBytes(std::move(bytes), maxTextureSide, box);
+    return decodeBytes(std::move(bytes), maxTextureSide, box, false);
 }
 
 DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel,
@@ -244,7 +249,7 @@ DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, co
         return out;
     }
     if (endsWithTga(path)) return decodeTga(bytes, maxTextureSide, box);
-    return decodeBytes(std::move(bytes), maxTextureSide, box);
+    return decodeBytes(std::move(bytes), maxTextureSide, box, true);
 }
 
 bool PictureLoader::uploadPicture(const DecodedPicture& picture, PictureTexture& texture) {

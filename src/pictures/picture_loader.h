@@ -69,14 +69,14 @@ struct ShownBox {
     int width = 0, height = 0;
 };
 
-// Any thread (the loader's): a JPEG or PNG named by a web address (through the
+// Any thread (the loader's): a JPEG, PNG or WebP named by a web address (through the
 // disk cache) or by a file, decoded and stretched for a texture whose sides
 // are at most `maxTextureSide`, and no larger than showing it in `box` needs.
 // The slow half of loadPicture.
 DecodedPicture decodePicture(const std::string& name, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
                              ShownBox box = {});
 
-// Any thread: a picture of the user's own folders, by its path (JPEG, PNG or
+// Any thread: a picture of the user's own folders, by its path (JPEG, PNG, WebP, HEIF or
 // TGA by its name), decoded as decodePicture decodes one.
 DecodedPicture decodePictureFile(const std::string& path, int maxTextureSide, const platform::CancelToken* cancel = nullptr,
                                  ShownBox box = {});
@@ -95,7 +95,7 @@ public:
     void setFilter(TextureFilter value) { filter = value; }
     // A web address (http:// or https://, in any letter case) or a file
     // relative to the current directory. Names ending "tga" go to the TGA
-    // reader, which reads local files only; others must be JPEG or PNG.
+    // reader, which reads local files only; others must be JPEG, PNG or WebP.
     bool loadPicture(const std::string& name, PictureTexture& texture);
     // A TGA picture built into the program (106, "IDL_TGA": the background).
     bool loadResourceTga(int id, const std::string& type, PictureTexture& texture);

@@ -2,6 +2,9 @@
 // libexif is given the one segment it reads.
 #include "platform/exif_facts.h"
 
+#include "platform/image_decode.h"
+#include "platform/picture_codecs.h"
+
 #include <libexif/exif-data.h>
 
 #include <algorithm>
@@ -35,6 +38,32 @@ std::optional<std::string_view> exifSegment(const std::string& bytes) {
         if (marker == 0xE1 && payloadSize >= 6 && std::memcmp(data + payload, "Exif\0\0", 6) == 0)
             return std::string_view(bytes).substr(payload, payloadSize);
         at += length;
+    }
+    return std::nullopt;
+}
+
+// A WebP's EXIF chunk: RIFF chunks are walked (each a name, a little-endian
+// length and its bytes, padded to an even length) until one named "EXIF".
+// Its payload is the TIFF data, which some writers put after "Exif\0\0":
+// given back with that header either way, as libexif reads it.
+std::optional<std::string> webpExif(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WEBP", 4) != 0) return std::nullopt;
+    constexpr std::size_t kMostExif = 1u << 20;
+    std::size_t at = 12;
+    for (int chunks = 0; chunks < 4096 && at + 8 <= size; ++chunks) {
+        const std::size_t length = std::size_t{data[at + 4]} | std::size_t{data[at + 5]} << 8 |
+                                   std::size_t{data[at + 6]} << 16 | std::size_t{data[at + 7]} << 24;
+        const std::size_t payload = at + 8;
+        if (length > size - payload) return std::nullopt;  // cut short
+        if (std::memcmp(data + at, "EXIF", 4) == 0) {
+            if (length > kMostExif) return std::nullopt;
+            std::string block = bytes.substr(payload, length);
+            if (block.compare(0, 6, std::string("Exif\0\0", 6)) == 0) return block;
+            return std::string("Exif\0\0", 6) + block;
+        }
+        at = payload + length + (length & 1);
     }
     return std::nullopt;
 }
@@ -82,17 +111,30 @@ std::optional<LocalTime> parseExifDate(const std::string& text) {
     return time;
 }
 
-ExifFacts readExifFacts(const std::string& bytes) {
+ExifFacts readExifFacts(const std::string& bytes, bool allowHeif) {
+    if (const std::optional<std::string_view> segment = exifSegment(bytes)) return readExifBlock(*segment);
+    if (const std::optional<std::string> chunk = webpExif(bytes)) return readExifBlock(*chunk);
+    if (allowHeif && pictureKind(bytes) == PictureKind::Heif) {
+        // libheif turns and mirrors the picture by the container's own
+        // boxes, which a phone writes to match its EXIF: turned by both, the
+        // photo would turn twice. Only the date is taken.
+        ExifFacts facts = readExifBlock(codecs::heifExif(bytes));
+        facts.orientation = 1;
+        return facts;
+    }
+    return {};
+}
+
+ExifFacts readExifBlock(std::string_view segment) {
     ExifFacts facts;
-    const std::optional<std::string_view> segment = exifSegment(bytes);
-    if (!segment) return facts;
+    if (segment.size() < 6 || segment.compare(0, 6, std::string_view("Exif\0\0", 6)) != 0) return facts;
     std::unique_ptr<ExifData, ExifDataFree> data(exif_data_new());
     if (!data) return facts;
     // Read what is there, as it is: libexif, left to complete the block as the EXIF standard wants, would add
     // the entries it requires, among them a DateTime of now.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(segment->data()),
-                        static_cast<unsigned int>(segment->size()));
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(segment.data()),
+                        static_cast<unsigned int>(segment.size()));
 
     ExifEntry* orientation = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (orientation && orientation->format == EXIF_FORMAT_SHORT && orientation->components >= 1 &&

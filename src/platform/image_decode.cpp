@@ -1,5 +1,8 @@
-// JPEG through libjpeg-turbo (TurboJPEG for the header and the scales), PNG through libpng's simplified API.
+// JPEG through libjpeg-turbo (TurboJPEG for the header and the scales), PNG
+// through libpng's simplified API; WebP and HEIF in their own files.
 #include "platform/image_decode.h"
+
+#include "platform/picture_codecs.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -13,7 +16,7 @@
 #include <jpeglib.h>
 
 namespace platform {
-namespace {
+namespace codecs {
 bool withinLimits(long long width, long long height, std::string& why) {
     if (width <= 0 || height <= 0) {
         why = "picture has no pixels";
@@ -25,6 +28,10 @@ bool withinLimits(long long width, long long height, std::string& why) {
     }
     return true;
 }
+}  // namespace codecs
+
+namespace {
+using codecs::withinLimits;
 
 // The smallest scale (of those TurboJPEG offers) whose result still covers
 // the target on both sides; full size for a picture no larger than it.
@@ -200,9 +207,35 @@ bool decodePng(const std::string& bytes, DecodedImage& out, std::string& why) {
 }
 }  // namespace
 
-bool pictureSize(const std::string& bytes, int& width, int& height) {
-    auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };
-    if (starts("\xFF\xD8\xFF", 3)) {
+PictureKind pictureKind(const std::string& bytes) {
+    auto at = [&](std::size_t offset, const char* magic, std::size_t n) {
+        return bytes.size() >= offset + n && std::memcmp(bytes.data() + offset, magic, n) == 0;
+    };
+    if (at(0, "\xFF\xD8\xFF", 3)) return PictureKind::Jpeg;
+    if (at(0, "\x89PNG\r\n\x1A\n", 8)) return PictureKind::Png;
+    if (at(0, "RIFF", 4) && at(8, "WEBP", 4)) return PictureKind::Webp;
+    // An ISO file-type box: its size, "ftyp", the major brand, a version, the
+    // compatible brands. HEVC's brands only (AVIF and others are not shown).
+    if (at(4, "ftyp", 4) && bytes.size() >= 16) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        const std::size_t boxSize = std::size_t{b[0]} << 24 | std::size_t{b[1]} << 16 | std::size_t{b[2]} << 8 | b[3];
+        const std::size_t end = std::min(boxSize, std::min<std::size_t>(bytes.size(), 4096));
+        auto hevc = [&](std::size_t offset) {
+            for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx"})
+                if (at(offset, brand, 4)) return true;
+            return false;
+        };
+        if (hevc(8)) return PictureKind::Heif;
+        if (at(8, "mif1", 4) || at(8, "msf1", 4))
+            for (std::size_t offset = 16; offset + 4 <= end; offset += 4)
+                if (hevc(offset)) return PictureKind::Heif;
+    }
+    return PictureKind::Unknown;
+}
+
+bool pictureSize(const std::string& bytes, int& width, int& height, bool allowHeif) {
+    switch (pictureKind(bytes)) {
+    case PictureKind::Jpeg: {
         tjhandle handle = tjInitDecompress();
         if (!handle) return false;
         int subsampling = 0, colorspace = 0;
@@ -212,7 +245,7 @@ bool pictureSize(const std::string& bytes, int& width, int& height) {
         tjDestroy(handle);
         return ok;
     }
-    if (starts("\x89PNG\r\n\x1A\n", 8)) {
+    case PictureKind::Png: {
         png_image image;
         std::memset(&image, 0, sizeof image);
         image.version = PNG_IMAGE_VERSION;
@@ -222,26 +255,40 @@ bool pictureSize(const std::string& bytes, int& width, int& height) {
         png_image_free(&image);
         return true;
     }
+    case PictureKind::Webp: return codecs::webpSize(bytes, width, height);
+    case PictureKind::Heif: return allowHeif && codecs::heifSize(bytes, width, height);
+    case PictureKind::Unknown: break;
+    }
     return false;
 }
 
-bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth, int coverHeight) {
+bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth, int coverHeight,
+                 bool allowHeif) {
     out = DecodedImage{};
-    auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };
-    if (starts("\xFF\xD8\xFF", 3)) {
-        WholeImage whole(out);
-        if (decodeJpeg(bytes, whole, why, coverWidth, coverHeight)) return true;
-        out = DecodedImage{};
+    const PictureKind kind = pictureKind(bytes);
+    if (kind == PictureKind::Png) return decodePng(bytes, out, why);
+    if (kind == PictureKind::Unknown) {
+        why = bytes.empty() ? "empty picture" : "not a JPEG, PNG, WebP or HEIF picture";
         return false;
     }
-    if (starts("\x89PNG\r\n\x1A\n", 8)) return decodePng(bytes, out, why);
-    why = bytes.empty() ? "empty picture" : "not a JPEG or PNG picture";
+    WholeImage whole(out);
+    if (decodeImageRows(bytes, whole, why, coverWidth, coverHeight, allowHeif)) return true;
+    out = DecodedImage{};
     return false;
 }
 
-bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight) {
-    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0)
-        return decodeJpeg(bytes, rows, why, coverWidth, coverHeight);
+bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth, int coverHeight,
+                     bool allowHeif) {
+    switch (pictureKind(bytes)) {
+    case PictureKind::Jpeg: return decodeJpeg(bytes, rows, why, coverWidth, coverHeight);
+    case PictureKind::Webp: return codecs::decodeWebp(bytes, rows, why, coverWidth, coverHeight);
+    case PictureKind::Heif:
+        if (allowHeif) return codecs::decodeHeif(bytes, rows, why);
+        why = "HEIF pictures are read from the user's own folders only";
+        return false;
+    case PictureKind::Png:
+    case PictureKind::Unknown: break;
+    }
     DecodedImage image;
     if (!decodeImage(bytes, image, why, coverWidth, coverHeight)) return false;
     rows.begin(image.pictureWidth, image.pictureHeight, image.width, image.height);

@@ -1,25 +1,23 @@
-// image_decode.h: JPEG and PNG pictures from bytes in memory into RGBA pixels.
+// image_decode.h: JPEG, PNG, WebP and HEIF pictures from bytes in memory into
+// RGBA pixels.
 //
 // The kind is told by the first bytes, never by a name. The size is read before
 // anything is decoded and a picture above the limits is refused, so a lying
-// header cannot make us allocate much. Not a general image library: two formats.
+// header cannot make us allocate much. Not a general image library: four
+// formats, and HEIF only when the caller allows it (the user's own files: the
+// HEVC decoder is not one to hand what the web serves).
 #pragma once
+
+#include "platform/picture_limits.h"
 
 #include <string>
 #include <vector>
 
 namespace platform {
 
-constexpr int kMaxPictureSide = 16384;
-constexpr long long kMaxPicturePixels = 64LL * 1000 * 1000;
-// A PNG cannot be decoded smaller than it is: above this it is refused, so
-// that one picture costs at most about 64 MiB (48 MiB of pixels and its texture).
-constexpr long long kMaxPngPixels = 12LL * 1000 * 1000;
-// A progressive JPEG is held whole as coefficients while it is read (two bytes
-// a sample, whatever the scale it is shown at); one that needs more is refused.
-// Enough for a progressive photo of 40 megapixels with full colour, or of
-// 64 with the usual half-size colour.
-constexpr long kMaxJpegWorkBytes = 256L << 20;
+enum class PictureKind { Unknown, Jpeg, Png, Webp, Heif };
+// By the first bytes: a HEIF is an ISO container whose brand is HEVC's.
+PictureKind pictureKind(const std::string& bytes);
 
 struct DecodedImage {
     int width = 0;           // the pixels decoded (a JPEG may be decoded smaller)
@@ -29,30 +27,22 @@ struct DecodedImage {
     std::vector<unsigned char> rgba;  // 4 bytes a pixel, top row first
 };
 
-// False (and `why` says what) for anything that is not a whole JPEG or PNG
-// within the limits. A JPEG is decoded at the smallest of TurboJPEG's scales
-// that still gives at least `coverWidth` x `coverHeight` pixels (0: full size).
+// False (and `why` says what) for anything that is not a whole JPEG, PNG,
+// WebP or (with `allowHeif`) HEIF within the limits. A JPEG is decoded at the
+// smallest of TurboJPEG's scales that still gives at least `coverWidth` x
+// `coverHeight` pixels (0: full size), a still WebP at the smallest size that
+// does. A HEIF comes with its own rotation and mirroring applied.
 bool decodeImage(const std::string& bytes, DecodedImage& out, std::string& why, int coverWidth = 0,
-                 int coverHeight = 0);
-
-// Takes a picture's pixels a row at a time, so that a large JPEG never has to
-// be held whole once decoded.
-class ImageRows {
-public:
-    virtual ~ImageRows() = default;
-    // Before the first row: the picture's own size and the size decoded.
-    virtual void begin(int pictureWidth, int pictureHeight, int width, int height) = 0;
-    // The next row, top first: `width` RGBA pixels, valid during the call.
-    virtual void row(const unsigned char* rgba) = 0;
-};
+                 int coverHeight = 0, bool allowHeif = false);
 
 // decodeImage, with the rows handed to `rows` as they are decoded. A PNG is
 // decoded whole first (libpng's simple API has no rows). After a failure the
 // rows given so far mean nothing.
 bool decodeImageRows(const std::string& bytes, ImageRows& rows, std::string& why, int coverWidth = 0,
-                     int coverHeight = 0);
+                     int coverHeight = 0, bool allowHeif = false);
 
-// The picture's size from its header alone; false when it is not a JPEG or PNG.
-bool pictureSize(const std::string& bytes, int& width, int& height);
+// The picture's size from its header alone (a HEIF's as shown, with
+// `allowHeif`); false for any other kind.
+bool pictureSize(const std::string& bytes, int& width, int& height, bool allowHeif = false);
 
 }  // namespace platform

@@ -13,7 +13,8 @@
 namespace platform {
 namespace folder_reader {
 bool isPictureName(std::string_view name) {
-    static constexpr std::array<std::string_view, 5> kEndings = {".jpg", ".jpeg", ".jpe", ".png", ".tga"};
+    static constexpr std::array<std::string_view, 9> kEndings = {".jpg", ".jpeg", ".jpe", ".png", ".tga",
+                                                                 ".webp", ".heic", ".heif", ".hif"};
     for (std::string_view ending : kEndings) {
         if (name.size() <= ending.size()) continue;
         if (asciiLower(name.substr(name.size() - ending.size())) == ending) return true;

@@ -16,7 +16,8 @@ namespace platform {
 
 // Walks a folder tree for pictures, depth first, without recursion on the
 // C++ stack. Pictures are regular files (a link to one counts) ending in
-// .jpg .jpeg .jpe .png or .tga in any letter case, and not empty. Subfolders
+// .jpg .jpeg .jpe .png .tga .webp .heic .heif or .hif in any letter case,
+// and not empty. Subfolders
 // are entered at any depth up to kMaxPictureFolderDepth; names starting with
 // "." are skipped (on Windows also hidden or system entries, and cloud files
 // that only a download would bring, which are never opened). Each real folder

@@ -292,24 +292,93 @@ struct LaunchConventions {
 };
 LaunchConventions launchConventions();
 
-// The settings dialog, where the conventions have one: a group of choices with
-// one chosen, a button that runs an action and leaves the dialog open, OK and
-// Cancel, in the system's own font, keys and scaling. Labels are UTF-8 and
-// mark their access key with "&".
+// The saver's settings dialog, where the conventions have one (Windows' /c):
+// three pages (General, Feeds, Photos) in the system's own font, keys and
+// scaling. The shell owns the model: it fills this with plain values and the
+// calls the dialog makes for everything it does not decide itself (each edit
+// of a list, with its refusal; what a check answers; what OK writes); the
+// dialog only shows them. Every call runs on the dialog's thread. Text is UTF-8.
+struct SettingsValues {
+    int mode = 0;  // 0 clock, 1 RSS feeds, 2 photos
+    int textPercent = 100;
+    bool digitRings = false;
+    bool textPanel = false;
+    int rssColour = 0;  // indices into SettingsDialog::colours
+    int photoColour = 0;
+    bool batteryFullRate = false;
+};
+struct SettingsColour {
+    std::string name;
+    std::uint8_t red = 0, green = 0, blue = 0;
+};
+struct SettingsFeed {
+    std::string name, address;
+};
+struct SettingsPhoto {
+    std::string entry, kind;  // as the photo section writes it; "Folder", "Tag"…
+};
+struct SettingsLists {
+    std::vector<SettingsFeed> feeds;
+    std::vector<SettingsPhoto> photos;
+};
+struct SettingsCheckAnswer {
+    std::size_t row = 0;  // the row as it was when the check started
+    bool ok = false;
+    std::string text;
+};
+// A check of one list's rows as they are: polled from a timer, cancelled at
+// once (no call waits on the network).
+struct SettingsCheck {
+    std::function<void()> start;
+    std::function<std::vector<SettingsCheckAnswer>()> poll;
+    std::function<bool()> busy;
+    std::function<void()> cancel;
+};
+struct SettingsSaveAnswer {
+    enum class Then {
+        Close,        // written (or nothing to write)
+        Stay,         // the message says what was not written; the dialog keeps every change
+        OfferReload,  // the feed list changed on disk: the message asks whether to read it again
+    } then = Then::Close;
+    std::string message;  // shown first, when not empty
+};
+using SettingsRefusal = std::optional<std::string>;  // why an edit was refused, or nothing when done
 struct SettingsDialog {
     std::string title;
-    std::string choicesLabel;  // the group's caption
-    std::vector<std::string> choices;
-    int chosen = 0;
-    std::string actionLabel;
-    // Runs on the action button; says why it failed, or nothing when it did not.
-    std::function<std::optional<std::string>()> action;
     // The window it is modal to; 0, or a handle that is no window, gives none.
     std::uintptr_t owner = 0;
+    SettingsValues values, defaults;
+    int minTextPercent = 50, maxTextPercent = 200;
+    std::vector<SettingsColour> colours;
+    std::string checkingText;  // a row's Check column while it waits
+    // Said once, when the dialog opens.
+    std::vector<std::string> notices;
+    // Why the lists cannot be edited, shown on their pages; empty when they can.
+    std::string listsRefusal;
+    // Why a field of the small entry dialogs cannot be taken, shown in place
+    // with the field chosen; the edit below still has the last word.
+    std::function<SettingsRefusal(const std::string&)> feedNameProblem, feedAddressProblem, tagProblem;
+    // The lists as they are, after each edit.
+    std::function<SettingsLists()> lists;
+    std::function<SettingsRefusal(const std::string& name, const std::string& address)> addFeed;
+    std::function<SettingsRefusal(std::size_t row, const std::string& name, const std::string& address)> editFeed;
+    std::function<SettingsRefusal(const std::string& path)> addFolder;
+    std::function<SettingsRefusal(const std::string& text)> addFeedOrTag;  // a picture feed or a tag
+    std::function<void(std::size_t row)> removeFeed, removePhoto;
+    // Up (-1) or down (+1); false at that end.
+    std::function<bool(std::size_t row, int by)> moveFeed, movePhoto;
+    SettingsCheck feedCheck, photoCheck;
+    // "Open the feed list file": says why it failed, or nothing.
+    std::function<std::optional<std::string>()> openFeedListFile;
+    // Before OK writes: a question to ask (Yes writes, No goes back), or nothing.
+    std::function<std::optional<std::string>()> questionBeforeSave;
+    std::function<SettingsSaveAnswer(const SettingsValues&)> save;
+    // Reads the feed list again (after OfferReload): why it could not, or nothing.
+    std::function<std::optional<std::string>()> reload;
 };
-// The choice when OK ends it; nothing for Cancel, Escape and the close button,
-// or when it cannot be shown. The system without one shows nothing.
-std::optional<int> showSettingsDialog(const SettingsDialog& dialog);
+// Shows it until OK (after `save` closed it), Cancel, Escape or the close
+// button; false when it cannot be shown. The system without one shows nothing.
+bool showSettingsDialog(const SettingsDialog& dialog);
 // The program's arguments in UTF-8 (Windows reads its wide command line).
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Makes standard output and error reach the console the program was started

@@ -1,9 +1,9 @@
 // configure.h: the configure action (/c). Where the system's conventions have
-// a settings dialog (Windows), it shows the mode the saver starts in, with the
-// feed list one button away; OK stores the mode, Cancel stores nothing.
-// Elsewhere the desktop's settings program (tarvo-settings) opens when there
-// is a display and the program is installed beside this one; without either,
-// the feed list opens in the user's editor, as that button does.
+// a settings dialog (Windows), it shows the saver's settings: the mode it
+// starts in and the remembered values, the feeds and the photo sources; OK
+// writes them, Cancel writes nothing. Elsewhere the desktop's settings program
+// (tarvo-settings) opens when there is a display and the program is installed
+// beside this one; without either, the feed list opens in the user's editor.
 #pragma once
 
 #include "platform/platform.h"

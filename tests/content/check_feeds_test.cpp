@@ -98,7 +98,9 @@ TEST(CheckFeeds, ReportsFoldersAndPictureFeedsWithTheirPictures) {
     TempDir dir;
     CurrentDir here(dir.path());
     std::filesystem::create_directories("photos/2026");
-    for (int i = 0; i < 1234; ++i) std::ofstream("photos/2026/p" + std::to_string(i) + ".jpg") << "x";
+    // A phone's and the web's formats count too.
+    const char* const endings[] = {".jpg", ".heic", ".webp", ".HEIF", ".png"};
+    for (int i = 0; i < 1234; ++i) std::ofstream("photos/2026/p" + std::to_string(i) + endings[i % 5]) << "x";
     std::ofstream("photos/notes.txt") << "not a picture";
     std::filesystem::create_directories("other");
     std::ofstream("tarvo_feeds.txt") << "[FLICKR_RSS:populartags]\n" << dir.path() << "/photos;" << server.url("/pictures.xml")

@@ -141,6 +141,7 @@ TEST_F(FeedListEditingTest, ALargeFileIsEditedWholeAndAHugeOneRefused) {
     write(path, huge);
     editing = openFeedListForEditing();
     EXPECT_NE(editing.refusal.find("too large"), std::string::npos) << editing.refusal;
+    EXPECT_EQ(saveFeedList(editing).result, SaveResult::Unchanged) << "OK with the list untouched is no failure";
     editing.document.feeds.push_back({"B", "http://b.example/", -1});
     EXPECT_EQ(saveFeedList(editing).result, SaveResult::Failed);
     EXPECT_EQ(fs::file_size(path), huge.size()) << "nothing lost";

@@ -86,6 +86,7 @@ TEST(FirstHtmlPicture, ReadsHtmlAsBrowsersDo) {
         {"<img src=\"a.jpg?x=1&amp;y=2\">", "https://site.example/a/a.jpg?x=1&y=2"},
         {"<img data-src=\"/lazy.jpg\" src=\"data:image/gif;base64,R0lGOD\">", "https://site.example/lazy.jpg"},
         {"<img src=\"anim.gif\"><img src=\"still.jpeg\">", "https://site.example/a/still.jpeg"},
+        {"<img src=\"phone.HEIC\"><img src=\"b.heif\"><img src=\"web.webp\">", "https://site.example/a/web.webp"},
         {"<img src=\"../up.jpg\"", "https://site.example/up.jpg"},
         {"<img src=\"FILE:///etc/x.jpg\">", ""},
         {"<img src=\"\">", ""},

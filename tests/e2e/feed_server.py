@@ -2,12 +2,16 @@
 """A loopback web server for the end-to-end tests: serves the files of a
 folder, holds an answer for ?delay=SECONDS, answers If-None-Match with 304,
 and logs one line per request ("<time> <path> <status> conditional|plain")
-to the log file, the time written when the answer is sent."""
+to the log file, the time written when the answer is sent. It listens on
+127.0.0.1, or on the loopback address given after the log file."""
 import hashlib, os, sys, time, threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit, parse_qs
 
 port, root, log = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+host = sys.argv[4] if len(sys.argv) > 4 else "127.0.0.1"
+if not host.startswith("127."):
+    sys.exit("feed_server: loopback addresses only")
 lock = threading.Lock()
 
 class Handler(BaseHTTPRequestHandler):
@@ -43,4 +47,4 @@ class Handler(BaseHTTPRequestHandler):
         self.record(200, conditional)
 
 ThreadingHTTPServer.daemon_threads = True
-ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
+ThreadingHTTPServer((host, port), Handler).serve_forever()

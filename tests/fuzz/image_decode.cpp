@@ -1,5 +1,6 @@
-// JPEG and PNG decoding on any bytes, at full size and scaled to cover a
-// texture given by the first two bytes.
+// JPEG, PNG, WebP and HEIF decoding on any bytes, at full size and scaled to
+// cover a texture given by the first byte, which also says whether a HEIF is
+// allowed (as for a folder's file) or refused (as for the web's).
 #include "platform/image_decode.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // size); decoding that many on every such input only fills the sanitizer's
     // quarantine, so large claims are decoded scaled, which they are in use.
     int width = 0, height = 0;
-    bool known = platform::pictureSize(bytes, width, height);
+    const bool allowHeif = (data[0] & 2) != 0;
+    bool known = platform::pictureSize(bytes, width, height, allowHeif);
     bool full = !(data[0] & 1);
     if (full && known && static_cast<long long>(width) * height > 4LL * 1000 * 1000) {
         full = false;
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::DecodedImage image;
     std::string why;
-    if (platform::decodeImage(bytes, image, why, full ? 0 : cover, full ? 0 : cover) &&
+    if (platform::decodeImage(bytes, image, why, full ? 0 : cover, full ? 0 : cover, allowHeif) &&
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
         __builtin_trap();
     return 0;

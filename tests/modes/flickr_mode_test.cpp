@@ -3,6 +3,8 @@
 #include "photo_show_fixture.h"
 #include "shell/show_set.h"
 
+#include <GL/glu.h>
+
 namespace {
 TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
     FLICKR_Mode& m = start("nothing;here");
@@ -243,11 +245,11 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     EXPECT_EQ(m.slideStep, SlideStep::None);
 }
 
-TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
+TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
     writeSetting("FLICKR_Mode_rgbidx", 7);
     tag("sky", {{"one", "/a.jpg", ""}});
     FLICKR_Mode& m = start("sky");
-    for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY}) {
+    for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, VK_SPACE_KEY}) {
         saverShows.first().keys.press(key);
         saverShows.first().handleKeys();
         EXPECT_FALSE(saverShows.first().keys.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
@@ -258,6 +260,66 @@ TEST_F(FlickrModeTest, KeysAreSwallowedAndF8StepsTheColour) {
     std::int32_t stored = -1;
     readSetting("FLICKR_Mode_rgbidx", stored);
     EXPECT_EQ(stored, 0);
+}
+
+// Right and Left step through the source's photos at once (each fading), a
+// paused photo stays as long as the pause lasts, and Enter opens a feed
+// photo's page (web addresses only).
+TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
+    std::vector<std::string> opened;
+    platform::testing::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    tag("sky", {{"one", "/a.jpg", ""}, {"two", "/b.png", ""}, {"three", "/a.jpg", ""}, {"four", "/b.png", ""}});
+    FLICKR_Mode& m = start("sky");
+    ASSERT_EQ(run(2), (Events{"card sky", "one"}));
+    auto press = [&](int key) {
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
+    };
+    // Well within the 500 frames a photo is held: at once, after its fade.
+    constexpr int kSoon = 120;
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"}));
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"three"}));
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "the previous photo";
+    press(VK_LEFT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"one"}));
+    press(VK_LEFT_KEY);
+    EXPECT_TRUE(run(1, kSoon).empty()) << "nothing before the first";
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "forward again through the same photos";
+
+    press(VK_RETURN_KEY);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://photos.example/1"})) << "the photo's page";
+
+    // Where the pause mark's first bar lies on the screen.
+    auto markBrightness = [&] {
+        GLdouble projection[16], modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GLint viewport[4];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble x = 0, y = 0, z = 0;
+        gluProject(14.65, -11.55, -30, modelview, projection, viewport, &x, &y, &z);
+        const Rgba p = pixel(static_cast<int>(x), static_cast<int>(y));
+        return p.r + p.g + p.b;
+    };
+    const int unpaused = markBrightness();
+    press(VK_SPACE_KEY);
+    ASSERT_TRUE(m.paused);
+    EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "held while paused, far past its hold";
+    EXPECT_GT(markBrightness(), unpaused + 150) << "a small mark says it is paused";
+    EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].title, "two");
+    press(VK_RIGHT_KEY);
+    EXPECT_EQ(run(1, kSoon), (Events{"three"})) << "Right still steps while paused";
+    EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "and the next photo is held too";
+    press(VK_SPACE_KEY);
+    EXPECT_FALSE(m.paused);
+    EXPECT_EQ(run(1, kHoldFrames + kSoon), (Events{"four"})) << "going on after the rest of the hold";
+    platform::testing::setUrlOpener(nullptr);
 }
 
 TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
@@ -283,6 +345,23 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     EXPECT_EQ(boxes[0].left, boxes[1].left);
     EXPECT_EQ(boxes[0].right, boxes[1].right);
     EXPECT_EQ(boxes[0].top, boxes[1].top);
+}
+
+TEST_F(FlickrModeTest, HelpListsThePhotoKeysWithinTheScreen) {
+    tag("sky", {{"one", "/a.jpg", ""}});
+    FLICKR_Mode& m = start("sky");
+    m.helpShown = true;
+    std::vector<text_testing::DrawnText> texts;
+    text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) { texts.push_back(t); });
+    m.drawHelp();
+    text_testing::watchDrawnTexts(nullptr);
+    for (const char* key : {"Right - Next Photo", "Left - Previous Photo", "Space - Pause", "Enter - Open Page",
+                            "q - Code of the Page"}) {
+        const auto found = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == key; });
+        ASSERT_NE(found, texts.end()) << key;
+        EXPECT_GE(found->left, 0) << key;
+        EXPECT_LE(found->right, kTestWidth) << key << ": on the screen";
+    }
 }
 
 // On a 16:9 screen a square photo shows square: measured in pixels, red on

@@ -4,6 +4,12 @@
 #include "photo_show_fixture.h"
 #include "shell/show_set.h"
 
+#include "modes/shown_record.h"
+
+#include <webp/encode.h>
+
+#include <atomic>
+
 #include <filesystem>
 #include <set>
 
@@ -46,6 +52,7 @@ protected:
                     "</description><media:content url=\"" + server.url(path) + "\" medium=\"image\"/></item>\n";
         return feed + "</channel></rss>\n";
     }
+    std::vector<std::string> showRun(const std::string& source, std::size_t count);
     // The titles of the photos shown among `events` from `from`, up to the next card.
     static std::vector<std::string> turn(const Events& events, std::size_t from) {
         std::vector<std::string> titles;
@@ -97,7 +104,8 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
     EXPECT_EQ(Titles(events.begin() + 1, events.begin() + static_cast<std::ptrdiff_t>(feedCard)), good)
         << "hidden, empty, corrupt, huge and other files are never shown; the loop is walked once";
     EXPECT_EQ(events[feedCard], "card Loopback & pictures") << "the feed's own title";
-    EXPECT_EQ(turn(events, feedCard + 1), (std::vector<std::string>{"First", "Last"})) << "a page is no picture: skipped";
+    const std::vector<std::string> feedTurn = turn(events, feedCard + 1);
+    EXPECT_EQ(Titles(feedTurn.begin(), feedTurn.end()), (Titles{"First", "Last"})) << "shuffled; a page is no picture: skipped";
     EXPECT_EQ(events[feedCard + 3], "card photos");
     // A picture without a date taken is dated by its file, as the clock writes dates.
     const platform::FileStatus png = platform::fileStatus(folder("nested/deeper/b.png"));
@@ -126,6 +134,94 @@ TEST_F(PhotoSourcesTest, ATurnShowsAtMostFiftyAndTheNextGoesOnWhereItStopped) {
     std::vector<std::string> sorted = folderPhotos;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_NE(folderPhotos, sorted) << "shuffled, not in the folder's order";
+}
+
+// One run of the saver over the folder, unpaced: the titles of its first `count` photos.
+std::vector<std::string> PhotoSourcesTest::showRun(const std::string& source, std::size_t count) {
+    start(source);
+    quickHolds = true;
+    std::vector<std::string> titles;
+    for (int frame = 0; frame < 100000 && titles.size() < count; ++frame)
+        for (const std::string& event : run(1, 1))
+            if (event.rfind("card ", 0) != 0) titles.push_back(event);
+    saverShows.first().shutDown();
+    lastShown = -1;
+    wasCard = false;
+    return titles;
+}
+
+TEST_F(PhotoSourcesTest, AFolderShowsEveryPhotoOnceAcrossRunsBeforeAnyAgain) {
+    std::set<std::string> all;
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string name = "p" + std::to_string(1000 + i);
+            write(folder(name + ".tga"), tga(4, 4, 200, 40, 40));
+            all.insert(name);
+        }
+    };
+    add(0, 300);
+    std::vector<std::string> shown;
+    for (int run = 1; run <= 11; ++run) {
+        if (run == 6) add(300, 320);  // twenty more join the ones not yet shown
+        const std::vector<std::string> titles = showRun(folder(""), 30);
+        ASSERT_EQ(titles.size(), 30u) << "run " << run;
+        shown.insert(shown.end(), titles.begin(), titles.end());
+    }
+    const std::set<std::string> firstTen(shown.begin(), shown.begin() + 300);
+    EXPECT_EQ(firstTen.size(), 300u) << "ten runs of thirty: no photo twice";
+    const std::set<std::string> round(shown.begin(), shown.begin() + 320);
+    EXPECT_EQ(round, all) << "each of the 320 once before any again";
+    const std::set<std::string> next(shown.begin() + 320, shown.end());
+    EXPECT_EQ(next.size(), 10u) << "then a new round";
+}
+
+TEST_F(PhotoSourcesTest, ABrokenRecordOrAFolderThatChangesIsAFreshStartWithoutHarm) {
+    for (int i = 0; i < 40; ++i) write(folder("p" + std::to_string(100 + i) + ".tga"), tga(4, 4, 40, 200, 40));
+    const std::vector<std::string> first = showRun(folder(""), 10);
+    ASSERT_EQ(first.size(), 10u);
+    const std::string record = shownRecordPath("folder " + folder(""));
+    ASSERT_TRUE(platform::fileStatus(record).regular) << "written in the disk cache folder";
+    for (const std::string& bytes : {std::string("garbage"), std::string(100000, '\xFF'), std::string()}) {
+        write(record, bytes);
+        EXPECT_EQ(showRun(folder(""), 10).size(), 10u) << "a fresh start, no crash";
+    }
+    // Files come and go while the record is written: a photo shown earlier is
+    // deleted, others are added, in the middle of a run.
+    start(folder(""));
+    quickHolds = true;
+    std::vector<std::string> titles;
+    for (int frame = 0; frame < 100000 && titles.size() < 20; ++frame) {
+        for (const std::string& event : run(1, 1))
+            if (event.rfind("card ", 0) != 0) titles.push_back(event);
+        if (frame % 50 == 0) {
+            fs::remove(folder("p1" + std::to_string(frame % 40 + 10) + ".tga"));
+            write(folder("n" + std::to_string(frame) + ".tga"), tga(4, 4, 40, 40, 200));
+        }
+    }
+    saverShows.first().shutDown();
+    EXPECT_EQ(titles.size(), 20u);
+    EXPECT_FALSE(readShownRecord(record).empty()) << "a good record again";
+}
+
+TEST_F(PhotoSourcesTest, AFeedShowsItsWebPAndNeverFetchesAHeic) {
+    std::vector<std::uint8_t> rgba(16 * 16 * 4, 255);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), 16, 16, 16 * 4, &encoded);
+    server.serve("/web.webp", std::string(reinterpret_cast<const char*>(encoded), size), "image/webp");
+    WebPFree(encoded);
+    std::atomic<int> heicAsked{0};
+    server.server.Get("/phone.heic", [&](const httplib::Request&, httplib::Response& response) {
+        ++heicAsked;
+        response.set_content(std::string(100, 'x'), "image/heic");
+    });
+    server.serve("/feed.xml", pictureFeed("Formats", {{"Phone", "/phone.heic"}, {"Web", "/web.webp"}}), "application/rss+xml");
+    FLICKR_Mode& m = start(server.url("/feed.xml"));
+    ASSERT_TRUE(m.anyLoaded);
+    quickHolds = true;
+    const Events events = run(4);
+    EXPECT_EQ(events, (Events{"card Formats", "Web", "card Formats", "Web"}));
+    EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].picture.pictureWidth, 16);
+    EXPECT_EQ(heicAsked, 0) << "a HEIC from the web is never fetched";
 }
 
 TEST_F(PhotoSourcesTest, ASourceWhosePicturesAllFailGivesWayToTheNext) {

@@ -14,6 +14,7 @@
 #include "test_server.h"
 #include "text/outline_font.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -449,5 +450,19 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     EXPECT_TRUE(mode.articleView.backgroundLines.empty());
     EXPECT_TRUE(mode.articleAvailable);
     store.ClearSources(RSS_Mode::kStoreKey);
+}
+}  // namespace
+
+namespace {
+TEST_F(RssModeTest, HelpListsTheCodeKey) {
+    feed("a.xml", {{"Only", "https://news.example/a", "Words."}});
+    feedList("Local;a.xml\n");
+    RSS_Mode& m = start();
+    m.helpShown = true;
+    std::vector<std::string> texts;
+    text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) { texts.push_back(t.text); });
+    m.drawHelp();
+    text_testing::watchDrawnTexts(nullptr);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "q - Code of the Link"), texts.end());
 }
 }  // namespace

@@ -79,10 +79,10 @@ std::vector<fs::path> reals(const std::vector<std::string>& paths) {
 class PictureFolderWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"a.jpg", "B.JPEG", "c.Png", "d.tga", "e.JPE", "sub/one.jpg", "sub/deep/two.PNG",
+        for (const char* name : {"a.jpg", "B.JPEG", "c.Png", "d.tga", "e.JPE", "f.webp", "g.HEIC", "h.heif", "i.Hif", "sub/one.jpg", "sub/deep/two.PNG",
                                  "sub/deep/deeper/three.jpg", "folder.jpg/in.png"})
             picture(name);
-        const char* unlisted[] = {"notes.txt", "jpg", "a.jpg.txt", "tga", ".hidden.jpg", ".secret/inner.jpg",
+        const char* unlisted[] = {"notes.txt", "jpg", "a.jpg.txt", "heic", "b.webp.part", "tga", ".hidden.jpg", ".secret/inner.jpg",
                                   ".secret/deeper/inner.png", "sub/.cache/thumb.png"};
         for (const char* name : unlisted) write(root.file(name));
         write(root.file("empty.jpg"), "");

@@ -59,8 +59,8 @@ uninstall() {
 rm -rf "$system32/Tarvo.scr" "$programs"
 wine reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
 
-# The zip: Tarvo.scr alone, for Explorer's right-click Install.
-check "the zip holds Tarvo.scr alone" test "$(python3 -c 'import sys, zipfile; print(*zipfile.ZipFile(sys.argv[1]).namelist())' "$ZIP")" = Tarvo.scr
+# The zip: Tarvo.scr, for Explorer's right-click Install, and the licence notices.
+check "the zip holds Tarvo.scr and the notices" test "$(python3 -c 'import sys, zipfile; print(*zipfile.ZipFile(sys.argv[1]).namelist())' "$ZIP")" = "Tarvo.scr THIRD-PARTY-NOTICES.txt"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$ZIP" "$WORK/zip"
 check "and it is the built one" cmp -s "$WORK/zip/Tarvo.scr" "$SCR"
 
@@ -73,6 +73,8 @@ check "Tarvo.scr is in the 64-bit system folder" cmp -s "$system32/Tarvo.scr" "$
 check "and not in the 32-bit one" gone "$syswow64/Tarvo.scr"
 check "the README is in the programs folder" cmp -s "$programs/README.md" "$README"
 check "beside the uninstaller" test -f "$programs/uninstall.exe"
+check "the libraries' licence notices are beside it" grep -q "==== libheif ====" "$programs/THIRD-PARTY-NOTICES.txt"
+check "with the LGPL's text" grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$programs/THIRD-PARTY-NOTICES.txt"
 version=$(wine "$INSTALLED" --version 2>/dev/null | tr -d '\r' | awk '{ print $2 }')
 wine reg query "$UNINSTALL_KEY" /reg:64 2>/dev/null | tr -d '\r' > entry.txt
 entry() { awk -F'    ' -v n="$1" '$2 == n { print $4 }' entry.txt; }

@@ -124,7 +124,7 @@ std::optional<std::string> installedReadme() {
 
 LaunchConventions launchConventions() { return {}; }
 // Never asked for here: configuring opens the feed list.
-std::optional<int> showSettingsDialog(const SettingsDialog&) { return std::nullopt; }
+bool showSettingsDialog(const SettingsDialog&) { return false; }
 std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
 void attachConsole() {}
 

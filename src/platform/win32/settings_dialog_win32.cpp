@@ -1,101 +1,53 @@
-// The settings dialog on Windows: a dialog template built in memory from the
-// shell's description, run by the system's dialog manager, which gives the
-// keyboard its usual meaning (Tab, the arrows inside the radio group, Enter
-// for OK, Escape for Cancel, the "&" access keys). DS_SHELLFONT with
-// "MS Shell Dlg 2" gives the system's font; every position is in dialog
-// units, which follow that font and the monitor's DPI.
+// The settings dialog on Windows: a property sheet of three pages (General,
+// Feeds, Photos) whose templates are built in memory, run by the system's
+// dialog manager, which gives the keyboard its usual meaning (Tab, Ctrl+Tab
+// between the pages, the arrows inside a group, Enter for OK, Escape for
+// Cancel, the "&" access keys). OK asks the shell to save; Cancel, Escape and
+// the close button hand nothing back.
 #include "platform/platform.h"
+#include "platform/win32/settings_sheet.h"
 #include "platform/win32/wide.h"
 
-#include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
-#include <vector>
 
-namespace platform {
-namespace {
-// Identifiers of the controls; OK and Cancel keep the system's IDOK and IDCANCEL.
-constexpr WORD kGroupId = 100;
-constexpr WORD kFirstChoiceId = 101;
-constexpr WORD kActionId = 200;
-constexpr WORD kButtonClass = 0x0080;  // the predefined classes' ordinals in a template
+namespace platform::win32 {
 
-// Layout, in dialog units.
-constexpr short kMargin = 7;
-constexpr short kWidth = 206;
-constexpr short kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 4;
-constexpr short kActionWidth = 78;
-constexpr short kChoiceHeight = 10, kChoicePitch = 12;
-constexpr short kGroupTop = 11;  // below the group's caption
-
-// A DLGTEMPLATEEX and its DLGITEMTEMPLATEEX entries, which have no structs in
-// the headers: fields, then strings inline, each item on a DWORD boundary.
-class DialogTemplate {
-public:
-    DialogTemplate(const std::wstring& title, DWORD style, short width, short height) {
-        add(1);       // dlgVer
-        add(0xFFFF);  // signature: the extended form
-        add32(0);     // helpID
-        add32(0);     // exStyle
-        add32(style);
-        countAt = words.size();
-        add(0);
-        addRect(0, 0, width, height);
-        add(0);  // no menu
-        add(0);  // the dialog class
-        addString(title);
-        add(8);          // point size
-        add(FW_NORMAL);  // weight
-        add(DEFAULT_CHARSET << 8);  // italic, then the character set: one byte each
-        addString(L"MS Shell Dlg 2");
+void SheetState::syncLists(bool fresh) {
+    const SettingsLists now = model.lists ? model.lists() : SettingsLists{};
+    for (ListPage& page : lists) {
+        if (fresh) {
+            if (page.checking) check(page.kind).cancel();
+            page.checking = false;
+            page.rows.clear();
+        }
+        const std::size_t count = page.kind == ListKind::Feeds ? now.feeds.size() : now.photos.size();
+        page.rows.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ListRow& row = page.rows[i];
+            row.first = page.kind == ListKind::Feeds ? now.feeds[i].name : now.photos[i].entry;
+            row.second = page.kind == ListKind::Feeds ? now.feeds[i].address : now.photos[i].kind;
+        }
+        refreshList(page);
     }
-
-    void item(WORD id, WORD controlClass, const std::wstring& text, DWORD style, short x, short y, short cx, short cy) {
-        if (words.size() % 2) add(0);
-        add32(0);  // helpID
-        add32(0);  // exStyle
-        add32(style | WS_CHILD | WS_VISIBLE);
-        addRect(x, y, cx, cy);
-        add32(id);
-        add(0xFFFF);  // the class as an ordinal
-        add(controlClass);
-        addString(text);
-        add(0);  // no creation data
-        ++words[countAt];
-    }
-
-    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words.data()); }
-
-private:
-    void add(WORD word) { words.push_back(word); }
-    void add32(DWORD value) {
-        add(LOWORD(value));
-        add(HIWORD(value));
-    }
-    void addRect(short x, short y, short cx, short cy) {
-        for (short v : {x, y, cx, cy}) add(static_cast<WORD>(v));
-    }
-    void addString(const std::wstring& text) {
-        words.insert(words.end(), text.begin(), text.end());
-        add(0);
-    }
-    std::vector<WORD> words;
-    std::size_t countAt = 0;
-};
-
-struct DialogState {
-    const SettingsDialog& request;
-    HWND owner;
-    int chosen;
-};
-
-int checkedChoice(HWND dialog, int count) {
-    for (int i = 0; i < count; ++i)
-        if (IsDlgButtonChecked(dialog, kFirstChoiceId + i) == BST_CHECKED) return i;
-    return -1;
 }
 
-void setIcons(HWND dialog) {
+int tell(HWND parent, const std::string& text, UINT flags) {
+    return MessageBoxW(parent, widen(text).c_str(), L"Tarvo", flags);
+}
+
+void setText(HWND control, const std::string& text) { SetWindowTextW(control, widen(text).c_str()); }
+
+std::string textOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return narrow(text);
+}
+
+void setProgramIcons(HWND window) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     // The program's icon (109 in tarvo.rc), at the sizes the system draws
     // them. Shared: the system keeps them for the process, nothing to destroy.
@@ -104,94 +56,116 @@ void setIcons(HWND dialog) {
                                                    GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
                                                    LR_SHARED));
     };
-    SendMessageW(dialog, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
-    SendMessageW(dialog, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));
+    SendMessageW(window, WM_SETICON, ICON_BIG, load(SM_CXICON, SM_CYICON));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, load(SM_CXSMICON, SM_CYSMICON));
 }
 
-// Over the middle of the owner, kept inside the work area of the owner's
-// monitor. Without an owner DS_CENTER has already centred it on the screen.
-void centreOnOwner(HWND dialog, HWND owner) {
+void centreOnOwner(HWND window, HWND owner) {
     RECT ownerRect, own;
-    if (!owner || !GetWindowRect(owner, &ownerRect) || !GetWindowRect(dialog, &own)) return;
+    if (!GetWindowRect(window, &own)) return;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    HMONITOR screen = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                            : MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+    if (!GetMonitorInfoW(screen, &monitor)) return;
+    // Without an owner, the middle of the screen.
+    if (!owner || !GetWindowRect(owner, &ownerRect)) ownerRect = monitor.rcMonitor;
     const RECT& area = monitor.rcWork;
     const LONG width = own.right - own.left, height = own.bottom - own.top;
     LONG x = (ownerRect.left + ownerRect.right - width) / 2;
     LONG y = (ownerRect.top + ownerRect.bottom - height) / 2;
     x = std::max(area.left, std::min(x, area.right - width));
     y = std::max(area.top, std::min(y, area.bottom - height));
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG: {
-        state = reinterpret_cast<DialogState*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        setIcons(dialog);
-        const int count = static_cast<int>(state->request.choices.size());
-        const int chosen = state->request.chosen >= 0 && state->request.chosen < count ? state->request.chosen : 0;
-        CheckRadioButton(dialog, kFirstChoiceId, kFirstChoiceId + count - 1, kFirstChoiceId + chosen);
-        centreOnOwner(dialog, state->owner);
-        SetFocus(GetDlgItem(dialog, kFirstChoiceId + chosen));
-        return FALSE;  // the focus is set
-    }
-    case WM_COMMAND: {
-        const WORD id = LOWORD(wParam);
-        if (id == IDOK) {
-            state->chosen = checkedChoice(dialog, static_cast<int>(state->request.choices.size()));
-            EndDialog(dialog, IDOK);
-        } else if (id == IDCANCEL) {  // also Escape and the close button
-            EndDialog(dialog, IDCANCEL);
-        } else if (id == kActionId && HIWORD(wParam) == BN_CLICKED && state->request.action) {
-            if (std::optional<std::string> why = state->request.action())
-                MessageBoxW(dialog, win32::widen(*why).c_str(), win32::widen(state->request.title).c_str(),
-                            MB_OK | MB_ICONWARNING);
-        } else {
-            return FALSE;
+LONG_PTR applySettings(SheetState& state, const SettingsValues& values) {
+    const SettingsDialog& model = state.model;
+    if (model.questionBeforeSave)
+        if (std::optional<std::string> question = model.questionBeforeSave())
+            if (tell(state.sheet, *question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+                return PSNRET_INVALID_NOCHANGEPAGE;
+    const SettingsSaveAnswer answer = model.save ? model.save(values) : SettingsSaveAnswer{};
+    switch (answer.then) {
+    case SettingsSaveAnswer::Then::Close:
+        if (!answer.message.empty()) tell(state.sheet, answer.message, MB_OK | MB_ICONWARNING);
+        return PSNRET_NOERROR;
+    case SettingsSaveAnswer::Then::Stay: tell(state.sheet, answer.message, MB_OK | MB_ICONWARNING); break;
+    case SettingsSaveAnswer::Then::OfferReload:
+        if (tell(state.sheet, answer.message, MB_YESNO | MB_ICONWARNING) == IDYES && model.reload) {
+            const std::optional<std::string> why = model.reload();
+            state.syncLists(true);
+            if (why) tell(state.sheet, *why, MB_OK | MB_ICONWARNING);
         }
-        return TRUE;
+        break;
     }
-    default: return FALSE;
+    return PSNRET_INVALID_NOCHANGEPAGE;
+}
+
+void tellNotices(SheetState& state) {
+    for (const std::string& notice : state.model.notices) tell(state.sheet, notice, MB_OK | MB_ICONINFORMATION);
+}
+
+namespace {
+// The sheet's callback has no context of its own: the state of the one sheet
+// being made on this thread, for the moment PropertySheetW runs.
+SheetState* sheetBeingMade = nullptr;
+
+// The sheet's own window, once made: its icon and its place.
+int CALLBACK sheetCallback(HWND sheet, UINT message, LPARAM) {
+    if (message == PSCB_INITIALIZED && sheetBeingMade) {
+        sheetBeingMade->sheet = sheet;
+        setProgramIcons(sheet);
+        centreOnOwner(sheet, sheetBeingMade->owner);
     }
+    return 0;
 }
 }  // namespace
+}  // namespace platform::win32
 
-std::optional<int> showSettingsDialog(const SettingsDialog& request) {
-    const int count = static_cast<int>(request.choices.size());
-    if (count == 0) return std::nullopt;
-    const short groupHeight = static_cast<short>(kGroupTop + count * kChoicePitch + 4);
-    const short buttonsTop = static_cast<short>(kMargin + groupHeight + kMargin);
-    const short height = static_cast<short>(buttonsTop + kButtonHeight + kMargin);
-    DialogTemplate form(win32::widen(request.title),
-                        DS_SHELLFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, kWidth, height);
-    form.item(kGroupId, kButtonClass, win32::widen(request.choicesLabel), BS_GROUPBOX, kMargin, kMargin,
-              kWidth - 2 * kMargin, groupHeight);
-    for (int i = 0; i < count; ++i)
-        form.item(static_cast<WORD>(kFirstChoiceId + i), kButtonClass, win32::widen(request.choices[i]),
-                  BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), 2 * kMargin,
-                  static_cast<short>(kMargin + kGroupTop + i * kChoicePitch), kWidth - 4 * kMargin, kChoiceHeight);
-    // The action button starts a new group, closing the radio group for the arrow keys.
-    form.item(kActionId, kButtonClass, win32::widen(request.actionLabel), BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
-              kMargin, buttonsTop, kActionWidth, kButtonHeight);
-    const short cancelLeft = kWidth - kMargin - kButtonWidth;
-    form.item(IDOK, kButtonClass, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, cancelLeft - kButtonGap - kButtonWidth,
-              buttonsTop, kButtonWidth, kButtonHeight);
-    form.item(IDCANCEL, kButtonClass, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, cancelLeft, buttonsTop, kButtonWidth,
-              kButtonHeight);
+namespace platform {
+
+bool showSettingsDialog(const SettingsDialog& dialog) {
+    using namespace win32;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS | ICC_TAB_CLASSES |
+                                                       ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The folder picker is a COM object of this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
     // The window Windows names may be a child (a page of its settings) or
     // gone already: the dialog belongs to the top-level window, or to none.
-    HWND owner = reinterpret_cast<HWND>(request.owner);
+    HWND owner = reinterpret_cast<HWND>(dialog.owner);
     owner = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
-    DialogState state{request, owner, -1};
-    const INT_PTR ended = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), form.get(), owner, dialogProc,
-                                                  reinterpret_cast<LPARAM>(&state));
-    if (ended != IDOK || state.chosen < 0) return std::nullopt;
-    return state.chosen;
+    SheetState state{dialog};
+    state.owner = owner;
+    for (ListKind kind : {ListKind::Feeds, ListKind::Photos}) {
+        state.list(kind).kind = kind;
+        state.list(kind).sheet = &state;
+    }
+    state.syncLists(true);
+
+    PROPSHEETPAGEW pages[3]{};
+    std::unique_ptr<DialogTemplate> forms[3] = {generalPage(state, pages[0]),
+                                                listPage(state, ListKind::Feeds, pages[1]),
+                                                listPage(state, ListKind::Photos, pages[2])};
+    const std::wstring title = widen(dialog.title);
+    PROPSHEETHEADERW header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP | PSH_USECALLBACK;
+    header.hwndParent = owner;
+    header.hInstance = GetModuleHandleW(nullptr);
+    header.pszCaption = title.c_str();
+    header.nPages = 3;
+    header.ppsp = pages;
+    header.pfnCallback = sheetCallback;
+    sheetBeingMade = &state;
+    const INT_PTR ended = PropertySheetW(&header);
+    sheetBeingMade = nullptr;
+    for (ListPage& list : state.lists)
+        if (list.checking) state.check(list.kind).cancel();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return ended >= 0;
 }
 
 }  // namespace platform

@@ -1,0 +1,218 @@
+// The settings dialog's General page: the mode to start in, the text size,
+// the rings, the panel, the two background colours (an owner-drawn list that
+// shows each colour as the saver draws it) and the rate on battery.
+#include "platform/win32/settings_sheet.h"
+#include "platform/win32/wide.h"
+
+#include <algorithm>
+
+namespace platform::win32 {
+namespace {
+enum : WORD {
+    kStartGroup = 100,
+    kFirstMode = 101,  // three radio buttons, in mode order
+    kTextSizeLabel = 110,
+    kTextSize = 111,
+    kTextSizeArrows = 112,
+    kTextSizeRange = 113,
+    kRings = 120,
+    kPanel = 121,
+    kRssColourLabel = 130,
+    kRssColour = 131,
+    kPhotoColourLabel = 132,
+    kPhotoColour = 133,
+    kBatteryLabel = 140,
+    kBattery = 141,
+    kRestore = 150,
+};
+
+constexpr UINT kTellNotices = WM_APP + 1;
+constexpr short kMargin = 7;
+constexpr short kLabelWidth = 78, kFieldLeft = kMargin + kLabelWidth;
+
+SheetState* stateOf(HWND page) { return reinterpret_cast<SheetState*>(GetWindowLongPtrW(page, DWLP_USER)); }
+
+void show(HWND page, const SheetState& state, const SettingsValues& values) {
+    const SettingsDialog& model = state.model;
+    CheckRadioButton(page, kFirstMode, kFirstMode + 2, kFirstMode + std::clamp(values.mode, 0, 2));
+    SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETPOS32, 0,
+                        std::clamp(values.textPercent, model.minTextPercent, model.maxTextPercent));
+    CheckDlgButton(page, kRings, values.digitRings ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(page, kPanel, values.textPanel ? BST_CHECKED : BST_UNCHECKED);
+    const int last = static_cast<int>(model.colours.size()) - 1;
+    SendDlgItemMessageW(page, kRssColour, CB_SETCURSEL, std::clamp(values.rssColour, 0, std::max(last, 0)), 0);
+    SendDlgItemMessageW(page, kPhotoColour, CB_SETCURSEL, std::clamp(values.photoColour, 0, std::max(last, 0)), 0);
+    SendDlgItemMessageW(page, kBattery, CB_SETCURSEL, values.batteryFullRate ? 1 : 0, 0);
+}
+
+// The values the page shows; false (and the text size field chosen) when
+// its text is not a size in the range.
+bool read(HWND page, const SheetState& state, SettingsValues& values) {
+    for (int i = 0; i < 3; ++i)
+        if (IsDlgButtonChecked(page, kFirstMode + i) == BST_CHECKED) values.mode = i;
+    BOOL number = FALSE;
+    const UINT percent = GetDlgItemInt(page, kTextSize, &number, FALSE);
+    if (!number || static_cast<int>(percent) < state.model.minTextPercent ||
+        static_cast<int>(percent) > state.model.maxTextPercent)
+        return false;
+    values.textPercent = static_cast<int>(percent);
+    values.digitRings = IsDlgButtonChecked(page, kRings) == BST_CHECKED;
+    values.textPanel = IsDlgButtonChecked(page, kPanel) == BST_CHECKED;
+    values.rssColour = static_cast<int>(std::max<LRESULT>(0, SendDlgItemMessageW(page, kRssColour, CB_GETCURSEL, 0, 0)));
+    values.photoColour =
+        static_cast<int>(std::max<LRESULT>(0, SendDlgItemMessageW(page, kPhotoColour, CB_GETCURSEL, 0, 0)));
+    values.batteryFullRate = SendDlgItemMessageW(page, kBattery, CB_GETCURSEL, 0, 0) == 1;
+    return true;
+}
+
+// A colour of the list: a swatch of it, framed, then its name.
+void drawColour(const DRAWITEMSTRUCT& item, const SheetState& state) {
+    const bool selected = item.itemState & ODS_SELECTED;
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    FillRect(dc, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= state.model.colours.size()) return;
+    const SettingsColour& colour = state.model.colours[item.itemID];
+    const int height = area.bottom - area.top;
+    const int inset = std::max(2, height / 6);
+    RECT swatch{area.left + inset, area.top + inset, area.left + inset + (height - 2 * inset) * 2, area.bottom - inset};
+    HBRUSH fill = CreateSolidBrush(RGB(colour.red, colour.green, colour.blue));
+    FillRect(dc, &swatch, fill);
+    DeleteObject(fill);
+    FrameRect(dc, &swatch, GetSysColorBrush(COLOR_WINDOWTEXT));
+    RECT text = area;
+    text.left = swatch.right + inset * 2;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::wstring name = widen(colour.name);
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &area);
+}
+
+INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    SheetState* state = stateOf(page);
+    switch (message) {
+    case WM_INITDIALOG: {
+        state = reinterpret_cast<SheetState*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
+        state->general = page;
+        const SettingsDialog& model = state->model;
+        SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETRANGE32, model.minTextPercent, model.maxTextPercent);
+        UDACCEL step{0, 10};
+        SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+        SendDlgItemMessageW(page, kTextSize, EM_LIMITTEXT, 3, 0);
+        setText(GetDlgItem(page, kTextSizeRange),
+                "% (" + std::to_string(model.minTextPercent) + " to " + std::to_string(model.maxTextPercent) + ")");
+        for (WORD list : {kRssColour, kPhotoColour})
+            for (const SettingsColour& colour : model.colours)
+                SendDlgItemMessageW(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(colour.name).c_str()));
+        SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Half rate"));
+        SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Full rate"));
+        show(page, *state, model.values);
+        // The notices once the sheet is up and its loop runs.
+        PostMessageW(page, kTellNotices, 0, 0);
+        return TRUE;  // the focus on the first control: the chosen mode
+    }
+    case kTellNotices:
+        if (!state) return FALSE;
+        if (!state->sheet) state->sheet = GetParent(page);
+        tellNotices(*state);
+        return TRUE;
+    case WM_MEASUREITEM: {
+        // Sent while the page is made, before WM_INITDIALOG: the page's font is set already.
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        RECT units{0, 0, 0, 10};
+        MapDialogRect(page, &units);
+        item->itemHeight = static_cast<UINT>(units.bottom);
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        if (!state) return FALSE;
+        drawColour(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam), *state);
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    case WM_COMMAND:
+        if (state && LOWORD(wParam) == kRestore && HIWORD(wParam) == BN_CLICKED) {
+            show(page, *state, state->model.defaults);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_NOTIFY: {
+        if (!state) return FALSE;
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
+            SettingsValues values = state->model.values;
+            LONG_PTR result = PSNRET_NOERROR;
+            if (!read(page, *state, values)) {
+                tell(GetParent(page),
+                     "The text size is a number from " + std::to_string(state->model.minTextPercent) + " to " +
+                         std::to_string(state->model.maxTextPercent) + ".",
+                     MB_OK | MB_ICONWARNING);
+                if (notice->code == PSN_APPLY) PropSheet_SetCurSel(GetParent(page), nullptr, 0);
+                HWND field = GetDlgItem(page, kTextSize);
+                SetFocus(field);
+                SendMessageW(field, EM_SETSEL, 0, -1);
+                result = notice->code == PSN_KILLACTIVE ? TRUE : PSNRET_INVALID_NOCHANGEPAGE;
+            } else if (notice->code == PSN_APPLY) {
+                result = applySettings(*state, values);
+            }
+            SetWindowLongPtrW(page, DWLP_MSGRESULT, result);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    default: return FALSE;
+    }
+}
+}  // namespace
+
+std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& page) {
+    auto form = std::make_unique<DialogTemplate>(L"General", DS_SHELLFONT | WS_CHILD | WS_CAPTION | DS_CONTROL,
+                                                 kPageWidth, kPageHeight);
+    const short inner = kPageWidth - 2 * kMargin;
+    form->item(kStartGroup, kButtonClass, L"Start in", BS_GROUPBOX, kMargin, kMargin, inner, 28);
+    const wchar_t* modes[3] = {L"&Clock", L"&RSS feeds", L"&Photos"};
+    for (int i = 0; i < 3; ++i)
+        form->item(static_cast<WORD>(kFirstMode + i), kButtonClass, modes[i],
+                   BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), static_cast<short>(2 * kMargin + i * 80),
+                   kMargin + 13, 74, 10);
+    short y = kMargin + 28 + 10;
+    // Each field after its label, so that the label's access key reaches it.
+    form->item(kTextSizeLabel, kStaticClass, L"Text &size:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+    form->item(kTextSize, kEditClass, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP, kFieldLeft, y, 34, 12);
+    form->item(kTextSizeArrows, UPDOWN_CLASSW, L"",
+               UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0);
+    form->item(kTextSizeRange, kStaticClass, L"", SS_LEFT, kFieldLeft + 38, y + 2, 90, 8);
+    y += 20;
+    form->item(kRings, kButtonClass, L"&Digit rings around the clock", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
+               kMargin, y, inner, 10);
+    y += 14;
+    form->item(kPanel, kButtonClass, L"Text pane&l behind the RSS articles", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP,
+               kMargin, y, inner, 10);
+    y += 20;
+    const DWORD colourList =
+        CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_GROUP | WS_TABSTOP;
+    form->item(kRssColourLabel, kStaticClass, L"RSS &background:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+    form->item(kRssColour, kComboBoxClass, L"", colourList, kFieldLeft, y, 110, 120);
+    y += 18;
+    form->item(kPhotoColourLabel, kStaticClass, L"Photo backgr&ound:", SS_LEFT | WS_GROUP, kMargin, y + 2,
+               kLabelWidth - 4, 8);
+    form->item(kPhotoColour, kComboBoxClass, L"", colourList, kFieldLeft, y, 110, 120);
+    y += 18;
+    form->item(kBatteryLabel, kStaticClass, L"On ba&ttery:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+    form->item(kBattery, kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, kFieldLeft, y, 110,
+               60);
+    form->item(kRestore, kButtonClass, L"Restore d&efaults", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
+               kPageWidth - kMargin - 74, kPageHeight - kMargin - 14, 74, 14);
+
+    page.dwSize = sizeof page;
+    page.dwFlags = PSP_DLGINDIRECT;
+    page.hInstance = GetModuleHandleW(nullptr);
+    page.pResource = form->get();
+    page.pfnDlgProc = pageProc;
+    page.lParam = reinterpret_cast<LPARAM>(&state);
+    return form;
+}
+
+}  // namespace platform::win32
