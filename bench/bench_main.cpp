@@ -20,6 +20,7 @@
 #include "platform/window.h"
 #include "shell/gl_context.h"
 #include "shell/saver_proc.h"
+#include "shell/show_set.h"
 #include "text/font_faces.h"
 #include "text/font_file.h"
 #include "text/glyph_cache.h"
@@ -133,19 +134,19 @@ BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the default mode through the layer; arg 0: plain, 1: help and rings on.
 void BM_DefaultModeFrame(benchmark::State& state) {
-    theLayer().setModeFactory(makeDisplayMode);
-    theLayer().modeOverride = kDefaultModeType;
-    theLayer().startUp();
-    theLayer().startCurrentMode();
-    auto* mode = static_cast<NULL_Mode*>(theLayer().currentMode());
+    saverShows.setModeFactory(makeDisplayMode);
+    saverShows.first().modeOverride = kDefaultModeType;
+    saverShows.first().startUp();
+    saverShows.first().startCurrentMode();
+    auto* mode = static_cast<NULL_Mode*>(saverShows.first().currentMode());
     // 2: help alone, 3: rings alone.
     mode->helpShown = state.range(0) == 1 || state.range(0) == 2;
     mode->drawbg = state.range(0) == 1 || state.range(0) == 3;
     for (auto _ : state) {
-        theLayer().render();
+        saverShows.first().render();
         finish();
     }
-    theLayer().shutDown();
+    saverShows.first().shutDown();
 }
 BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // Parsing a feed of about 1 MB from a local file into the store.
@@ -237,9 +238,9 @@ struct BenchCache {
 // Frames (drawn) until the current mode is done loading; false after `limitMs`.
 bool renderUntilLoaded(int limitMs = 20000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (theLayer().currentMode()->loading()) {
+    while (saverShows.first().currentMode()->loading()) {
         if (std::chrono::steady_clock::now() > until) return false;
-        theLayer().render();
+        saverShows.first().render();
         finish();
     }
     return true;
@@ -249,8 +250,8 @@ bool renderUntilLoaded(int limitMs = 20000) {
 // on a host of its own (a port of its own), from start() to the feeds in the
 // store: all are requested at once.
 void BM_RssStartSlowFeeds(benchmark::State& state) {
-    theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
-    theLayer().startUp();  // the picture loader the mode's background needs
+    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saverShows.first().startUp();  // the picture loader the mode's background needs
     std::vector<std::unique_ptr<BenchServer>> servers;
     BenchCache cache;
     std::string feed = fixtureText("feeds/news.xml");
@@ -272,7 +273,7 @@ void BM_RssStartSlowFeeds(benchmark::State& state) {
         cache.fresh();  // every feed is downloaded
         InitContent();
         state.ResumeTiming();
-        RSS_Mode mode;
+        RSS_Mode mode(saverShows.first());
         mode.start();
         while (!mode.finishLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!mode.anyLoaded) state.SkipWithError("no feed loaded");
@@ -299,22 +300,22 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     platform::destroyContext();
     for (auto _ : state) {
         resetSaverWindow(SaverKind::Offscreen, false);
-        theLayer().setModeFactory(makeDisplayMode);
-        theLayer().modeOverride = mode;
+        saverShows.setModeFactory(makeDisplayMode);
+        saverShows.first().modeOverride = mode;
         ScreenSaverProc(SaverMessage::Create);
         ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
         if (!renderUntilLoaded()) state.SkipWithError("still loading");
-        theLayer().render();
+        saverShows.first().render();
         finish();
         state.PauseTiming();
         ScreenSaverProc(SaverMessage::Destroy);
         state.ResumeTiming();
     }
-    theLayer().modeOverride.reset();
+    saverShows.first().modeOverride.reset();
     platform::createContext();
     resizeView(kWidth, kHeight);
     createOutlineFont();
-    theLayer().createContextObjects();
+    saverShows.first().createContextObjects();
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 }
@@ -337,9 +338,9 @@ void BM_RssFrameFullest(benchmark::State& state) {
         while (words.size() < 3000) words += sentence;
     }
     while (words.size() < 2000) words += "several words of a long description ";
-    theLayer().setModeFactory([](ModeType) { return std::make_unique<Nimbra_Mode>(); });
-    theLayer().startUp();
-    RSS_Mode mode;
+    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saverShows.first().startUp();
+    RSS_Mode mode(saverShows.first());
     mode.feedList.clear();  // nothing to fetch; the store is filled below
     mode.start();
     theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
@@ -361,7 +362,7 @@ void BM_RssFrameFullest(benchmark::State& state) {
         finish();
     }
     mode.stop();
-    theLayer().shutDown();
+    saverShows.first().shutDown();
     theFeedStore().ClearSources(RSS_Mode::kStoreKey);
 }
 BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -452,19 +453,19 @@ void BM_SlideshowFrames(benchmark::State& state) {
     for (auto _ : state) {
         cache.fresh();
         InitContent();
-        theLayer().setModeFactory(makeDisplayMode);
-        theLayer().modeOverride = kPhotoModeType;
-        theLayer().startUp();
-        theLayer().startCurrentMode();
+        saverShows.setModeFactory(makeDisplayMode);
+        saverShows.first().modeOverride = kPhotoModeType;
+        saverShows.first().startUp();
+        saverShows.first().startCurrentMode();
         if (!renderUntilLoaded()) state.SkipWithError("the tag did not load");
         frames.clear();
         for (int i = 0; i < 1500; ++i) {
             auto begin = std::chrono::steady_clock::now();
-            theLayer().render();
+            saverShows.first().render();
             finish();
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         }
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
     std::sort(frames.begin(), frames.end());
     state.counters["longest_ms"] = frames.back();
@@ -514,18 +515,18 @@ void BM_FolderSlideshow(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         InitContent();
-        theLayer().setModeFactory(makeDisplayMode);
-        theLayer().modeOverride = kPhotoModeType;
-        theLayer().startUp();
+        saverShows.setModeFactory(makeDisplayMode);
+        saverShows.first().modeOverride = kPhotoModeType;
+        saverShows.first().startUp();
         const auto start = std::chrono::steady_clock::now();
-        theLayer().startCurrentMode();
+        saverShows.first().startCurrentMode();
         if (!renderUntilLoaded(60000)) state.SkipWithError("the folder did not load");
         if (many) state.counters["loaded_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        auto& mode = *static_cast<FLICKR_Mode*>(theLayer().currentMode());
+        auto& mode = *static_cast<FLICKR_Mode*>(saverShows.first().currentMode());
         if (many) {
             while (!(mode.showPicture && mode.pictureReady) &&
                    std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
-                theLayer().render();
+                saverShows.first().render();
                 finish();
             }
             state.counters["first_photo_ms"] =
@@ -533,7 +534,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
             const PhotoFolder& folder = *mode.sources.at(0).folder;
             state.counters["listed_at_first_photo"] = static_cast<double>(folder.size());
             for (int i = 0; i < 100000 && !mode.sources.at(0).folder->done(); ++i) {
-                theLayer().render();
+                saverShows.first().render();
                 finish();
             }
             state.counters["listed"] = static_cast<double>(folder.size());
@@ -546,7 +547,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
             if (dump) log.open(dump);
             for (int i = 0; i < 3000; ++i) {
                 auto begin = std::chrono::steady_clock::now();
-                theLayer().render();
+                saverShows.first().render();
                 finish();
                 frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
                 if (log)
@@ -555,7 +556,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
                         << mode.slideLoading << " copy " << mode.photoCopy.kept() << " backdrop " << mode.backdrop.kept() << '\n';
             }
         }
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
     if (!many && !frames.empty()) {
         const double longest = *std::max_element(frames.begin(), frames.end());
@@ -621,7 +622,7 @@ int main(int argc, char** argv) {
     resizeView(kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     createOutlineFont();
-    theLayer().createContextObjects();
+    saverShows.first().createContextObjects();
     benchmark::Initialize(&argc, argv);
 #ifndef _WIN32
     if (std::getenv("TARVO_BENCH_MEMORY")) reportPeakMemory();

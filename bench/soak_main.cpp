@@ -22,6 +22,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "shell/saver_proc.h"
+#include "shell/show_set.h"
 #include "soak_process.h"
 
 #include <httplib.h>
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     resetSaverWindow(SaverKind::Offscreen, false);
-    theLayer().setModeFactory(makeDisplayMode);
+    saverShows.setModeFactory(makeDisplayMode);
     ScreenSaverProc(SaverMessage::Create);
     ScreenSaverProc(SaverMessage::Size, width, height);
 

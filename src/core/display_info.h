@@ -1,4 +1,5 @@
-// display_info.h: the facts about the screen that the timer and all motion use.
+// display_info.h: the facts about a screen that the timer and all motion use.
+// Each show has its own: the size of the monitor it is drawn on.
 #pragma once
 
 struct DisplayInfo {
@@ -7,5 +8,3 @@ struct DisplayInfo {
     int colorBits = 16;
     int refreshRate = 85;  // Hz; per-frame motion is scaled by 100 / refreshRate
 };
-
-extern DisplayInfo displayInfo;

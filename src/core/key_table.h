@@ -11,6 +11,7 @@
 
 #include <array>
 
+constexpr int VK_TAB_KEY = 0x09;
 constexpr int VK_RETURN_KEY = 0x0D;
 constexpr int VK_ESCAPE_KEY = 0x1B;
 constexpr int VK_SPACE_KEY = 0x20;
@@ -61,5 +62,3 @@ struct KeyTable {
 private:
     static bool valid(int key) { return key >= 0 && key < 256; }
 };
-
-extern KeyTable keyTable;

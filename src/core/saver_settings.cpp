@@ -28,6 +28,12 @@ SaverSettings SaverSettings::load() {
     if (const std::int32_t c = stored(setting::kRssColour); c >= 0) s.rssColour = c % kPaletteSize;
     if (const std::int32_t c = stored(setting::kPhotoColour); c >= 0) s.photoColour = c % kPaletteSize;
     s.batteryFullRate = stored(setting::kBatteryFullRate) == 1;
+    s.eachMonitorItsOwn = stored(setting::kMonitorShows) == setting::kEachMonitorItsOwn;
+    for (int place = 1; place <= kMonitors; ++place) {
+        // As a run reads them: none stored or negative follows Start in; past Off, the clock.
+        const std::int32_t m = peekSetting(setting::monitorMode(place)).value_or(kAsStartIn);
+        s.monitorModes[static_cast<std::size_t>(place - 1)] = m < 0 ? kAsStartIn : m > kOff ? 0 : m;
+    }
     return s;
 }
 
@@ -43,5 +49,11 @@ bool SaverSettings::store(const SaverSettings& before) const {
     put(setting::kRssColour, rssColour, before.rssColour);
     put(setting::kPhotoColour, photoColour, before.photoColour);
     put(setting::kBatteryFullRate, batteryFullRate ? 1 : 0, before.batteryFullRate ? 1 : 0);
+    put(setting::kMonitorShows, eachMonitorItsOwn ? setting::kEachMonitorItsOwn : setting::kEveryMonitorTheSame,
+        before.eachMonitorItsOwn ? setting::kEachMonitorItsOwn : setting::kEveryMonitorTheSame);
+    for (int place = 1; place <= kMonitors; ++place) {
+        const auto i = static_cast<std::size_t>(place - 1);
+        if (monitorModes[i] != before.monitorModes[i]) ok = writeSetting(setting::monitorMode(place), monitorModes[i]) && ok;
+    }
     return ok;
 }

@@ -7,6 +7,7 @@
 // not undo each other's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct SaverSettings {
@@ -17,6 +18,14 @@ struct SaverSettings {
     std::int32_t rssColour = 0;     // 0-7, the background palette
     std::int32_t photoColour = 5;
     bool batteryFullRate = false;   // every frame on battery too
+    // Full screen over several monitors: each its own show, or all the same.
+    bool eachMonitorItsOwn = false;
+    // With each its own, the mode of each monitor from the left: 0 clock,
+    // 1 RSS feeds, 2 photos, 3 off; kAsStartIn for the mode `mode` says.
+    static constexpr std::int32_t kAsStartIn = -1;
+    static constexpr std::int32_t kOff = 3;
+    static constexpr int kMonitors = 16;
+    std::array<std::int32_t, kMonitors> monitorModes = filledAsStartIn();
     bool operator==(const SaverSettings&) const = default;
 
     static SaverSettings defaults() { return {}; }
@@ -24,6 +33,13 @@ struct SaverSettings {
     static SaverSettings load();
     // Writes what differs from `before`; false when a write failed.
     bool store(const SaverSettings& before) const;
+
+private:
+    static std::array<std::int32_t, kMonitors> filledAsStartIn() {
+        std::array<std::int32_t, kMonitors> modes{};
+        modes.fill(kAsStartIn);
+        return modes;
+    }
 };
 
 constexpr std::int32_t kMinTextPercent = 50;

@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "text/outline_font.h"
 
+#include <algorithm>
+
 namespace {
 constexpr BackgroundPalette kPalette = {{{0.0f, 0.4784f, 0.7804f},
                                          {0.3451f, 0.3412f, 0.4078f},
@@ -17,15 +19,19 @@ constexpr BackgroundPalette kPalette = {{{0.0f, 0.4784f, 0.7804f},
                                          {0.8843f, 1.0f, 0.1255f}}};
 }  // namespace
 
-GLLayer& theLayer() {
-    static GLLayer layer;
-    return layer;
+std::unique_ptr<Nimbra_Mode> GLLayer::construct(ModeType type) {
+    std::unique_ptr<Nimbra_Mode> mode = makeMode ? makeMode(type, *this) : nullptr;
+    if (!mode) mode = std::make_unique<Nimbra_Mode>(*this);  // a mode that draws nothing keeps the saver alive
+    return mode;
 }
 
-std::unique_ptr<Nimbra_Mode> GLLayer::construct(ModeType type) {
-    std::unique_ptr<Nimbra_Mode> mode = makeMode ? makeMode(type) : nullptr;
-    if (!mode) mode = std::make_unique<Nimbra_Mode>();  // a mode that draws nothing keeps the saver alive
-    return mode;
+void GLLayer::rememberMode(ModeType type) {
+    // A monitor's own setting is read without side effects: written only when
+    // the user chose another mode for it. The one setting of every monitor is
+    // written by each mode made, as the saver always has.
+    if (modeSettingPeeked && storedMode == type) return;
+    writeSetting(modeSetting, type);
+    storedMode = type;
 }
 
 bool GLLayer::startUp() {
@@ -36,7 +42,16 @@ bool GLLayer::startUp() {
     nextModeType = 0;
 
     curModeType = 0;
-    readSetting(setting::kModeType, curModeType);
+    storedMode.reset();
+    if (modeSettingPeeked) {
+        // A monitor's own mode; none stored (or a negative one): the mode
+        // remembered for all of them. Nothing is written by reading them.
+        std::optional<std::int32_t> stored = peekSetting(modeSetting);
+        if (stored && *stored >= 0) curModeType = *stored;
+        else curModeType = std::max(0, peekSetting(setting::kModeType).value_or(0));
+    } else {
+        readSetting(modeSetting, curModeType);
+    }
     if (curModeType < 0) curModeType = 0;
     if (modeOverride) curModeType = *modeOverride;
     std::int32_t percent = 100;
@@ -44,8 +59,18 @@ bool GLLayer::startUp() {
     curFontScale = percent < 0 ? 1.0f : static_cast<float>(percent) * 0.01f;
     palette = kPalette;
     pictureLoader = std::make_unique<PictureLoader>();
-    curMode = construct(curModeType == kRssModeType || curModeType == kPhotoModeType ? curModeType : kDefaultModeType);
+    // A number out of range gives the default mode; the one setting of every
+    // monitor is left as read. Only a monitor's own setting may say "off".
+    const bool known = curModeType == kRssModeType || curModeType == kPhotoModeType ||
+                       (modeSettingPeeked && curModeType == kOffModeType);
+    if (modeSettingPeeked) {
+        if (!known) curModeType = kDefaultModeType;
+        // What the first mode remembers is what was read: its making writes nothing.
+        storedMode = curModeType;
+    }
+    curMode = construct(known ? curModeType : kDefaultModeType);
     curMode->helpShown = false;
+    framesOfMode = 0;
     return true;
 }
 
@@ -76,6 +101,7 @@ void GLLayer::step() {
         nextModeType = curModeType;
     }
     curMode->step();
+    ++framesOfMode;
     modeShown = true;
     // step() may have asked for a switch; the mode stays current until the midpoint.
     if (fadeActive) stepFade();
@@ -111,6 +137,7 @@ void GLLayer::stepFade() {
             curMode->helpShown = false;
             curMode->start();
             curModeType = nextModeType;
+            framesOfMode = 0;
             modeShown = false;
         }
         if (curMode->loading()) {
@@ -161,17 +188,17 @@ void GLLayer::stepTextScale(float direction) {
 
 void GLLayer::handleKeys() {
     if (!curMode) return;
-    if (keyTable.consume(VK_NEXT_KEY)) {
+    if (keys.consume(VK_NEXT_KEY)) {
         if (curFontScale > 0.5f) stepTextScale(-1);
-    } else if (keyTable.consume(VK_PRIOR_KEY)) {
+    } else if (keys.consume(VK_PRIOR_KEY)) {
         if (curFontScale < 2.0f) stepTextScale(+1);
-    } else if (keyTable.consume(VK_F1_KEY)) {
+    } else if (keys.consume(VK_F1_KEY)) {
         curMode->toggleHelp();
-    } else if (keyTable.consume('R')) {
+    } else if (keys.consume('R')) {
         switchMode(kRssModeType);
-    } else if (keyTable.consume('F')) {
+    } else if (keys.consume('F')) {
         switchMode(kPhotoModeType);
-    } else if (keyTable.consume('N')) {
+    } else if (keys.consume('N')) {
         switchMode(kDefaultModeType);
     } else {
         curMode->handleKeys();

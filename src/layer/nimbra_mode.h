@@ -8,8 +8,13 @@
 //
 // step() moves everything on by one frame (motion, counters, navigation,
 // loads and texture uploads) and records what that frame shows; the draw
-// calls only draw that record, as often as there are viewports (every
-// monitor shows the same frame), or not at all in a frame nobody sees.
+// calls only draw that record, as often as its show has viewports (the
+// monitors showing the same), or not at all in a frame nobody sees.
+//
+// A mode is handed its show (GLLayer) when it is made, and reaches all it
+// shares with the other modes of that show through it: the text size, the
+// palette, the picture loader, the keys, the display, the switch to another
+// mode. Nothing of it is global, so that shows run side by side.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,10 @@ using ModeType = std::int32_t;
 constexpr ModeType kDefaultModeType = 0;
 constexpr ModeType kRssModeType = 1;
 constexpr ModeType kPhotoModeType = 2;
+// A monitor that shows nothing (black); chosen in the settings only.
+constexpr ModeType kOffModeType = 3;
+
+class GLLayer;
 
 // The names are the system's own and stay: `Nimbra_Mode` is the base every
 // mode derives from (and, alone, a mode that draws nothing); `NULL_Mode` is
@@ -27,6 +36,9 @@ constexpr ModeType kPhotoModeType = 2;
 // slideshow of public photos by tag.
 class Nimbra_Mode {
 public:
+    explicit Nimbra_Mode(GLLayer& show) : layer(show) {}
+    Nimbra_Mode(const Nimbra_Mode&) = delete;
+    Nimbra_Mode& operator=(const Nimbra_Mode&) = delete;
     virtual ~Nimbra_Mode() = default;
     virtual bool start() { return false; }
     virtual bool stop() { return false; }
@@ -41,6 +53,9 @@ public:
     // True while the mode waits for what it loads in the background (its
     // feeds); the layer keeps the black "loading..." screen up meanwhile.
     virtual bool loading() { return false; }
+    // What the frame last stepped shows, in a word or a line (the article's
+    // link or title, the photo's address): the shows' record (TARVO_SHOWN_REPORT).
+    virtual std::string shownItem() const { return ""; }
 
     bool toggleHelp() {
         helpShown = !helpShown;
@@ -48,4 +63,7 @@ public:
     }
 
     bool helpShown = false;  // the layer hides it whenever a mode becomes current
+
+protected:
+    GLLayer& layer;  // the show this mode is part of
 };

@@ -4,7 +4,6 @@
 
 #include "content/feed_fetch.h"
 #include "content/feed_list.h"
-#include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
@@ -43,16 +42,24 @@ std::uint64_t itemKey(const FeedItem& item) {
 }
 }  // namespace
 
-FLICKR_Mode::FLICKR_Mode() {
+FLICKR_Mode::FLICKR_Mode(GLLayer& show) : Nimbra_Mode(show) {
     statusText = timeText();
     entries = readPhotoSources();
     readSetting(setting::kPhotoColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
     rgbidx = rgbidx < 0 ? 5 : rgbidx % 8;
-    writeSetting(setting::kModeType, kPhotoModeType);
+    layer.rememberMode(kPhotoModeType);
 }
 
-const std::array<float, 3>& FLICKR_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
+FLICKR_Mode::~FLICKR_Mode() { layer.shownItems->dropAll(this); }
+
+std::string FLICKR_Mode::shownItem() const {
+    if (view.notice) return "notice";
+    if (!view.slide) return view.title ? "card " + tagName : "";
+    return "photo " + slides[view.slideIndex].imageUrl;
+}
+
+const std::array<float, 3>& FLICKR_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
 
 bool FLICKR_Mode::start() {
     noticeFrames = 100;
@@ -79,8 +86,8 @@ bool FLICKR_Mode::start() {
     feedsLoading = true;
 
     enableModeState();
-    theLayer().pictureLoader->setFilter(TextureFilter::Linear);
-    createBackground(background, backgroundList, colour());
+    layer.pictureLoader->setFilter(TextureFilter::Linear);
+    createBackground(*layer.pictureLoader, background, backgroundList, colour());
     stillFrame.prepare();
     photoCopy.prepare();
     backdrop.prepare();
@@ -138,6 +145,7 @@ void FLICKR_Mode::changeBackgroundColor() {
 }
 
 bool FLICKR_Mode::stop() {
+    layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
     folders.clear();
@@ -145,10 +153,10 @@ bool FLICKR_Mode::stop() {
     slideLoad.abandon();
     upload.drop();
     slideLoading = false;
-    PictureLoader& loader = *theLayer().pictureLoader;
+    PictureLoader& loader = *layer.pictureLoader;
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
-    deleteBackground(background, backgroundList);
+    deleteBackground(*layer.pictureLoader, background, backgroundList);
     stillFrame.release();
     photoCopy.release();
     backdrop.release();
@@ -178,12 +186,24 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     // A photo already taken, or a new one from the source's order.
     const std::int64_t end = source->historyStart + static_cast<std::int64_t>(source->history.size());
     if (pick < source->historyStart || pick >= end) {
+        // Past a photo another show has (or is about to have) on screen, while the source has others.
+        auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
         PhotoPick fresh;
         if (source->folder) {
             fresh.path = source->folder->next();
+            for (std::size_t tries = 1; tries < source->folder->size() && elsewhere(fresh.path); ++tries)
+                fresh.path = source->folder->next();
         } else {
-            if (source->order) source->cursor = static_cast<std::int32_t>(source->order->next().value_or(0));
-            else source->cursor = (source->cursor + 1) % static_cast<std::int32_t>(source->items.size());
+            const auto itemCount = static_cast<std::int32_t>(source->items.size());
+            auto advance = [&] {
+                if (source->order) source->cursor = static_cast<std::int32_t>(source->order->next().value_or(0));
+                else source->cursor = (source->cursor + 1) % itemCount;
+                source->cursor = std::clamp<std::int32_t>(source->cursor, 0, itemCount - 1);
+            };
+            advance();
+            for (std::int32_t tries = 1;
+                 tries < itemCount && elsewhere(source->items[static_cast<std::size_t>(source->cursor)][ItemField::ImageUrl]); ++tries)
+                advance();
             fresh.item = source->cursor;
         }
         source->history.push_back(std::move(fresh));
@@ -198,12 +218,14 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     // Sized for the tallest display it is shown on.
-    int tallest = displayInfo.screenHeight;
-    for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
+    int tallest = layer.display.screenHeight;
+    if (!layer.manyShows)
+        for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
     const ShownBox box = photoBox(tallest);
     if (source->folder) {
         const std::string path = chosen.path;
         slide.imageUrl = path;
+        layer.shownItems->hold(this, index, "photo " + path);
         slide.title = fileTitle(path);
         slide.description.clear();  // the date, once the picture is read
         slide.page.clear();         // a file of this computer has no page
@@ -221,6 +243,7 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     const std::size_t item = static_cast<std::size_t>(std::clamp<std::int32_t>(chosen.item, 0, static_cast<std::int32_t>(source->items.size()) - 1));
     FeedItem& feedItem = source->items[item];
     slide.imageUrl = feedItem[ItemField::ImageUrl];
+    layer.shownItems->hold(this, index, "photo " + slide.imageUrl);
     slide.title = feedItem[ItemField::Title];
     slide.description = feedItem[ItemField::Description];
     slide.page = feedItem[ItemField::Link];
@@ -266,7 +289,7 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
         Slide& slide = slides[static_cast<std::size_t>(index)];
         if (source->folder) slide.description = dateText(picture.taken ? *picture.taken : platform::localTimeAt(facts.modifiedSeconds));
     }
-    upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, theLayer().pictureLoader->filter);
+    upload.begin(std::move(picture), slides[static_cast<std::size_t>(index)].picture, layer.pictureLoader->filter);
 }
 
 void FLICKR_Mode::noteShown(Slide& slide) {
@@ -341,6 +364,7 @@ void FLICKR_Mode::applyStep() {
 }
 
 void FLICKR_Mode::endSlide() {
+    layer.shownItems->drop(this, currentSlide);  // off the screen: another show may take it
     stillFrame.forget();
     photoCopy.forget();
     showPicture = false;
@@ -401,37 +425,37 @@ void FLICKR_Mode::showPrevious() {
 }
 
 bool FLICKR_Mode::handleKeys() {
-    if (keyTable.consume(VK_RIGHT_KEY)) {
+    if (layer.keys.consume(VK_RIGHT_KEY)) {
         showNext();
-    } else if (keyTable.consume(VK_LEFT_KEY)) {
+    } else if (layer.keys.consume(VK_LEFT_KEY)) {
         showPrevious();
-    } else if (keyTable.consume(VK_SPACE_KEY)) {
+    } else if (layer.keys.consume(VK_SPACE_KEY)) {
         paused = !paused;
-    } else if (keyTable.consume(VK_RETURN_KEY)) {
+    } else if (layer.keys.consume(VK_RETURN_KEY)) {
         // A feed's or a tag's photo has its page; a folder's file has none.
         const Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
         if (inTurn() && io::isWebAddress(slide.page)) io::openUrl(slide.page);
-    } else if (keyTable.consume(VK_UP_KEY) || keyTable.consume(VK_DOWN_KEY)) {
+    } else if (layer.keys.consume(VK_UP_KEY) || layer.keys.consume(VK_DOWN_KEY)) {
         // No steps between sources: the keys are swallowed.
-    } else if (keyTable.consume(VK_F8_KEY)) {
+    } else if (layer.keys.consume(VK_F8_KEY)) {
         changeBackgroundColor();
-    } else if (keyTable.consume(VK_F4_KEY)) {
+    } else if (layer.keys.consume(VK_F4_KEY)) {
         io::openUrl(homePageUrl());
-    } else if (keyTable.consume('Q')) {
+    } else if (layer.keys.consume('Q')) {
         linkCode.toggle();
     }
     return true;
 }
 
 bool FLICKR_Mode::drawStatus() {
-    drawCornerText(-16, statusText, theLayer().curFontScale * 0.75f, 1, colour(), 1);  // opaque here
+    drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     // The code follows the show: the page of the photo whose turn it is.
     linkCode.draw(inTurn() ? slides[static_cast<std::size_t>(currentSlide)].page : std::string());
     return true;
 }
 
 bool FLICKR_Mode::drawHint() {
-    drawCornerText(16, "f1", theLayer().curFontScale * 0.75f, 1, colour(), 0.65f);
+    drawCornerText(Corner::BottomRight, "f1", layer.curFontScale * 0.75f, 1, colour(), 0.65f);
     return true;
 }
 
@@ -450,6 +474,7 @@ bool FLICKR_Mode::drawHelp() {
                    {-4, -2.25f, "q - Code of the Page"},
                    {-4, -3.25f, "r - RSS mode"},
                    {-4, -4, "n - Default mode"},
-                   {-4, -4.75f, "F4 - visit pelk's site"}});
+                   {-4, -4.75f, "F4 - visit pelk's site"},
+                   {-4, -5.5f, layer.manyShows ? kTabLine : ""}});
     return true;
 }

@@ -87,7 +87,8 @@ class FLICKR_Mode : public Nimbra_Mode {
 public:
     static constexpr std::int32_t kStoreKey = store_key::kPhotos;
 
-    FLICKR_Mode();
+    explicit FLICKR_Mode(GLLayer& show);
+    ~FLICKR_Mode() override;
     bool start() override;
     bool stop() override;
     void step() override;
@@ -98,6 +99,7 @@ public:
     std::string name() override { return "FLICKR_Mode"; }
     bool handleKeys() override;
     bool loading() override { return feedsLoading; }
+    std::string shownItem() const override;
 
     // Collects the tags' answers; once all are in, adds them to the store in
     // the feed list's order and returns true.

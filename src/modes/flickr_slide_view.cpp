@@ -5,10 +5,10 @@
 // motion scale with the refresh rate.
 #include "modes/flickr_mode.h"
 
-#include "core/display_info.h"
 #include "layer/gl_layer.h"
 #include "modes/line_placing.h"
 #include "modes/mode_drawing.h"
+#include "modes/screen_edges.h"
 #include "modes/text_lines.h"
 #include "modes/view_motion.h"
 #include "modes/view_width.h"
@@ -113,18 +113,21 @@ bool photoPixels(const FLICKR_Mode::Extent& e, int& x, int& y, int& width, int& 
     return width > 0 && height > 0;
 }
 
-// Dots growing towards the screen's edge on `side` (1 right, -1 left).
+// Dots growing towards the viewport's edge on `side` (1 right, -1 left): the
+// tip as far in from it as the status line's start (x 16 at 4:3).
 void drawArrow(float side, float alpha) {
     static constexpr struct {
         float size, x, y;
-    } kPoints[] = {{2, 15.7f, 0.75f}, {2, 15.7f, -0.75f}, {2.5f, 15.8f, 0.5f}, {2.5f, 15.8f, -0.5f},
-                   {3, 15.9f, 0.25f}, {3, 15.9f, -0.25f}, {3.5f, 16, 0}};
+    } kPoints[] = {{2, -0.3f, 0.75f}, {2, -0.3f, -0.75f}, {2.5f, -0.2f, 0.5f}, {2.5f, -0.2f, -0.5f},
+                   {3, -0.1f, 0.25f}, {3, -0.1f, -0.25f}, {3.5f, 0, 0}};
+    const ViewEdges edges = viewEdges(30);
+    const float tip = edges.halfWidth - edges.sideInset();
     glPushMatrix();
     glColor4f(0.8f, 0.8f, 0.8f, alpha);
     for (const auto& p : kPoints) {
         glPointSize(p.size);
         glBegin(GL_POINTS);
-        glVertex3f(side * p.x, p.y, -30);
+        glVertex3f(side * (tip + p.x), p.y, -30);
         glEnd();
     }
     glPopMatrix();
@@ -170,12 +173,12 @@ void FLICKR_Mode::step() {
     continueLoading();
     if (!anyLoaded) {
         view.notice = true;
-        countDownNotice(noticeFrames, switchRequested);
+        countDownNotice(layer, noticeFrames, switchRequested);
         return;
     }
     view.slideshow = true;
     const float baseAlpha = helpShown ? 0.35f : 1.0f;
-    float step = frameStep();
+    float step = frameStep(layer.display);
 
     applyStep();
     // Nothing of a spent source is on screen: the next source's card.
@@ -208,12 +211,12 @@ bool FLICKR_Mode::draw() {
     if (!view.slideshow && !view.notice) return true;
     glLoadIdentity();
     if (view.notice) {
-        drawNotice("No Images found, switching to Default Mode");
+        drawNotice("No Images found, switching to Default Mode", layer.curFontScale);
         return true;
     }
-    const float textScale = theLayer().curFontScale * 0.75f;
+    const float textScale = layer.curFontScale * 0.75f;
     const std::string& key = view.stillKey;
-    const int viewport = theLayer().drawnView();
+    const int viewport = layer.drawnView();
     if (!key.empty() && stillFrame.holds(key, viewport)) {
         stillFrame.draw(viewport);
         return true;
@@ -238,7 +241,7 @@ bool FLICKR_Mode::draw() {
 // The background and the tag bar, from their copy when it stands for them;
 // the slide, drawn next, finds the state the background alone leaves.
 void FLICKR_Mode::drawBackdrop(float textScale) {
-    const int viewport = theLayer().drawnView();
+    const int viewport = layer.drawnView();
     const std::string key = backdropKey();
     if (backdrop.holds(key, viewport)) {
         backdrop.draw(viewport);
@@ -260,8 +263,8 @@ std::string FLICKR_Mode::backdropKey() {
     const PhotoSource* source = currentSource();
     return "backdrop " + std::to_string(background.textureId) + ' ' + std::to_string(rgbidx) + ' ' + (paused ? "paused " : "") +
            std::to_string(sourceIndex) + ' ' + std::to_string(source ? static_cast<int>(source->kind) : -1) + ' ' +
-           std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
-           std::to_string(displayInfo.screenHeight) + '\n' + tagName;
+           std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
+           std::to_string(layer.display.screenHeight) + '\n' + tagName;
 }
 
 void FLICKR_Mode::drawBackground() {
@@ -278,8 +281,8 @@ std::string FLICKR_Mode::stillKey(const Slide& slide) const {
            std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(pictureNumber) + '/' +
            std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' + std::to_string(sourceIndex) + ' ' +
            (paused ? "paused " : "") +
-           std::to_string(theLayer().curFontScale) + ' ' + std::to_string(displayInfo.screenWidth) + 'x' +
-           std::to_string(displayInfo.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
+           std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
+           std::to_string(layer.display.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
 }
 
 // The photo's pixels depend on its texture, its place (the picture's and the
@@ -289,20 +292,20 @@ std::string FLICKR_Mode::photoCopyKey(const Slide& slide) const {
     std::snprintf(normal, sizeof normal, "%a %a %a", static_cast<double>(photoNormal[0]),
                   static_cast<double>(photoNormal[1]), static_cast<double>(photoNormal[2]));
     return "photo " + std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) +
-           'x' + std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(displayInfo.screenHeight) + ' ' +
+           'x' + std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(layer.display.screenHeight) + ' ' +
            normal;
 }
 
 // Before anything else of a frame that draws the photo: the photo drawn
 // opaque and copied, once a turn and viewport; the background then covers it.
 void FLICKR_Mode::keepPhoto(const Slide& slide) {
-    const int viewport = theLayer().drawnView();
+    const int viewport = layer.drawnView();
     const std::string key = photoCopyKey(slide);
     if (photoCopy.holds(key, viewport)) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
     glNormal3f(photoNormal[0], photoNormal[1], photoNormal[2]);
     drawPhoto(slide.picture.textureId,
-              photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenHeight), 1, true);
+              photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, layer.display.screenHeight), 1, true);
     glPopAttrib();
     photoCopy.keep(key, viewport);
 }
@@ -324,7 +327,7 @@ void FLICKR_Mode::stepTitleCard(float& step, float baseAlpha) {
 void FLICKR_Mode::drawTitleCard(float textScale) const {
     const float titleAlpha = view.titleAlpha;
     const std::string& date = view.date;
-    const float s = theLayer().curFontScale * 1.5f;
+    const float s = layer.curFontScale * 1.5f;
     const Fit fit = fitLines({logoLine(textScale), measureLine(tagName, LineAlign::Centre, s, true),
                               measureLine(date, LineAlign::Centre, 1, true)},
                              {viewTanHalfWidth(), kCardNearest, 0, 0, false});
@@ -371,8 +374,8 @@ float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
 
 void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     const float textAlpha = shown - 0.1f;
-    const float s = theLayer().curFontScale;
-    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, displayInfo.screenHeight);
+    const float s = layer.curFontScale;
+    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, layer.display.screenHeight);
     // Once the photo is fully shown it is opaque (its pixels' alpha is made
     // 255 when it is decoded) and hides what lies under it: the shadows and the
     // frame are drawn around it only, and the photo itself without blending.
@@ -411,9 +414,9 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glGetFloatv(GL_CURRENT_NORMAL, normal);
     photoNormal = {normal[0], normal[1], normal[2]};
     int x = 0, y = 0, width = 0, height = 0;
-    if (!drawUnderPhoto && photoCopy.holds(photoCopyKey(slide), theLayer().drawnView()) &&
+    if (!drawUnderPhoto && photoCopy.holds(photoCopyKey(slide), layer.drawnView()) &&
         photoPixels(e, x, y, width, height)) {
-        photoCopy.drawBlended(theLayer().drawnView(), std::min(shown, 1.0f), x, y, width, height);
+        photoCopy.drawBlended(layer.drawnView(), std::min(shown, 1.0f), x, y, width, height);
         // What drawing the photo leaves behind, which the marks and texts after it draw with.
         glLoadIdentity();
         glBindTexture(GL_TEXTURE_2D, slide.picture.textureId);
@@ -435,7 +438,7 @@ std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, 
 }
 
 void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
-    const float s = theLayer().curFontScale;
+    const float s = layer.curFontScale;
     bool more = false;
     const std::vector<std::string> lines = descriptionLines(text, more);
     // The lines shrink together when the widest is wider than the screen.
@@ -464,18 +467,21 @@ void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float a
 
 void FLICKR_Mode::drawTagBar(float textScale) {
     const auto& c = colour();
+    const PhotoSource* source = currentSource();
+    const PhotoSourceKind kind = source ? source->kind : PhotoSourceKind::Tag;
+    const char* const label = kind == PhotoSourceKind::Folder ? " | Folder |  " : kind == PhotoSourceKind::Feed ? " | Feed |  " : " | Popular Tags |  ";
+    // At the viewport's top left; the four texts as one line for its place and size.
+    const CornerPlace place = topLeftPlace(std::string("flick r ") + label + tagName, textScale, viewEdges(30));
     glLoadIdentity();
     glPushMatrix();
-    glTranslatef(-16, 11.75f, -30);
-    glScalef(textScale, textScale, 1);
+    glTranslatef(place.x, place.y, -30);
+    glScalef(place.size, place.size, 1);
     glColor3f(0, 0.3882f, 0.8627f);
     drawTextLeft("flick");
     glColor3f(1, 0, 0.5176f);
     drawTextLeft(" r ");
     glColor3f(c[0] + 0.05f, c[1] + 0.05f, c[2] + 0.05f);
-    const PhotoSource* source = currentSource();
-    const PhotoSourceKind kind = source ? source->kind : PhotoSourceKind::Tag;
-    drawTextLeft(kind == PhotoSourceKind::Folder ? " | Folder |  " : kind == PhotoSourceKind::Feed ? " | Feed |  " : " | Popular Tags |  ");
+    drawTextLeft(label);
     glColor3f(1, 1, 1);
     drawTextLeft(tagName);
     glPopMatrix();
@@ -488,15 +494,19 @@ void FLICKR_Mode::drawPauseMark() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
+    // Against the viewport's bottom right edges, where a 4:3 screen has them
+    // (x 14.5 to 15.35, y -12 to -11.1 at 30 units).
+    const ViewEdges edges = viewEdges(30);
+    const float right = edges.halfWidth - 1.2185f, bottom = -edges.halfHeight + 0.4264f;
     glLoadIdentity();
     glTranslatef(0, 0, -30);
     glColor4f(1, 1, 1, 0.8f);
     glBegin(GL_QUADS);
-    for (float left : {14.5f, 15.05f}) {
-        glVertex3f(left, -12.0f, 0);
-        glVertex3f(left + 0.3f, -12.0f, 0);
-        glVertex3f(left + 0.3f, -11.1f, 0);
-        glVertex3f(left, -11.1f, 0);
+    for (float left : {right - 0.85f, right - 0.3f}) {
+        glVertex3f(left, bottom, 0);
+        glVertex3f(left + 0.3f, bottom, 0);
+        glVertex3f(left + 0.3f, bottom + 0.9f, 0);
+        glVertex3f(left, bottom + 0.9f, 0);
     }
     glEnd();
     glPopAttrib();

@@ -1,6 +1,7 @@
 #include "modes/link_code.h"
 
 #include "io/web_address.h"
+#include "modes/screen_edges.h"
 #include "text/outline_font.h"
 
 #include <GL/gl.h>
@@ -61,11 +62,20 @@ void LinkCode::draw(const std::string& link) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
-        glTranslatef(9, 11.2f, -30);
-        glScalef(0.5f, 0.5f, 1);
+        // At the viewport's top right (x 9, y 11.2 at 4:3), pulled in and
+        // made smaller where the screen is narrower.
+        const char* const notice = "link too long for a code";
+        const ViewEdges edges = viewEdges(30);
+        const TextExtent e = measureText(notice);
+        const float room = 2 * (edges.halfWidth - edges.sideInset()) * 0.75f;
+        const float size = 0.5f * std::min(1.0f, e.inkRight > e.inkLeft ? room / (0.5f * (e.inkRight - e.inkLeft)) : 1.0f);
+        const float x = std::min(edges.halfWidth - 7.5685f, edges.halfWidth - edges.margin() - size * (e.inkRight - 0.25f));
+        const float y = std::min(edges.halfHeight - 1.2264f, edges.halfHeight - edges.margin() - size * e.inkTop);
+        glTranslatef(x, y, -30);
+        glScalef(size, size, 1);
         glEnable(GL_BLEND);
         glColor4f(1, 1, 1, 0.85f);
-        drawTextLeft("link too long for a code");
+        drawTextLeft(notice);
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();

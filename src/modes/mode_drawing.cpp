@@ -2,6 +2,7 @@
 
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
+#include "modes/line_placing.h"
 #include "modes/view_width.h"
 #include "text/outline_font.h"
 
@@ -46,8 +47,8 @@ void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3
     glEndList();
 }
 
-void createBackground(PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour) {
-    theLayer().pictureLoader->loadResourceTga(106, "IDL_TGA", texture);
+void createBackground(PictureLoader& loader, PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour) {
+    loader.loadResourceTga(106, "IDL_TGA", texture);
     list = glGenLists(1);
     recordBackgroundQuad(list, texture.textureId, colour);
 }
@@ -60,8 +61,8 @@ void drawBackgroundList(GLuint list) {
     glPopMatrix();
 }
 
-void deleteBackground(PictureTexture& texture, GLuint& list) {
-    theLayer().pictureLoader->deleteTexture(texture);
+void deleteBackground(PictureLoader& loader, PictureTexture& texture, GLuint& list) {
+    loader.deleteTexture(texture);
     if (list) glDeleteLists(list, 1);
     list = 0;
 }
@@ -72,19 +73,33 @@ std::int32_t nextPaletteIndex(std::int32_t index, const char* setting) {
     return next;
 }
 
-void drawCornerText(float x, const std::string& text, float scale, float depthScale,
+void drawCornerText(Corner corner, const std::string& text, float scale, float depthScale,
                     const std::array<float, 3>& tint, float alpha) {
+    const CornerPlace place = cornerPlace(corner, text, scale, cornerShare(corner), viewEdges(30));
     glLoadIdentity();
-    glTranslatef(x, -12, -30);
-    glScalef(scale, scale, depthScale);
+    glTranslatef(place.x, place.y, -30);
+    glScalef(place.size, place.size, depthScale);
     glColor4f(tint[0] + 0.05f, tint[1] + 0.05f, tint[2] + 0.05f, alpha);
     drawTextLeft(text);
 }
 
 void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines) {
+    // The panel's box and its lines', in the panel's own units.
+    float left = -5.2f, right = 5.2f, bottom = -5, top = 5;
+    int index = 0;
+    for (const HelpLine& line : lines) {
+        const float k = index++ >= 2 ? 0.9f : 1.0f;
+        if (!*line.text) continue;
+        const TextExtent e = measureText(line.text);
+        left = std::min(left, k * (line.x - 0.25f + e.inkLeft));
+        right = std::max(right, k * (line.x - 0.25f + e.inkRight));
+        bottom = std::min(bottom, k * (line.y + e.inkBottom));
+        top = std::max(top, k * (line.y + e.inkTop));
+    }
+    const float fit = fitCentred(scale * left, scale * right, scale * bottom, scale * top, viewEdges(15));
     glLoadIdentity();
     glTranslatef(0, 0, -15);
-    glScalef(scale, scale, scale);
+    glScalef(scale * fit, scale * fit, scale * fit);
     glPushMatrix();
     glColor4f(tint[0] + 0.05f, tint[1] + 0.05f, tint[2] + 0.05f, 0.25f);
     glBegin(GL_QUADS);
@@ -95,7 +110,7 @@ void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializ
     glEnd();
     glPopMatrix();
     glColor4f(1, 1, 1, 0.75f);
-    int index = 0;
+    index = 0;
     for (const HelpLine& line : lines) {
         if (index++ == 2) glScalef(0.9f, 0.9f, 0.9f);
         glPushMatrix();
@@ -105,25 +120,33 @@ void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializ
     }
 }
 
-void drawNotice(const char* firstLine) {
-    const float s = theLayer().curFontScale;
+void drawNotice(const char* firstLine, float fontScale) {
+    const float s = fontScale;
+    const char* const secondLine = "(please make sure that you are connected to the internet)";
+    // Everything is scaled, the distance too: the lines keep their size on
+    // the screen, and fit it as they would at 30 units.
+    // Kept off the sides by the margin of the screen's own texts.
+    const ViewEdges edges = viewEdges(30);
+    const float tanHalfWidth = std::max(0.0f, edges.halfWidth - edges.margin()) / 30;
+    const Fit fit = fitLines({measureLine(firstLine, LineAlign::Centre, 1, true), measureLine(secondLine, LineAlign::Centre, 1, true)},
+                             {tanHalfWidth, 30, 0, 0, false});
     glScalef(s, s, s);
     glPushMatrix();
     glTranslatef(0, 2, -30);
     glColor4f(1, 1, 1, 0.85f);
-    drawText(firstLine, true);
+    drawLine(firstLine, LineAlign::Centre, 1, 1, fit.scales[0]);
     glPopMatrix();
     glPushMatrix();
     glTranslatef(0, 1, -30);
     glColor4f(1, 1, 1, 0.85f);
-    drawText("(please make sure that you are connected to the internet)", true);
+    drawLine(secondLine, LineAlign::Centre, 1, 1, fit.scales[1]);
     glPopMatrix();
 }
 
-void countDownNotice(std::int32_t& noticeFrames, bool& switchRequested) {
+void countDownNotice(GLLayer& show, std::int32_t& noticeFrames, bool& switchRequested) {
     --noticeFrames;
     if (noticeFrames < 0 && !switchRequested) {
-        theLayer().switchMode(kDefaultModeType);
+        show.switchMode(kDefaultModeType);
         switchRequested = true;
     }
 }

@@ -3,6 +3,7 @@
 // "nothing found" notice.
 #pragma once
 
+#include "modes/screen_edges.h"
 #include "pictures/picture_loader.h"
 
 #include <GL/gl.h>
@@ -12,6 +13,8 @@
 #include <initializer_list>
 #include <string>
 
+class GLLayer;
+
 // Smoothing, perspective hint, light 0, lighting, colour material, blending,
 // 2-D texturing: the state each mode sets when it starts.
 void enableModeState();
@@ -20,33 +23,41 @@ void enableModeState();
 void recordBackgroundQuad(GLuint list, GLuint texture, const std::array<float, 3>& colour);
 
 // Loads the built-in background picture into `texture` and records a new `list` for it.
-void createBackground(PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour);
+void createBackground(PictureLoader& loader, PictureTexture& texture, GLuint& list, const std::array<float, 3>& colour);
 // Calls the background list, enlarged alike in both directions where the
 // view is wider than the picture: it covers the screen unstretched, and a
 // 4:3 view draws it exactly as recorded.
 void drawBackgroundList(GLuint list);
 // Frees both. The lists would go with the context, but a mode switched to and
 // from many times should not pile them up meanwhile.
-void deleteBackground(PictureTexture& texture, GLuint& list);
+void deleteBackground(PictureLoader& loader, PictureTexture& texture, GLuint& list);
 
 // The palette entry after `index` (of eight), saved under `setting`.
 std::int32_t nextPaletteIndex(std::int32_t index, const char* setting);
 
-// A small text at the bottom corner (x -16: the status line, x 16: the hint),
-// in `tint` lightened by 0.05.
-void drawCornerText(float x, const std::string& text, float scale, float depthScale,
+// A small text in a bottom corner of the viewport (screen_edges.h): the
+// status line at the left, the hint at the right, in `tint` lightened by
+// 0.05. The left one may take most of the width, the hint the rest.
+void drawCornerText(Corner corner, const std::string& text, float scale, float depthScale,
                     const std::array<float, 3>& tint, float alpha);
+// The share of the width between the side insets each corner may take.
+inline float cornerShare(Corner corner) { return corner == Corner::BottomLeft ? 0.75f : 0.2f; }
+
+// The help's line where there are several shows (an empty line draws nothing).
+inline constexpr const char* kTabLine = "Tab - keys to next monitor";
 
 struct HelpLine {
     float x, y;
     const char* text;
 };
 // The translucent panel in `tint` lightened by 0.05, then the lines in white;
-// from the third line on they stand in a frame scaled by 0.9.
+// from the third line on they stand in a frame scaled by 0.9. Panel and lines
+// together are made smaller where they would pass the viewport's margins.
 void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines);
 
-// The two notice lines of a feed mode that found nothing.
-void drawNotice(const char* firstLine);
-// Counts the notice's frames down and, once they are used up, asks the layer
+// The two notice lines of a feed mode that found nothing, at the text scale
+// `fontScale`, each made smaller where it is wider than the viewport.
+void drawNotice(const char* firstLine, float fontScale);
+// Counts the notice's frames down and, once they are used up, asks the show
 // for the default mode exactly once.
-void countDownNotice(std::int32_t& noticeFrames, bool& switchRequested);
+void countDownNotice(GLLayer& show, std::int32_t& noticeFrames, bool& switchRequested);

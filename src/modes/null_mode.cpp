@@ -8,6 +8,7 @@
 #include "modes/home_page.h"
 #include "modes/legacy_random.h"
 #include "modes/mode_drawing.h"
+#include "modes/screen_edges.h"
 #include "modes/view_motion.h"
 #include "platform/clock.h"
 #include "platform/names.h"
@@ -20,6 +21,9 @@
 namespace {
 // Palette entry 1 lifted by 0.05: the small texts, the strip and the hint.
 constexpr float kAccent[3] = {0.3951f, 0.3912f, 0.4578f};
+// The strip's edges above the bottom of the view and its gap to the sides,
+// at 30 units, in view heights (at 4:3: y -11.5 and -12.2, x to 16.5).
+constexpr float kStripTop = 0.03728f, kStripBottom = 0.00911f, kStripSideGap = 0.00276f;
 
 std::array<float, 256> makeBellCurve() {
     std::array<float, 256> table{};
@@ -35,11 +39,11 @@ LegacyRandom& processRandom() {
     return random;
 }
 
-NULL_Mode::NULL_Mode() {
+NULL_Mode::NULL_Mode(GLLayer& show) : Nimbra_Mode(show) {
     std::int32_t stored = 0;
     readSetting(setting::kDefaultRings, stored);
     drawbg = stored == 1;
-    writeSetting(setting::kModeType, kDefaultModeType);
+    layer.rememberMode(kDefaultModeType);
     rgbidx = 1;
     for (auto& text : digitTexts) {
         int r1 = processRandom().next(), r2 = processRandom().next();
@@ -56,24 +60,26 @@ NULL_Mode::NULL_Mode() {
 
 bool NULL_Mode::start() {
     enableModeState();
-    createBackground(backgroundTexture, backgroundList, theLayer().palette[static_cast<std::size_t>(rgbidx)]);
+    createBackground(*layer.pictureLoader, backgroundTexture, backgroundList, layer.palette[static_cast<std::size_t>(rgbidx)]);
 
+    // The strip along the bottom, as at 4:3 (16.5 of 16.57 across, from
+    // 0.23 to 0.93 units above the bottom edge); drawStatus stretches it
+    // across the viewport and sets it on its bottom edge.
     stripList = glGenLists(1);
     glNewList(stripList, GL_COMPILE);
-    glTranslatef(0, 0, -30);
     glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.35f);
     glBegin(GL_QUADS);
-    glVertex3f(16.5f, -11.5f, 0);
-    glVertex3f(-16.5f, -11.5f, 0);
-    glVertex3f(-16.5f, -12.2f, 0);
-    glVertex3f(16.5f, -12.2f, 0);
+    glVertex3f(1, kStripTop, 0);
+    glVertex3f(-1, kStripTop, 0);
+    glVertex3f(-1, kStripBottom, 0);
+    glVertex3f(1, kStripBottom, 0);
     glEnd();
     glEndList();
     return true;
 }
 
 bool NULL_Mode::stop() {
-    deleteBackground(backgroundTexture, backgroundList);
+    deleteBackground(*layer.pictureLoader, backgroundTexture, backgroundList);
     if (stripList) glDeleteLists(stripList, 1);
     stripList = 0;
     return true;
@@ -114,13 +120,13 @@ void NULL_Mode::step() {
             lastSecond = currentSecond;
         }
     }
-    const float d = frameStep();
+    const float d = frameStep(layer.display);
     for (auto& angle : spinAngles) angle += d;
     for (auto& angle : ringAngles) angle += d * 0.25f;
 }
 
 bool NULL_Mode::draw() {
-    const float s = theLayer().curFontScale;
+    const float s = layer.curFontScale;
     glLoadIdentity();
     drawBackgroundList(backgroundList);
     // Texturing stays on for the texts: their glyphs carry no texture
@@ -139,10 +145,14 @@ bool NULL_Mode::draw() {
 
     glPushMatrix();
     if (hasComputerName) {
-        glTranslatef(-16, -12, -30);
-        glScalef(0.75f * s, 0.75f * s, 0.75f * s);
+        // At the bottom left of the viewport: from its left, where a centred
+        // name would run off the screen.
+        const std::string text = " [" + computerName + "]";
+        const CornerPlace place = cornerPlace(Corner::BottomLeft, text, 0.75f * s, cornerShare(Corner::BottomLeft), viewEdges(30));
+        glTranslatef(place.x, place.y, -30);
+        glScalef(place.size, place.size, 0.75f * s);
         glColor4f(kAccent[0], kAccent[1], kAccent[2], 0.65f);
-        drawText(" [" + computerName + "]", true);
+        drawTextLeft(text);
     }
     glPopMatrix();
 
@@ -190,28 +200,33 @@ void NULL_Mode::drawRings(float s) const {
 }
 
 bool NULL_Mode::drawStatus() {
+    const ViewEdges edges = viewEdges(30);
+    const float height = 2 * edges.halfHeight;
     glLoadIdentity();
     glPushMatrix();
+    glTranslatef(0, -edges.halfHeight, -30);
+    glScalef(edges.halfWidth - kStripSideGap * height, height, 1);
     glCallList(stripList);
     glPopMatrix();
     return true;
 }
 
 bool NULL_Mode::drawHint() {
-    const float s = 0.75f * theLayer().curFontScale;
-    drawCornerText(16, "f1", s, s, theLayer().palette[static_cast<std::size_t>(rgbidx)], 0.65f);
+    const float s = 0.75f * layer.curFontScale;
+    drawCornerText(Corner::BottomRight, "f1", s, s, layer.palette[static_cast<std::size_t>(rgbidx)], 0.65f);
     return true;
 }
 
 bool NULL_Mode::drawHelp() {
-    drawHelpPanel(0.75f * theLayer().curFontScale, theLayer().palette[static_cast<std::size_t>(rgbidx)],
+    drawHelpPanel(0.75f * layer.curFontScale, layer.palette[static_cast<std::size_t>(rgbidx)],
                   {{-4.5f, 4, "press f1 to close this window"},
                    {-4.5f, 3, "keys:"},
                    {-4, 2.25f, "Esc - Quit"},
                    {-4, 1.5f, "r - RSS mode"},
                    {-4, 0.75f, "f - ****** mode"},
                    {-4, -0.25f, "F6 - Draw Background"},
-                   {-4, -1, "F4 - visit pelk's site"}});
+                   {-4, -1, "F4 - visit pelk's site"},
+                   {-4, -1.75f, layer.manyShows ? kTabLine : ""}});
 
     glPushMatrix();
     glTranslatef(-4, -11.5f, -30);
@@ -221,10 +236,10 @@ bool NULL_Mode::drawHelp() {
 }
 
 bool NULL_Mode::handleKeys() {
-    if (keyTable.consume(VK_F6_KEY)) {
+    if (layer.keys.consume(VK_F6_KEY)) {
         drawbg = !drawbg;
         writeSetting(setting::kDefaultRings, drawbg ? 1 : 0);
-    } else if (keyTable.consume(VK_F4_KEY)) {
+    } else if (layer.keys.consume(VK_F4_KEY)) {
         io::openUrl(homePageUrl());
     }
     return true;

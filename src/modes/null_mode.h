@@ -14,7 +14,7 @@ extern const std::array<float, 256> bellCurve;
 
 class NULL_Mode : public Nimbra_Mode {
 public:
-    NULL_Mode();
+    explicit NULL_Mode(GLLayer& show);
     ~NULL_Mode() override = default;
     bool start() override;
     bool stop() override;
@@ -26,6 +26,7 @@ public:
     bool drawHelp() override;
     std::string name() override { return "NULL_Mode"; }
     bool handleKeys() override;
+    std::string shownItem() const override { return "clock"; }
 
     // The turn of a line this frame for its spin value, which starts again at
     // `reset` once past 720: 0 up to 360, then two turns one way and back.

@@ -343,7 +343,8 @@ void RssArticleView::drawArticleText(float fontScale) const {
             lineY -= 1;
         }
         if (more) lines.back().more = true;
-        lines.push_back({kPrompt, lineY - 1, s, s, LineAlign::Start});
+        // The prompt stands as the lines above it do: mirrored under a right-to-left description.
+        lines.push_back({kPrompt, lineY - 1, s, s, startOf(descriptionRightToLeft)});
     }
     if (lines.empty()) return;
 

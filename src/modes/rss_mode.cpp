@@ -19,7 +19,23 @@ namespace {
 FeedStore& store() { return theFeedStore(); }
 }  // namespace
 
-RSS_Mode::RSS_Mode() {
+namespace {
+// Another show's sources go under keys of their own, above the store's others.
+constexpr std::int32_t kShowKeyStride = 1000;
+
+// What names an article among the shows' items: its source and link (its
+// title where it has none).
+std::string articleName(const std::string& source, const FeedItem& item) {
+    auto field = [&item](ItemField f) {
+        auto it = item.find(f);
+        return it == item.end() ? std::string() : it->second;
+    };
+    const std::string link = field(ItemField::Link);
+    return "article " + source + '\n' + (link.empty() ? field(ItemField::Title) : link);
+}
+}  // namespace
+
+RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show), storeKey(kStoreKey + kShowKeyStride * show.showNumber) {
     feedList = readFeedEntries();
     readSetting(setting::kRssColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
@@ -27,21 +43,29 @@ RSS_Mode::RSS_Mode() {
     std::int32_t stored = 0;
     readSetting(setting::kRssPanel, stored);
     drawbg = stored == 1;
-    writeSetting(setting::kModeType, kRssModeType);
+    layer.rememberMode(kRssModeType);
     statusText = timeText();
 }
 
-const std::array<float, 3>& RSS_Mode::colour() const { return theLayer().palette[static_cast<std::size_t>(rgbidx)]; }
+RSS_Mode::~RSS_Mode() { layer.shownItems->dropAll(this); }
+
+std::string RSS_Mode::shownItem() const {
+    if (!shown.feeds || !articleAvailable) return shown.notice ? "notice" : "";
+    auto title = item.find(ItemField::Title);
+    return "article " + (title == item.end() ? std::string() : title->second);
+}
+
+const std::array<float, 3>& RSS_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
 
 ArticleScene RSS_Mode::scene() const {
-    return {background.textureId, backgroundList, rgbidx, theLayer().curFontScale, theLayer().drawnView()};
+    return {background.textureId, backgroundList, rgbidx, layer.curFontScale, layer.drawnView()};
 }
 
 bool RSS_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
     anyLoaded = false;
-    store().ClearSources(kStoreKey);
+    store().ClearSources(storeKey);
     // Every feed at once, in the background; draw() adds them once all have answered.
     std::vector<FeedRequest> requests;
     for (const FeedEntry& entry : feedList) requests.push_back({entry.name, entry.url, FeedKind::Articles});
@@ -49,14 +73,14 @@ bool RSS_Mode::start() {
     feedsLoading = true;
 
     enableModeState();
-    createBackground(background, backgroundList, colour());
+    createBackground(*layer.pictureLoader, background, backgroundList, colour());
     articleView.prepare();
     return true;
 }
 
 bool RSS_Mode::finishLoading() {
     if (!feeds.poll()) return false;
-    anyLoaded = feeds.addTo(kStoreKey);
+    anyLoaded = feeds.addTo(storeKey);
     if (anyLoaded) command = NavCommand::ToNextSource;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
@@ -71,16 +95,25 @@ void RSS_Mode::changeBackgroundColor() {
 }
 
 bool RSS_Mode::stop() {
+    layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
-    deleteBackground(background, backgroundList);
+    deleteBackground(*layer.pictureLoader, background, backgroundList);
     articleView.release();
     return true;
 }
 
 void RSS_Mode::selectItem(bool forward) {
-    forward ? store().NextItem(kStoreKey) : store().PrevItem(kStoreKey);
-    item = store().CurrentItem(kStoreKey);
+    // Past an article another show has on screen, while the source has others.
+    const std::string source = store().CurrentSource(storeKey).name;
+    const std::int32_t count = store().ItemCount(storeKey);
+    for (std::int32_t tries = 0;; ++tries) {
+        forward ? store().NextItem(storeKey) : store().PrevItem(storeKey);
+        if (tries + 1 >= count || !layer.shownItems->heldByAnother(this, articleName(source, store().CurrentItem(storeKey))))
+            break;
+    }
+    item = store().CurrentItem(storeKey);
+    layer.shownItems->hold(this, 0, articleName(source, item));
     articleAvailable = true;
     articleView.showItem(item);
 }
@@ -89,13 +122,13 @@ void RSS_Mode::applyCommand() {
     switch (command) {
     case NavCommand::ToNextSource:
     case NavCommand::ToPreviousSource:
-        command == NavCommand::ToNextSource ? store().NextSource(kStoreKey) : store().PrevSource(kStoreKey);
+        command == NavCommand::ToNextSource ? store().NextSource(storeKey) : store().PrevSource(storeKey);
         command = NavCommand::SourceShown;
-        sourceName = store().CurrentSource(kStoreKey).name;
+        sourceName = store().CurrentSource(storeKey).name;
         selectItem(true);
         articleView.beginSourceIntro(sourceName);
         articleNumber = 1;
-        articleCount = store().ItemCount(kStoreKey);
+        articleCount = store().ItemCount(storeKey);
         break;
     case NavCommand::ToNextArticle:
     case NavCommand::ToPreviousArticle: {
@@ -111,6 +144,7 @@ void RSS_Mode::applyCommand() {
 }
 
 void RSS_Mode::finishArticle() {
+    layer.shownItems->drop(this, 0);  // off the screen now: another show may take it
     if (commandPending) {
         command = pendingCommand;
         commandPending = false;
@@ -127,12 +161,12 @@ void RSS_Mode::step() {
     if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
     if (!anyLoaded) {
         shown.notice = true;
-        countDownNotice(noticeFrames, switchRequested);
+        countDownNotice(layer, noticeFrames, switchRequested);
         return;
     }
     shown.feeds = true;
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
-    const float step = frameStep();
+    const float step = frameStep(layer.display);
     applyCommand();
     if (articleView.step({step, fullAlpha, commandPending, drawbg, scene(), dateText()}) == ViewEvent::ArticleDone)
         finishArticle();
@@ -143,7 +177,7 @@ bool RSS_Mode::draw() {
     glLoadIdentity();
     glScalef(1, 1, 1);
     if (shown.notice) {
-        drawNotice("No Articles found, switching to Default Mode");
+        drawNotice("No Articles found, switching to Default Mode", layer.curFontScale);
         return true;
     }
     articleView.draw(scene());
@@ -155,46 +189,46 @@ bool RSS_Mode::handleKeys() {
         pendingCommand = step;
         commandPending = true;
     };
-    if (keyTable.consume(VK_RETURN_KEY)) {
+    if (layer.keys.consume(VK_RETURN_KEY)) {
         if (articleAvailable && io::isWebAddress(item[ItemField::Link])) io::openUrl(item[ItemField::Link]);
-    } else if (keyTable.consume(VK_LEFT_KEY)) {
+    } else if (layer.keys.consume(VK_LEFT_KEY)) {
         queue(NavCommand::ToPreviousArticle);
-    } else if (keyTable.consume(VK_RIGHT_KEY)) {
+    } else if (layer.keys.consume(VK_RIGHT_KEY)) {
         queue(NavCommand::ToNextArticle);
-    } else if (keyTable.consume(VK_UP_KEY)) {
+    } else if (layer.keys.consume(VK_UP_KEY)) {
         queue(NavCommand::ToPreviousSource);
-    } else if (keyTable.consume(VK_DOWN_KEY)) {
+    } else if (layer.keys.consume(VK_DOWN_KEY)) {
         queue(NavCommand::ToNextSource);
-    } else if (keyTable.consume(VK_F8_KEY)) {
+    } else if (layer.keys.consume(VK_F8_KEY)) {
         changeBackgroundColor();
-    } else if (keyTable.consume(VK_F6_KEY)) {
+    } else if (layer.keys.consume(VK_F6_KEY)) {
         drawbg = !drawbg;
         writeSetting(setting::kRssPanel, drawbg ? 1 : 0);
-    } else if (keyTable.consume(VK_F4_KEY)) {
+    } else if (layer.keys.consume(VK_F4_KEY)) {
         io::openUrl(homePageUrl());
-    } else if (keyTable.consume('Q')) {
+    } else if (layer.keys.consume('Q')) {
         linkCode.toggle();
     }
     return true;
 }
 
 bool RSS_Mode::drawStatus() {
-    const float s = theLayer().curFontScale * 0.75f;
-    drawCornerText(-16, statusText, s, s, colour(), 0.65f);
+    const float s = layer.curFontScale * 0.75f;
+    drawCornerText(Corner::BottomLeft, statusText, s, s, colour(), 0.65f);
     // The code follows the article: the one Enter would open.
     linkCode.draw(articleAvailable ? item[ItemField::Link] : std::string());
     return true;
 }
 
 bool RSS_Mode::drawHint() {
-    const float s = theLayer().curFontScale * 0.75f;
-    drawCornerText(16, "f1", s, s, colour(), 0.65f);
+    const float s = layer.curFontScale * 0.75f;
+    drawCornerText(Corner::BottomRight, "f1", s, s, colour(), 0.65f);
     return true;
 }
 
 bool RSS_Mode::drawHelp() {
     if (!helpShown) return true;
-    drawHelpPanel(theLayer().curFontScale * 0.75f, colour(),
+    drawHelpPanel(layer.curFontScale * 0.75f, colour(),
                   {{-4.5f, 4, "press f1 to close this window"},
                    {-4.5f, 3, "keys:"},
                    {-4, 2.25f, "Esc - Quit"},
@@ -207,6 +241,7 @@ bool RSS_Mode::drawHelp() {
                    {-4, -3, "q - Code of the Link"},
                    {-4, -3.75f, "n - Default mode"},
                    {-4, -4.5f, "f - ****** mode"},
-                   {-4, -5.25f, "F4 - visit pelk's site"}});
+                   {-4, -5.25f, "F4 - visit pelk's site"},
+                   {-4, -6, layer.manyShows ? kTabLine : ""}});
     return true;
 }

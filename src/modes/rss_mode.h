@@ -35,7 +35,8 @@ class RSS_Mode : public Nimbra_Mode {
 public:
     static constexpr std::int32_t kStoreKey = store_key::kArticles;
 
-    RSS_Mode();
+    explicit RSS_Mode(GLLayer& show);
+    ~RSS_Mode() override;
     bool start() override;
     bool stop() override;
     void step() override;
@@ -46,6 +47,7 @@ public:
     std::string name() override { return "RSS_Mode"; }
     bool handleKeys() override;
     bool loading() override { return feedsLoading; }
+    std::string shownItem() const override;
 
     // Collects the feeds' answers; once all are in, adds them to the store in
     // the feed list's order and returns true.
@@ -56,6 +58,8 @@ public:
     void recordBackground();
     void changeBackgroundColor();
 
+    // The store's key of this show's sources: each show keeps its own places in them.
+    std::int32_t storeKey = kStoreKey;
     std::vector<FeedEntry> feedList;
     FeedItem item;
     bool articleAvailable = false;

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-// The step of this frame.
-inline float frameStep() {
-    return 100.0f / static_cast<float>(displayInfo.refreshRate > 0 ? displayInfo.refreshRate : 60);
+// The step of a frame on this display.
+inline float frameStep(const DisplayInfo& display) {
+    return 100.0f / static_cast<float>(display.refreshRate > 0 ? display.refreshRate : 60);
 }
 
 // One frame of a title card's approach: z from -35 to -29.5 by step / 100,

@@ -7,6 +7,7 @@
 //   createContext destroyContext       sdl/window_sdl.cpp         win32/window_win32.cpp
 //   swapBuffers presentedFrames        sdl/window_sdl.cpp         win32/window_win32.cpp
 //   fillBlack viewports selectSurface  sdl/window_sdl.cpp         win32/window_win32.cpp
+//   pointerPosition                    sdl/window_sdl.cpp         win32/window_win32.cpp
 //   screenInfo                         sdl/window_sdl.cpp         win32/window_win32.cpp
 //   waitEvent                          sdl/events_sdl.cpp         win32/window_win32.cpp
 //   system_calls::displayShown         sdl/window_sdl.cpp         win32/window_win32.cpp
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,14 +65,24 @@ void fillBlack();
 struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
     int surface = 0;
+    // The monitor's top left corner on the desktop (full screen): where it
+    // stands among the others, from the left.
+    int left = 0, top = 0;
     bool operator==(const Viewport&) const = default;
 };
 // The viewports as the displays stand now (a display added or taken away
 // changes them); none when there is nothing to draw into (a foreign window
 // that went away).
 std::vector<Viewport> viewports();
-// Makes OpenGL draw into surface `surface` of viewports().
-void selectSurface(int surface);
+// Makes OpenGL draw into surface `surface` of viewports(); false when that
+// surface is gone (a monitor unplugged since), and nothing may be drawn for it.
+bool selectSurface(int surface);
+// Where the pointer is on the desktop (the coordinates of Viewport::left and
+// top); nothing when the system cannot say.
+struct Point {
+    int x = 0, y = 0;
+};
+std::optional<Point> pointerPosition();
 
 // Whether what is drawn can be seen now: false while the monitor is off
 // (Windows: the display state the system reports; Linux full screen: the X

@@ -1,7 +1,7 @@
 #include "shell/gl_context.h"
 
-#include "layer/gl_layer.h"
 #include "platform/window.h"
+#include "shell/show_set.h"
 #include "text/outline_font.h"
 
 #include <GL/glu.h>
@@ -14,8 +14,8 @@ bool setupContext() {
     glClearDepth(1.0);
     // The first mode starts before the fade list and the font exist: its
     // start must not draw text.
-    theLayer().startCurrentMode();
-    theLayer().createContextObjects();
+    saverShows.startModes();
+    saverShows.createContextObjects();
     createOutlineFont();
     return true;
 }
@@ -36,8 +36,8 @@ void setView(int x, int y, int width, int height) {
 }
 
 void releaseContext() {
-    theLayer().shutDown();
-    theLayer().releaseContextObjects();
+    saverShows.shutDown();
+    saverShows.releaseContextObjects();
     releaseOutlineFont();
     platform::destroyContext();
 }

@@ -8,7 +8,7 @@
 #pragma once
 
 // Creates the context on the saver window, sets the first GL state, starts the
-// layer's current mode, builds the fade list and the outline font. False when
+// shows' current modes, builds the fade list and the outline font. False when
 // no context could be made (nothing was started then).
 bool setupContext();
 // Viewport and projection for the rectangle of the drawable with its bottom
@@ -16,5 +16,5 @@ bool setupContext();
 void setView(int x, int y, int width, int height);
 // The same for a window of this size, all of it.
 inline void resizeView(int width, int height) { setView(0, 0, width, height); }
-// Stops and destroys the current mode, then deletes the context.
+// Stops and destroys the shows' modes, then deletes the context.
 void releaseContext();

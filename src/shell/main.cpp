@@ -1,13 +1,13 @@
 // tarvo: an OpenGL screen saver. Entry point: reads the command line and runs
 // the saver the way it was asked.
 #include "content/check_feeds.h"
-#include "layer/gl_layer.h"
 #include "modes/mode_factory.h"
 #include "platform/launch.h"
 #include "platform/memory.h"
 #include "shell/command_line.h"
 #include "shell/configure.h"
 #include "shell/run_loop.h"
+#include "shell/show_set.h"
 #include "shell/xscreensaver_list.h"
 
 #include "content/feed_list.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
         return 2;
     }
-    theLayer().setModeFactory(makeDisplayMode);
+    saverShows.setModeFactory(makeDisplayMode);
     if (!options.feedList.empty()) setFeedListPath(options.feedList);
     const SaverAction a = options.action;
     const bool drawsAWindow = a == SaverAction::Fullscreen || a == SaverAction::Window || a == SaverAction::Foreign ||

@@ -5,11 +5,11 @@
 #include "core/key_table.h"
 #include "core/settings_store.h"
 #include "io/png_write.h"
-#include "layer/gl_layer.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/saver_proc.h"
+#include "shell/show_set.h"
 
 #include <GL/gl.h>
 
@@ -174,7 +174,7 @@ int runSaver(const SaverOptions& options) {
     saverWindow.showFps = options.showFps;
     // What the user chose (XScreenSaver's settings): the mode constructed
     // first saves it as the remembered one, as its key would.
-    if (options.mode >= 0) theLayer().modeOverride = options.mode;
+    if (options.mode >= 0) saverShows.first().modeOverride = options.mode;
     if (!run.create()) {
         std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
         if (kind != SaverKind::Fullscreen) return 1;
@@ -211,7 +211,7 @@ int runPreview(const SaverOptions& options) {
 
 int runSnapshot(const SaverOptions& options) {
     setSettingsReadOnly(true);  // a picture of the saver never changes what it remembers
-    if (options.mode >= 0) theLayer().modeOverride = options.mode;
+    if (options.mode >= 0) saverShows.first().modeOverride = options.mode;
     platform::WindowRequest request;
     request.kind = platform::WindowKind::Offscreen;
     request.width = options.width;
@@ -232,15 +232,15 @@ int runSnapshot(const SaverOptions& options) {
         // Frames as the timer makes them, two a tick with the keys after the
         // second, without waiting: the first of a tick is only stepped.
         for (int frame = 1; frame <= options.frames; ++frame) {
-            if (frame % 2 == 0 || frame == options.frames) theLayer().render();
-            else theLayer().step();
+            if (frame % 2 == 0 || frame == options.frames) saverShows.first().render();
+            else saverShows.first().step();
             if (frame == options.frames) {
                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
                 glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             }
             // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
             if (frame % 2 == 0 || frame == options.frames) glFinish();
-            if (frame % 2 == 0) theLayer().handleKeys();
+            if (frame % 2 == 0) saverShows.first().handleKeys();
         }
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen has no transparency

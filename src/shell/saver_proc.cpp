@@ -1,14 +1,13 @@
 #include "shell/saver_proc.h"
 
 #include "content/feed_content.h"
-#include "core/display_info.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
-#include "layer/gl_layer.h"
 #include "platform/window.h"
 #include "shell/fps_overlay.h"
 #include "shell/gl_context.h"
+#include "shell/show_set.h"
 
 #include <cstdlib>
 
@@ -17,24 +16,30 @@ SaverWindow saverWindow;
 namespace {
 void teardown() {
     saverWindow.timerRunning = false;
-    if (saverWindow.contextMade || theLayer().currentMode()) releaseContext();
+    if (saverWindow.contextMade || saverShows.first().currentMode()) releaseContext();
     saverWindow.contextMade = false;
 }
 
 void creationSequence() {
     platform::ScreenInfo screen = platform::screenInfo();
-    displayInfo.screenWidth = screen.width;
-    displayInfo.screenHeight = screen.height;
-    theLayer().startUp();
+    DisplayInfo display = saverShows.display();
+    display.screenWidth = screen.width;
+    display.screenHeight = screen.height;
+    saverShows.setDisplay(display);
+    // Each monitor its own show only full screen: a window, XScreenSaver's
+    // (one hack a screen) and a preview are one show.
+    saverShows.allowEachItsOwn(saverWindow.kind == SaverKind::Fullscreen && !saverWindow.preview);
+    saverShows.startUp();
     if (!InitContent()) return;
-    displayInfo.refreshRate = screen.refreshRate > 0 ? screen.refreshRate : 60;
-    displayInfo.colorBits = screen.colorBits;
+    display.refreshRate = screen.refreshRate > 0 ? screen.refreshRate : 60;
+    display.colorBits = screen.colorBits;
+    saverShows.setDisplay(display);
     if (!setupContext()) {
         teardown();
         return;
     }
     saverWindow.contextMade = true;
-    saverWindow.timerPeriodMs = timerPeriod(displayInfo.refreshRate);
+    saverWindow.timerPeriodMs = timerPeriod(display.refreshRate);
     saverWindow.batteryFullRate = peekSetting(setting::kBatteryFullRate).value_or(0) == 1;
     saverWindow.timerRunning = true;
 }
@@ -65,23 +70,25 @@ long defaultProc(SaverMessage message) {
 // second: with vsync a tick then costs at most one refresh and one frame's
 // drawing, and the saver keeps the pace its frame counts are made for.
 void renderFrame(bool present) {
-    theLayer().step();
+    saverShows.step();
     if (!present) return;
-    if (saverWindow.views.empty()) {
+    const std::vector<ShowSet::Assigned>& assigned = saverShows.assignment();
+    if (saverWindow.views.empty() || assigned.size() != saverWindow.views.size()) {
         // No layout given (a test's window): the viewport as it stands.
-        theLayer().draw();
+        saverShows.first().draw();
         if (saverWindow.showFps) drawFpsOverlay();
         platform::swapBuffers();
         return;
     }
     // Surface by surface: a surface's back buffer is presented before the
     // next is drawn, as a driver may keep no back buffer for a surface that
-    // is not current.
+    // is not current. A surface gone since the layout (its monitor
+    // unplugged) is skipped.
     for (std::size_t i = 0; i < saverWindow.views.size(); ++i) {
         const platform::Viewport& view = saverWindow.views[i];
-        platform::selectSurface(view.surface);
+        if (!platform::selectSurface(view.surface)) continue;
         setView(view.x, view.y, view.width, view.height);
-        theLayer().draw(static_cast<int>(i));
+        saverShows.show(assigned[i].show).draw(assigned[i].view);
         if (saverWindow.showFps) drawFpsOverlay();
         if (i + 1 == saverWindow.views.size() || saverWindow.views[i + 1].surface != view.surface)
             platform::swapBuffers();
@@ -92,6 +99,7 @@ void renderFrame(bool present) {
 
 void layOutViews(const std::vector<platform::Viewport>& views) {
     saverWindow.views = views;
+    saverShows.layOut(views, saverWindow.contextMade);
     // The first viewport's projection stays set between frames: what a mode
     // does outside drawing (a start behind black) sees a screen's shape.
     if (saverWindow.contextMade && !views.empty()) {
@@ -106,7 +114,7 @@ void resetSaverWindow(SaverKind kind, bool preview) {
     saverWindow = SaverWindow{};
     saverWindow.kind = kind;
     saverWindow.preview = preview;
-    keyTable.clear();
+    saverShows.clearKeys();
 }
 
 long ScreenSaverProc(SaverMessage message, int a, int b) {
@@ -125,10 +133,13 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
         return 0;
     }
     case SaverMessage::KeyDown:
-        if (saverWindow.kind != SaverKind::Foreign) keyTable.press(a);
+        if (saverWindow.kind == SaverKind::Foreign) return 0;
+        // Tab hands the keys to the next monitor's show, where there are several.
+        if (a == VK_TAB_KEY && saverShows.eachItsOwn()) saverShows.nextKeyShow();
+        else saverShows.keyShow().keys.press(a);
         return 0;
     case SaverMessage::KeyUp:
-        keyTable.release(a);
+        saverShows.releaseKey(a);
         return 0;
     case SaverMessage::MouseMove:
         if (saverWindow.mouseOriginX == -1) {
@@ -147,7 +158,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
         // only Escape is acted on; the loads under way still finish.
         saverWindow.unseen = !platform::displayShown();
         if (saverWindow.unseen) {
-            if (keyTable.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign)
+            if (saverShows.keyShow().keys.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign)
                 ScreenSaverProc(SaverMessage::Close);
             return 0;
         }
@@ -160,7 +171,7 @@ long ScreenSaverProc(SaverMessage message, int a, int b) {
 }
 
 void frameTick() {
-    if (keyTable.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
+    if (saverShows.keyShow().keys.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
         ScreenSaverProc(SaverMessage::Close);
         return;
     }
@@ -169,6 +180,7 @@ void frameTick() {
     ++saverWindow.ticks;
     const bool halfRate = saverWindow.preview || (!saverWindow.batteryFullRate && platform::onBattery());
     renderFrame(!halfRate || saverWindow.ticks % 2 == 0);
-    theLayer().handleKeys();
-    keyTable.endTick();
+    saverShows.handleKeys();
+    saverShows.endKeyTick();
+    saverShows.report();
 }

@@ -34,7 +34,7 @@ struct SaverWindow {
     // The last tick found the screen unseen (monitor off, window hidden):
     // nothing was stepped or drawn, and the loop may wait longer.
     bool unseen = false;
-    // Where each frame is drawn: one viewport a display, the same frame in each.
+    // Where each frame is drawn: one viewport a display, each given its show (show_set.h).
     std::vector<platform::Viewport> views;
 };
 

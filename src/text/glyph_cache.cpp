@@ -84,6 +84,8 @@ const GlyphShape& boxGlyph() {
         addQuad(s.triangles, r - w, b + w, r, t - w);
         s.inkLeft = l;
         s.inkRight = r;
+        s.inkBottom = b;
+        s.inkTop = t;
         return s;
     }();
     return box;
@@ -107,6 +109,8 @@ GlyphShape buildGlyph(const FontFace& face, unsigned glyph) {
     }
     shape.inkLeft = static_cast<float>(slot->metrics.horiBearingX * face.scale);
     shape.inkRight = static_cast<float>((slot->metrics.horiBearingX + slot->metrics.width) * face.scale);
+    shape.inkTop = static_cast<float>(slot->metrics.horiBearingY * face.scale);
+    shape.inkBottom = static_cast<float>((slot->metrics.horiBearingY - slot->metrics.height) * face.scale);
     return shape;
 }
 

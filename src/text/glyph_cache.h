@@ -17,6 +17,7 @@
 struct GlyphShape {
     std::vector<float> triangles;  // x, y pairs, three points a triangle
     float inkLeft = 0, inkRight = 0;  // the outline's extent along x; equal when it has none
+    float inkBottom = 0, inkTop = 0;  // and along y, from the baseline
 };
 
 // The empty box drawn for a character no installed font has as an outline.

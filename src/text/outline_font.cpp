@@ -74,6 +74,8 @@ TextExtent extentOf(FontState& s, const ShapedText& shaped, std::size_t& vertice
         if (shape.inkRight <= shape.inkLeft) continue;
         extent.inkLeft = inked ? std::min(extent.inkLeft, g.x + shape.inkLeft) : g.x + shape.inkLeft;
         extent.inkRight = inked ? std::max(extent.inkRight, g.x + shape.inkRight) : g.x + shape.inkRight;
+        extent.inkBottom = inked ? std::min(extent.inkBottom, g.y + shape.inkBottom) : g.y + shape.inkBottom;
+        extent.inkTop = inked ? std::max(extent.inkTop, g.y + shape.inkTop) : g.y + shape.inkTop;
         inked = true;
     }
     return extent;

@@ -33,6 +33,7 @@ struct TextExtent {
     float advance = 0;            // from the start to where the next text would start
     float measured = 0;           // the advance of the first 251 characters
     float inkLeft = 0, inkRight = 0;  // where the outlines begin and end; equal when none
+    float inkBottom = 0, inkTop = 0;  // how far they reach below and above the baseline
 };
 TextExtent measureText(const std::string& text);
 

@@ -62,6 +62,26 @@ TEST_F(SaverSettingsTest, ValuesAreReadAsTheSaverUsesThem) {
     }
 }
 
+TEST_F(SaverSettingsTest, EachMonitorsModeIsReadAsARunReadsItAndWrittenOnlyWhenChanged) {
+    writeFile("GLLayer_monitorShows=1\nGLLayer_monitorMode1=2\nGLLayer_monitorMode2=3\nGLLayer_monitorMode3=7\n"
+              "GLLayer_monitorMode4=-5\n");
+    const SaverSettings before = SaverSettings::load();
+    EXPECT_TRUE(before.eachMonitorItsOwn);
+    EXPECT_EQ(before.monitorModes[0], 2);
+    EXPECT_EQ(before.monitorModes[1], SaverSettings::kOff);
+    EXPECT_EQ(before.monitorModes[2], 0) << "past Off: the clock";
+    EXPECT_EQ(before.monitorModes[3], SaverSettings::kAsStartIn);
+    EXPECT_EQ(before.monitorModes[4], SaverSettings::kAsStartIn) << "none stored";
+    SaverSettings after = before;
+    after.monitorModes[1] = 1;
+    after.eachMonitorItsOwn = false;
+    ASSERT_TRUE(after.store(before));
+    EXPECT_EQ(peekSetting("GLLayer_monitorMode2"), 1);
+    EXPECT_EQ(peekSetting("GLLayer_monitorShows"), 0);
+    EXPECT_EQ(peekSetting("GLLayer_monitorMode3"), 7) << "left alone, as the file had it";
+    EXPECT_FALSE(peekSetting("GLLayer_monitorMode5"));
+}
+
 TEST_F(SaverSettingsTest, OnlyTheValuesChangedAreWritten) {
     writeFile("GLLayer_curModeType=1\nGLLayer_curFontScale=45\n");
     const SaverSettings before = SaverSettings::load();

@@ -3,7 +3,7 @@
 # and 1024x768): each shows the default mode as a run on that monitor alone
 # shows it, nothing stretched across the two; the pointer crossing from one
 # to the other is a move of a few pixels, not a screen; a monitor unplugged
-# and plugged back while it runs ends nothing.
+# and plugged back while it runs ends nothing, and it is drawn again.
 #   monitors_e2e.sh path/to/tarvo artefact-dir
 source "$(dirname "$0")/lib.sh" "$@"
 start_x_two_monitors 1280x720 1024x768
@@ -34,8 +34,17 @@ xdotool mousemove 1288 300; pause 0.5
 check "a pointer crossing to the next monitor by 12 pixels ends nothing" alive
 xrandr --output DUMMY1 --off; pause 1
 check "the right monitor unplugged: the saver goes on" alive
+# Switched off, the dummy driver's output stays "connected": RandR's own word
+# says it is gone, and the screen is the left monitor alone.
+left_alone_shown() {
+  file=$(shot one-left)
+  [ "$(identify -format %wx%h "$file")" = 1280x720 ] && left=$(name_box "$file" 0 0 1280 720) &&
+    same_box "$left" "$left_alone"
+}
+check "and the left one goes on as before" eventually 15 left_alone_shown
 xrandr --output DUMMY1 --auto --right-of DUMMY0; pause 1
 check "and plugged back" alive
+check "plugged back, each monitor shows the name as alone again" eventually 15 both_as_alone
 xdotool mousemove 1300 300
 wait_exit 5
 check "a pointer 24 pixels from where it was first seen ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0

@@ -1,6 +1,7 @@
 // The layer with counting modes: start-up settings, the fade of a switch frame
 // by frame, the common keys, and which mode is alive when.
 #include "core/key_table.h"
+#include "shell/show_set.h"
 #include "core/settings_store.h"
 #include "counting_mode.h"
 #include "gl_test.h"
@@ -12,15 +13,15 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         useCountingModes(log);
-        keyTable.clear();
+        saverShows.first().keys.clear();
     }
     void TearDown() override {
-        theLayer().shutDown();
-        theLayer().setModeFactory(nullptr);
+        saverShows.first().shutDown();
+        saverShows.setModeFactory(nullptr);
         GlTest::TearDown();
     }
     void start() {
-        theLayer().startUp();
+        saverShows.first().startUp();
         ASSERT_TRUE(setupContext());
     }
     std::int32_t setting(const std::string& name) {
@@ -28,33 +29,33 @@ protected:
         readSetting(name, value);
         return value;
     }
-    CountingMode* current() { return static_cast<CountingMode*>(theLayer().currentMode()); }
+    CountingMode* current() { return static_cast<CountingMode*>(saverShows.first().currentMode()); }
     void press(int key) {
-        keyTable.press(key);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
     }
     ModeLog log;
 };
 
 TEST_F(LayerTest, FirstRunStartsTheDefaultModeAtNormalSize) {
     start();
-    EXPECT_EQ(theLayer().curModeType, 0);
-    EXPECT_EQ(theLayer().curFontScale, 1.0f);
+    EXPECT_EQ(saverShows.first().curModeType, 0);
+    EXPECT_EQ(saverShows.first().curFontScale, 1.0f);
     EXPECT_EQ(setting("GLLayer_curModeType"), 0);
     EXPECT_EQ(log.constructed, 1);
     EXPECT_EQ(log.started, 1);
     EXPECT_FALSE(current()->helpShown);
-    EXPECT_FLOAT_EQ(theLayer().palette[1][2], 0.4078f);
-    EXPECT_NE(theLayer().pictureLoader, nullptr);
+    EXPECT_FLOAT_EQ(saverShows.first().palette[1][2], 0.4078f);
+    EXPECT_NE(saverShows.first().pictureLoader, nullptr);
 }
 
 TEST_F(LayerTest, TheLayerMakesAndDeletesItsFadeQuad) {
     start();
-    const GLuint list = theLayer().fadeQuadList();
+    const GLuint list = saverShows.first().fadeQuadList();
     EXPECT_TRUE(glIsList(list));
-    theLayer().releaseContextObjects();
+    saverShows.first().releaseContextObjects();
     EXPECT_FALSE(glIsList(list));
-    EXPECT_EQ(theLayer().fadeQuadList(), 0u);
+    EXPECT_EQ(saverShows.first().fadeQuadList(), 0u);
 }
 
 TEST_F(LayerTest, StoredSettingsChooseModeAndScale) {
@@ -66,21 +67,21 @@ TEST_F(LayerTest, StoredSettingsChooseModeAndScale) {
     for (Case c : {Case{1, 95, 1, 0.95f}, {2, -5, 2, 1.0f}, {-3, 0, 0, 0.0f}, {7, 150, 7, 1.5f}}) {
         writeSetting("GLLayer_curModeType", c.type);
         writeSetting("GLLayer_curFontScale", c.percent);
-        theLayer().startUp();
-        EXPECT_EQ(theLayer().curModeType, c.expectedType) << c.type;
+        saverShows.first().startUp();
+        EXPECT_EQ(saverShows.first().curModeType, c.expectedType) << c.type;
         EXPECT_EQ(current()->type(), c.expectedType == 7 ? 0 : c.expectedType) << "unknown types make the default mode";
-        EXPECT_FLOAT_EQ(theLayer().curFontScale, c.expectedScale);
-        theLayer().shutDown();
+        EXPECT_FLOAT_EQ(saverShows.first().curFontScale, c.expectedScale);
+        saverShows.first().shutDown();
     }
 }
 
 TEST_F(LayerTest, NInTheDefaultModeDoesNothingAndKeepsTheModesKeysUncalled) {
     start();
     press('N');
-    EXPECT_FALSE(theLayer().fading());
+    EXPECT_FALSE(saverShows.first().fading());
     EXPECT_EQ(log.keyCalls, 0);
-    EXPECT_FALSE(keyTable.pressed['N']) << "consumed";
-    theLayer().handleKeys();
+    EXPECT_FALSE(saverShows.first().keys.pressed['N']) << "consumed";
+    saverShows.first().handleKeys();
     EXPECT_EQ(log.keyCalls, 1) << "with no layer key down the mode gets the tick";
 }
 
@@ -91,24 +92,24 @@ TEST_F(LayerTest, SwitchFadesOutOver101FramesSwapsInThe102ndAndEndsInThe202nd) {
     EXPECT_EQ(log.constructed, 2);
     std::vector<int> loadingFrames;
     for (int frame = 1; frame <= 101; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         if (litCount() > 0) loadingFrames.push_back(frame);
         ASSERT_EQ(log.started, 1) << "frame " << frame;
-        ASSERT_LT(theLayer().fadePosition(), 1.0f + 0.01f);
+        ASSERT_LT(saverShows.first().fadePosition(), 1.0f + 0.01f);
     }
     EXPECT_EQ(loadingFrames, (std::vector<int>{98, 99, 100, 101}));
-    theLayer().render();
+    saverShows.first().render();
     EXPECT_EQ(log.stopped, 1);
     EXPECT_EQ(log.destroyed, 1);
     EXPECT_EQ(log.started, 2);
     EXPECT_EQ(log.startedTypes.back(), 1);
-    EXPECT_EQ(theLayer().curModeType, 1);
+    EXPECT_EQ(saverShows.first().curModeType, 1);
     for (int frame = 103; frame <= 201; ++frame) {
-        theLayer().render();
-        ASSERT_TRUE(theLayer().fading()) << frame;
+        saverShows.first().render();
+        ASSERT_TRUE(saverShows.first().fading()) << frame;
     }
-    theLayer().render();
-    EXPECT_FALSE(theLayer().fading());
+    saverShows.first().render();
+    EXPECT_FALSE(saverShows.first().fading());
     EXPECT_EQ(log.alive(), 1);
 }
 
@@ -120,11 +121,11 @@ TEST_F(LayerTest, FadeDarkensWithProgress) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glLoadIdentity();
         glColor3f(1, 1, 1);
-        glCallList(theLayer().fadeQuadList());
+        glCallList(saverShows.first().fadeQuadList());
     };
     press('R');
     for (int frame = 1; frame <= 101; frame += 1) {
-        theLayer().render();
+        saverShows.first().render();
         if (frame % 10 == 1) {
             EXPECT_NEAR(pixel(10, 10).r, 255 * (1 - (frame - 1) * 0.01), 2.0) << frame;
         }
@@ -136,7 +137,7 @@ TEST_F(LayerTest, DefaultModeTargetShowsNoLoadingText) {
     start();
     press('N');
     for (int frame = 1; frame <= 101; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         ASSERT_EQ(litCount(), 0) << frame;
     }
 }
@@ -144,28 +145,28 @@ TEST_F(LayerTest, DefaultModeTargetShowsNoLoadingText) {
 TEST_F(LayerTest, FThenRBeforeTheMidpointDropsTheUnstartedPhotoMode) {
     start();
     press('F');
-    for (int i = 0; i < 50; ++i) theLayer().render();
+    for (int i = 0; i < 50; ++i) saverShows.first().render();
     press('R');
     EXPECT_EQ(log.constructed, 3);
     EXPECT_EQ(log.destroyed, 1) << "the photo mode went without start or stop";
     EXPECT_EQ(log.stopped, 0);
-    EXPECT_EQ(theLayer().fadePosition(), 0.0f) << "the fade restarts";
-    for (int i = 0; i < 202; ++i) theLayer().render();
+    EXPECT_EQ(saverShows.first().fadePosition(), 0.0f) << "the fade restarts";
+    for (int i = 0; i < 202; ++i) saverShows.first().render();
     EXPECT_EQ(log.startedTypes, (std::vector<ModeType>{0, 1}));
-    EXPECT_EQ(theLayer().curModeType, 1);
-    EXPECT_FALSE(theLayer().fading());
+    EXPECT_EQ(saverShows.first().curModeType, 1);
+    EXPECT_FALSE(saverShows.first().fading());
 }
 
 TEST_F(LayerTest, FThenNKeepsFadingToThePhotoMode) {
     start();
     press('F');
-    for (int i = 0; i < 50; ++i) theLayer().render();
-    float position = theLayer().fadePosition();
+    for (int i = 0; i < 50; ++i) saverShows.first().render();
+    float position = saverShows.first().fadePosition();
     press('N');
-    EXPECT_EQ(theLayer().fadePosition(), position);
+    EXPECT_EQ(saverShows.first().fadePosition(), position);
     EXPECT_EQ(log.constructed, 2);
-    for (int i = 0; i < 160; ++i) theLayer().render();
-    EXPECT_EQ(theLayer().curModeType, 2);
+    for (int i = 0; i < 160; ++i) saverShows.first().render();
+    EXPECT_EQ(saverShows.first().curModeType, 2);
 }
 
 TEST_F(LayerTest, PageDownTenTimesSavesTheTruncatedPercents) {
@@ -176,7 +177,7 @@ TEST_F(LayerTest, PageDownTenTimesSavesTheTruncatedPercents) {
         saved.push_back(setting("GLLayer_curFontScale"));
     }
     EXPECT_EQ(saved, (std::vector<std::int32_t>{94, 89, 84, 79, 74, 69, 64, 59, 54, 49, 49}));
-    EXPECT_LT(theLayer().curFontScale, 0.5f);
+    EXPECT_LT(saverShows.first().curFontScale, 0.5f);
     EXPECT_EQ(log.keyCalls, 0);
 }
 
@@ -184,19 +185,19 @@ TEST_F(LayerTest, PageUpStopsAbove2) {
     start();
     for (int i = 0; i < 21; ++i) press(VK_PRIOR_KEY);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 204);
-    float top = theLayer().curFontScale;
+    float top = saverShows.first().curFontScale;
     EXPECT_NEAR(top, 2.05f, 1e-4);
     press(VK_PRIOR_KEY);
-    EXPECT_EQ(theLayer().curFontScale, top);
+    EXPECT_EQ(saverShows.first().curFontScale, top);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 204);
 }
 
 TEST_F(LayerTest, ScaleZeroHidesTextAndPageUpRaisesIt) {
     writeSetting("GLLayer_curFontScale", 0);
     start();
-    EXPECT_EQ(theLayer().curFontScale, 0.0f);
+    EXPECT_EQ(saverShows.first().curFontScale, 0.0f);
     press(VK_PRIOR_KEY);
-    EXPECT_FLOAT_EQ(theLayer().curFontScale, 0.05f);
+    EXPECT_FLOAT_EQ(saverShows.first().curFontScale, 0.05f);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 5);
 }
 
@@ -204,14 +205,14 @@ TEST_F(LayerTest, HelpTogglesAndASwitchHidesIt) {
     start();
     press(VK_F1_KEY);
     EXPECT_TRUE(current()->helpShown);
-    theLayer().render();
+    saverShows.first().render();
     EXPECT_EQ(log.helpDraws, 1);
     press(VK_F1_KEY);
     EXPECT_FALSE(current()->helpShown);
     press(VK_F1_KEY);
     press('F');
     EXPECT_FALSE(current()->helpShown) << "a switch hides the old mode's help";
-    for (int i = 0; i < 102; ++i) theLayer().render();
+    for (int i = 0; i < 102; ++i) saverShows.first().render();
     EXPECT_EQ(current()->type(), 2);
     EXPECT_FALSE(current()->helpShown);
 }
@@ -221,33 +222,33 @@ TEST_F(LayerTest, ModeAskingForASwitchFromItsStepStaysCurrentUntilTheMidpoint) {
     start();
     bool asked = false;
     current()->onStep = [&] {
-        if (!asked) asked = theLayer().switchMode(0);
+        if (!asked) asked = saverShows.first().switchMode(0);
     };
-    theLayer().render();
+    saverShows.first().render();
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(theLayer().fading());
-    EXPECT_FLOAT_EQ(theLayer().fadePosition(), 0.01f) << "that frame's fade step ran with t = 0";
-    EXPECT_EQ(theLayer().curModeType, 1);
-    EXPECT_FALSE(theLayer().switchMode(1)) << "asking for the current type is ignored";
+    EXPECT_TRUE(saverShows.first().fading());
+    EXPECT_FLOAT_EQ(saverShows.first().fadePosition(), 0.01f) << "that frame's fade step ran with t = 0";
+    EXPECT_EQ(saverShows.first().curModeType, 1);
+    EXPECT_FALSE(saverShows.first().switchMode(1)) << "asking for the current type is ignored";
 }
 
 TEST_F(LayerTest, OnlyOneLayerKeyActsPerTick) {
     start();
-    keyTable.press(VK_NEXT_KEY);
-    keyTable.press('R');
-    theLayer().handleKeys();
-    EXPECT_FALSE(theLayer().fading());
-    EXPECT_TRUE(keyTable.isDown('R')) << "the second key waits for a later tick";
-    theLayer().handleKeys();
-    EXPECT_TRUE(theLayer().fading());
+    saverShows.first().keys.press(VK_NEXT_KEY);
+    saverShows.first().keys.press('R');
+    saverShows.first().handleKeys();
+    EXPECT_FALSE(saverShows.first().fading());
+    EXPECT_TRUE(saverShows.first().keys.isDown('R')) << "the second key waits for a later tick";
+    saverShows.first().handleKeys();
+    EXPECT_TRUE(saverShows.first().fading());
 }
 
 TEST_F(LayerTest, ShutDownDestroysCurrentAndPendingModes) {
     start();
     press('F');
-    theLayer().shutDown();
+    saverShows.first().shutDown();
     EXPECT_EQ(log.alive(), 0);
     EXPECT_EQ(log.stopped, 1);
-    EXPECT_EQ(theLayer().currentMode(), nullptr);
+    EXPECT_EQ(saverShows.first().currentMode(), nullptr);
 }
 }  // namespace

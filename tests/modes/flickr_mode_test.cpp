@@ -2,6 +2,7 @@
 // serving feeds shaped like the real one and small JPEGs.
 #include "photo_show_fixture.h"
 #include "platform/testing.h"
+#include "shell/show_set.h"
 
 #include <GL/glu.h>
 
@@ -9,18 +10,18 @@ namespace {
 TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
     FLICKR_Mode& m = start("nothing;here");
     EXPECT_FALSE(m.anyLoaded);
-    keyTable.press(VK_RETURN_KEY);
-    keyTable.press(VK_LEFT_KEY);
-    theLayer().handleKeys();
+    saverShows.first().keys.press(VK_RETURN_KEY);
+    saverShows.first().keys.press(VK_LEFT_KEY);
+    saverShows.first().handleKeys();
     for (int frame = 1; frame <= 100; ++frame) {
-        theLayer().render();
-        ASSERT_FALSE(theLayer().fading()) << frame;
+        saverShows.first().render();
+        ASSERT_FALSE(saverShows.first().fading()) << frame;
     }
-    theLayer().render();
-    EXPECT_TRUE(theLayer().fading());
-    Nimbra_Mode* pending = theLayer().pendingMode();
-    for (int frame = 0; frame < 40; ++frame) theLayer().render();
-    EXPECT_EQ(theLayer().pendingMode(), pending);
+    saverShows.first().render();
+    EXPECT_TRUE(saverShows.first().fading());
+    Nimbra_Mode* pending = saverShows.first().pendingMode();
+    for (int frame = 0; frame < 40; ++frame) saverShows.first().render();
+    EXPECT_EQ(saverShows.first().pendingMode(), pending);
 }
 
 TEST_F(FlickrModeTest, OneTagOfThreeRunsRoundWithTheCardBetween) {
@@ -43,16 +44,16 @@ TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
         int hz, in, out;
     };
     for (Case c : {Case{60, 49, 47}, Case{85, 68, 68}}) {
-        displayInfo.refreshRate = c.hz;
+        saverShows.first().display.refreshRate = c.hz;
         FLICKR_Mode& m = start("sky");
         // The second photo: the first shares one frame with the title card, whose step is doubled.
-        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) theLayer().render();
+        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) saverShows.first().render();
         int fadeIn = 1, held = 0, fadeOut = 0;  // the frame that brought the photo on already faded it in once
         Slide* slide = &m.slides[static_cast<std::size_t>(m.currentSlide)];
         while (m.showPicture) {
             float phase = slide->phase;
             int hold = slide->hold;
-            theLayer().render();
+            saverShows.first().render();
             if (phase < 1) ++fadeIn;
             else if (hold > 0) ++held;
             else if (m.showPicture) ++fadeOut;
@@ -60,7 +61,7 @@ TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
         EXPECT_EQ(fadeIn, c.in) << c.hz;
         EXPECT_EQ(held, 500) << c.hz;
         EXPECT_NEAR(fadeOut, c.out, 1) << c.hz;
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         wasCard = false;
         lastShown = -1;
     }
@@ -128,7 +129,7 @@ TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
     for (int photo = 1; photo <= 3; ++photo) {
         while (!(m.showPicture && m.pictureReady && m.pictureNumber == photo &&
                  m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
-            theLayer().render();
+            saverShows.first().render();
         seen.push_back(marks());
     }
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {true, false}}));
@@ -153,25 +154,25 @@ TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
             const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
             return m.showPicture && m.pictureReady && m.pictureNumber == photo && s.phase >= 1 && s.hold < 400;
         };
-        for (int frame = 0; frame < 20000 && !held(); ++frame) theLayer().render();
+        for (int frame = 0; frame < 20000 && !held(); ++frame) saverShows.first().render();
         ASSERT_TRUE(held());
         m.drawUnderPhoto = true;
-        theLayer().render();
+        saverShows.first().render();
         const auto everything = readPixels();
         m.drawUnderPhoto = false;
         m.stillFrame.forget();
-        theLayer().render();
+        saverShows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn around the photo";
         ASSERT_TRUE(m.stillFrame.kept());
-        theLayer().render();
+        saverShows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn from the copy";
     }
     // A new colour (F8) during the hold is not hidden behind the old copy.
     m.changeBackgroundColor();
-    theLayer().render();
+    saverShows.first().render();
     const auto recoloured = readPixels();
     m.drawUnderPhoto = true;
-    theLayer().render();
+    saverShows.first().render();
     EXPECT_EQ(differing(recoloured, readPixels()), 0u);
 }
 
@@ -183,11 +184,11 @@ TEST_F(FlickrModeTest, AHeldPhotoIsKeptForEachViewport) {
     FLICKR_Mode& m = start("sky");
     const int half = kTestWidth / 2;
     auto frame = [&] {
-        theLayer().step();
+        saverShows.first().step();
         setView(0, 0, half, kTestHeight);
-        theLayer().draw(0);
+        saverShows.first().draw(0);
         setView(half, 0, half, kTestHeight / 2);
-        theLayer().draw(1);
+        saverShows.first().draw(1);
         return readPixels();
     };
     auto held = [&] {
@@ -224,7 +225,7 @@ TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     // In the folder that holds the picture, so a loader that read files would find it.
     CurrentDir inside(here.path());
     run(1);
-    for (int frame = 0; frame < 200; ++frame) theLayer().render();
+    for (int frame = 0; frame < 200; ++frame) saverShows.first().render();
     EXPECT_FALSE(m.pictureReady);
     EXPECT_EQ(m.slides[0].picture.textureId, 0u);
     EXPECT_EQ(m.slides[1].picture.textureId, 0u);
@@ -235,12 +236,12 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     tag("sky", {{"good", "/a.jpg", ""}, {"broken", "/page.jpg", ""}, {"missing", "/none.jpg", ""}});
     FLICKR_Mode& m = start("sky");
     EXPECT_EQ(run(2), (Events{"card sky", "good"}));
-    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) theLayer().render();
+    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) saverShows.first().render();
     EXPECT_TRUE(m.slideLoading) << "asked for in the hold's first frame, loading in the background";
     EXPECT_TRUE(m.pictureReady) << "the shown photo stays while the next one loads";
-    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) theLayer().render();
+    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) saverShows.first().render();
     EXPECT_FALSE(m.pictureReady) << "the photo asked for in the hold's first frame was not a picture";
-    for (int frame = 0; frame < 800; ++frame) theLayer().render();
+    for (int frame = 0; frame < 800; ++frame) saverShows.first().render();
     EXPECT_EQ(m.pictureNumber, 1);
     EXPECT_EQ(m.slideStep, SlideStep::None);
 }
@@ -250,12 +251,12 @@ TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
     tag("sky", {{"one", "/a.jpg", ""}});
     FLICKR_Mode& m = start("sky");
     for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, VK_SPACE_KEY}) {
-        keyTable.press(key);
-        theLayer().handleKeys();
-        EXPECT_FALSE(keyTable.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
+        EXPECT_FALSE(saverShows.first().keys.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
     }
-    keyTable.press(VK_F8_KEY);
-    theLayer().handleKeys();
+    saverShows.first().keys.press(VK_F8_KEY);
+    saverShows.first().handleKeys();
     EXPECT_EQ(m.rgbidx, 0);
     std::int32_t stored = -1;
     readSetting("FLICKR_Mode_rgbidx", stored);
@@ -275,8 +276,8 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
     FLICKR_Mode& m = start("sky");
     ASSERT_EQ(run(2), (Events{"card sky", "one"}));
     auto press = [&](int key) {
-        keyTable.press(key);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
     };
     // Well within the 500 frames a photo is held: at once, after its fade.
     constexpr int kSoon = 120;
@@ -325,7 +326,7 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
 TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
     for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{10, 2}, std::pair{2, 2}}) {
         writeSetting("FLICKR_Mode_rgbidx", stored);
-        FLICKR_Mode m;
+        FLICKR_Mode m(saverShows.first());
         EXPECT_EQ(m.rgbidx, expected) << stored;
     }
 }
@@ -336,7 +337,7 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     m.helpShown = true;
     std::vector<Box> boxes;
     for (float scale : {1.0f, 2.0f}) {
-        theLayer().curFontScale = scale;
+        saverShows.first().curFontScale = scale;
         clear();
         glDisable(GL_TEXTURE_2D);
         m.drawHelp();
@@ -373,13 +374,13 @@ TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
     std::ifstream in(here.file("square.png"), std::ios::binary);
     server.serve("/square.png", std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
     tag("sky", {{"", "/square.png", ""}});
-    displayInfo.screenWidth = 1280;
-    displayInfo.screenHeight = 720;
+    saverShows.first().display.screenWidth = 1280;
+    saverShows.first().display.screenHeight = 720;
     FLICKR_Mode& m = start("sky");
     resizeView(640, 360);
     while (!(m.showPicture && m.pictureReady && m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
-        theLayer().render();
-    theLayer().render();
+        saverShows.first().render();
+    saverShows.first().render();
     const auto pixels = readPixels();
     Box box;
     for (int y = 0; y < 360; ++y)
@@ -418,7 +419,7 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
             if (t.text != status && t.text != "f1") drawn.push_back(t);
         });
         const bool card = m.titleActive && m.titleZ >= -32.5f;
-        theLayer().render();
+        saverShows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         const Slide& slide = m.slides[static_cast<std::size_t>(m.currentSlide)];
         const bool held = !m.titleActive && m.showPicture && m.pictureReady && slide.phase >= 1 && !m.stillFrame.kept();
@@ -443,11 +444,11 @@ TEST_F(FlickrModeTest, NeverMoreThanSixTexturesAlive) {
     start("sky;food");
     int most = 0;
     for (int frame = 0; frame < 3000; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         if (frame % 10 == 0) most = std::max(most, liveTextures());
     }
     EXPECT_EQ(most, 6) << "the background, two slides, and the copies of a held frame, of its photo and of what surrounds it";
-    theLayer().shutDown();
+    saverShows.first().shutDown();
     EXPECT_EQ(liveTextures(), 0) << "stop gives every texture back";
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "modes/flickr_mode.h"
 #include "modes/link_code.h"
 #include "modes/rss_mode.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 #include "test_server.h"
 
@@ -61,17 +62,17 @@ class LinkCodeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        keyTable.clear();
-        displayInfo = DisplayInfo{};
-        displayInfo.refreshRate = 10;
+        saverShows.first().keys.clear();
+        saverShows.first().display = DisplayInfo{};
+        saverShows.first().display.refreshRate = 10;
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         GlTest::TearDown();
     }
     void press(int key) {
-        keyTable.press(key);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
     }
     // An RSS feed of one article with `link`, the saver started in the RSS mode.
     RSS_Mode& startArticle(const std::string& link, Size size) {
@@ -107,7 +108,7 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
             writeSetting(setting::kRssPanel, 0);
             writeSetting(setting::kRssColour, 7);
             RSS_Mode& m = startArticle(c.link, size);
-            for (int frame = 0; frame < 400 && !m.articleAvailable; ++frame) theLayer().render();
+            for (int frame = 0; frame < 400 && !m.articleAvailable; ++frame) saverShows.first().render();
             ASSERT_TRUE(m.articleAvailable);
             press('Q');
             // Every background colour (F8 steps them), with the panel (F6) and without.
@@ -115,15 +116,15 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
                 press(VK_F8_KEY);
                 if (colour % 2 == 0) press(VK_F6_KEY);
                 ASSERT_EQ(m.rgbidx, colour);
-                for (int frame = 0; frame < 3; ++frame) theLayer().render();
+                for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
                 EXPECT_EQ(readCode(here, size.width, size.height), c.expected)
                     << size.width << "x" << size.height << (m.drawbg ? " with the panel" : "") << ", colour " << colour;
                 if (c.link != cases[0].link) break;  // the encoding once is enough
             }
             press('Q');
-            theLayer().render();
+            saverShows.first().render();
             EXPECT_EQ(readCode(here, size.width, size.height), "") << "Q hides it again";
-            theLayer().shutDown();
+            saverShows.first().shutDown();
         }
 }
 
@@ -142,7 +143,7 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
         FLICKR_Mode& m = startSaverIn<FLICKR_Mode>(here, kPhotoModeType, size.width, size.height);
         ASSERT_TRUE(m.anyLoaded);
         auto shown = [&]() -> const Slide& { return m.slides[static_cast<std::size_t>(m.currentSlide)]; };
-        for (int frame = 0; frame < 2000 && !(m.inTurn() && shown().phase >= 1); ++frame) theLayer().render();
+        for (int frame = 0; frame < 2000 && !(m.inTurn() && shown().phase >= 1); ++frame) saverShows.first().render();
         EXPECT_EQ(readCode(here, size.width, size.height), "") << "nothing before Q";
         press('Q');
         press(VK_SPACE_KEY);  // held while the colours change
@@ -151,18 +152,18 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
         for (int colour = 0; colour < 8; ++colour) {
             press(VK_F8_KEY);
             ASSERT_EQ(m.rgbidx, colour);
-            for (int frame = 0; frame < 3; ++frame) theLayer().render();
+            for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
             EXPECT_EQ(readCode(here, size.width, size.height), page) << size.width << "x" << size.height << ", colour " << colour;
         }
         // The next photo's page once it shows.
         press(VK_RIGHT_KEY);
         const int before = m.currentSlide;
         for (int frame = 0; frame < 2000 && !(m.currentSlide != before && m.inTurn() && shown().phase >= 1); ++frame)
-            theLayer().render();
+            saverShows.first().render();
         const std::string next = shown().page;
         EXPECT_NE(next, page);
         EXPECT_EQ(readCode(here, size.width, size.height), next) << "the code follows the show";
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "layer/gl_layer.h"
 #include "modes/flickr_mode.h"
 #include "shell/gl_context.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 #include "temp_dir.h"
 #include "test_server.h"
@@ -30,10 +31,10 @@ class FlickrModeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        keyTable.clear();
-        displayInfo.refreshRate = 10;
-        displayInfo.screenWidth = 1024;
-        displayInfo.screenHeight = 768;
+        saverShows.first().keys.clear();
+        saverShows.first().display.refreshRate = 10;
+        saverShows.first().display.screenWidth = 1024;
+        saverShows.first().display.screenHeight = 768;
         server.server.Get("/services/feeds/photos_public.gne", [this](const httplib::Request& request, httplib::Response& r) {
             auto found = feeds.find(request.get_param_value("tags"));
             if (found == feeds.end()) {
@@ -48,7 +49,7 @@ protected:
         setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
         GlTest::TearDown();
     }
@@ -71,13 +72,13 @@ protected:
         std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << tagLine << "\n";
         return startSaverIn<FLICKR_Mode>(here, kPhotoModeType, kTestWidth, kTestHeight);
     }
-    FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(theLayer().currentMode()); }
+    FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(saverShows.first().currentMode()); }
     // Frames until `count` events: "card <tag>" when a title card begins, the
     // title of a photo when its turn begins.
     std::vector<std::string> run(std::size_t count, int maxFrames = 20000) {
         std::vector<std::string> events;
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
-            theLayer().render();
+            saverShows.first().render();
             FLICKR_Mode& m = mode();
             // A hold cut short once the next photo has been asked for: the order is the same, in fewer frames.
             if (quickHolds)

@@ -13,12 +13,14 @@
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "shell/gl_context.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 #include "text/clock_text.h"
 #include "text/outline_font.h"
 
 #include <cmath>
 #include <fstream>
+#include <map>
 
 namespace {
 struct Article {
@@ -65,9 +67,9 @@ class ReadingPoseTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        keyTable.clear();
-        displayInfo = DisplayInfo{};
-        displayInfo.refreshRate = 10;  // long steps: a whole turn in some 130 frames
+        saverShows.first().keys.clear();
+        saverShows.first().display = DisplayInfo{};
+        saverShows.first().display.refreshRate = 10;  // long steps: a whole turn in some 130 frames
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         std::ofstream out(here.file("articles.xml"));
         out << "<rss><channel>";
@@ -79,11 +81,11 @@ protected:
     }
     void TearDown() override {
         text_testing::watchDrawnTexts(nullptr);
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         GlTest::TearDown();
     }
-    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(saverShows.first().currentMode()); }
     bool reading() {
         const RSS_Mode& m = mode();
         return m.articleView.articleActive && m.articleView.articlePose.angle >= 350 && m.articleView.articlePose.angle <= 405;
@@ -99,7 +101,7 @@ protected:
         // box spares the rasterizer thousands of large frames.
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
-        theLayer().render();
+        saverShows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         return drawn;
     }
@@ -147,7 +149,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
             }
             EXPECT_EQ(article, std::size(kArticles)) << where;
             EXPECT_GT(readFrames, 50 * static_cast<int>(std::size(kArticles))) << where;
-            theLayer().shutDown();
+            saverShows.first().shutDown();
         }
     }
 }
@@ -169,11 +171,46 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
         expectInside(drawn, size, size.height >= 100, where);
     }
     for (int press = 0; press < 25; ++press) {
-        keyTable.press(VK_PRIOR_KEY);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(VK_PRIOR_KEY);
+        saverShows.first().handleKeys();
     }
-    EXPECT_GT(theLayer().curFontScale, 2.0f);
+    EXPECT_GT(saverShows.first().curFontScale, 2.0f);
     ASSERT_TRUE(reading());
     expectInside(frame(), {1280, 720}, true, "the largest text size");
+}
+
+// The prompt under the lines stands as they do: from their start in a
+// left-to-right article, ending where they end (at the right) in a
+// right-to-left one, as their mirror image.
+TEST_F(ReadingPoseTest, ThePromptFollowsTheArticlesDirection) {
+    const std::string prompt = "To view the full article, press Enter";
+    startSaverIn<RSS_Mode>(here, kRssModeType, 1280, 720);
+    std::map<std::string, int> checked;
+    for (int f = 0; f < 5000 && checked.size() < 2; ++f) {
+        const auto drawn = frame();
+        if (!reading() || mode().articleView.articlePose.angle < 365 || mode().articleView.articlePose.angle > 395) continue;
+        const std::string& title = mode().item[ItemField::Title];
+        const bool arabic = title == kArticles[2].title, english = title == kArticles[1].title;
+        if (!arabic && !english) continue;
+        const text_testing::DrawnText* shown = nullptr;
+        float linesLeft = 1e9f, linesRight = -1e9f;
+        for (const auto& t : drawn) {
+            if (t.text == prompt) shown = &t;
+            else if (t.text != title && t.text.size() > 10) {
+                linesLeft = std::min(linesLeft, t.left);
+                linesRight = std::max(linesRight, t.right);
+            }
+        }
+        ASSERT_NE(shown, nullptr) << title;
+        const float tolerance = 0.03f * 1280;
+        if (arabic) {
+            // Placed left to right it would start about where the lines end.
+            EXPECT_NEAR(shown->right, linesRight, tolerance) << "mirrored: it ends where the lines end";
+        } else {
+            EXPECT_NEAR(shown->left, linesLeft, tolerance) << "it starts where the lines start";
+        }
+        ++checked[arabic ? "arabic" : "english"];
+    }
+    EXPECT_EQ(checked.size(), 2u);
 }
 }  // namespace

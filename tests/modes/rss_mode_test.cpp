@@ -9,6 +9,7 @@
 #include "layer/gl_layer.h"
 #include "modes/rss_mode.h"
 #include "platform/testing.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 #include "test_server.h"
 #include "text/outline_font.h"
@@ -39,15 +40,15 @@ class RssModeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        keyTable.clear();
-        displayInfo.refreshRate = 10;  // long steps: whole articles in few frames
+        saverShows.first().keys.clear();
+        saverShows.first().display.refreshRate = 10;  // long steps: whole articles in few frames
         platform::testing::setUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         platform::testing::setUrlOpener(nullptr);
         GlTest::TearDown();
     }
@@ -65,10 +66,10 @@ protected:
     }
     void feedList(const std::string& lines) { std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\n" << lines; }
     RSS_Mode& start() { return startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight); }
-    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(theLayer().currentMode()); }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(saverShows.first().currentMode()); }
     void press(int key) {
-        keyTable.press(key);
-        theLayer().handleKeys();
+        saverShows.first().keys.press(key);
+        saverShows.first().handleKeys();
     }
     // Draws frames until `count` events happened: "intro <source>" when an
     // introduction begins, the title when an article begins to be read.
@@ -76,7 +77,7 @@ protected:
                                  const std::function<void(std::size_t)>& onEvent = nullptr) {
         std::vector<std::string> events;
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
-            theLayer().render();
+            saverShows.first().render();
             RSS_Mode& m = mode();
             if (m.articleView.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
             if (m.articleView.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
@@ -99,20 +100,20 @@ TEST_F(RssModeTest, NothingLoadedShowsTheNoticeThenAsksForTheDefaultModeOnce) {
     EXPECT_FALSE(m.anyLoaded);
     press(VK_RETURN_KEY);
     for (int frame = 1; frame <= 100; ++frame) {
-        theLayer().render();
-        ASSERT_FALSE(theLayer().fading()) << frame;
+        saverShows.first().render();
+        ASSERT_FALSE(saverShows.first().fading()) << frame;
     }
     EXPECT_GT(litCount(100), 200) << "the notice is on screen";
-    theLayer().render();
-    EXPECT_TRUE(theLayer().fading()) << "the 101st frame asks for the switch";
-    Nimbra_Mode* pending = theLayer().pendingMode();
-    float position = theLayer().fadePosition();
-    for (int frame = 0; frame < 50; ++frame) theLayer().render();
-    EXPECT_EQ(theLayer().pendingMode(), pending) << "asked exactly once";
-    EXPECT_GT(theLayer().fadePosition(), position);
+    saverShows.first().render();
+    EXPECT_TRUE(saverShows.first().fading()) << "the 101st frame asks for the switch";
+    Nimbra_Mode* pending = saverShows.first().pendingMode();
+    float position = saverShows.first().fadePosition();
+    for (int frame = 0; frame < 50; ++frame) saverShows.first().render();
+    EXPECT_EQ(saverShows.first().pendingMode(), pending) << "asked exactly once";
+    EXPECT_GT(saverShows.first().fadePosition(), position);
     EXPECT_TRUE(opened.empty());
-    for (int frame = 0; frame < 60; ++frame) theLayer().render();
-    EXPECT_EQ(theLayer().curModeType, 0);
+    for (int frame = 0; frame < 60; ++frame) saverShows.first().render();
+    EXPECT_EQ(saverShows.first().curModeType, 0);
 }
 
 TEST_F(RssModeTest, OneSourceRunsItsArticlesThenItsIntroductionAgain) {
@@ -159,18 +160,18 @@ TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn
     feedList(list);
     RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
     EXPECT_TRUE(m.loading()) << "start() returns before any feed answered";
-    theLayer().render();
-    EXPECT_TRUE(theLayer().fading()) << "the first frame is the black loading screen";
-    EXPECT_EQ(theLayer().fadePosition(), 1.0f);
+    saverShows.first().render();
+    EXPECT_TRUE(saverShows.first().fading()) << "the first frame is the black loading screen";
+    EXPECT_EQ(saverShows.first().fadePosition(), 1.0f);
     for (int k = 1; k <= 4; ++k) {
         released = k;
-        for (int frame = 0; frame < 100000 && answered < k; ++frame) theLayer().render();
-        for (int frame = 0; frame < 5; ++frame) theLayer().render();
+        for (int frame = 0; frame < 100000 && answered < k; ++frame) saverShows.first().render();
+        for (int frame = 0; frame < 5; ++frame) saverShows.first().render();
         if (k < 4) {
             EXPECT_TRUE(m.loading()) << "still loading with " << k << " of 4 answered";
         }
     }
-    for (int frame = 0; frame < 100000 && m.loading(); ++frame) theLayer().render();
+    for (int frame = 0; frame < 100000 && m.loading(); ++frame) saverShows.first().render();
     EXPECT_FALSE(m.loading());
     EXPECT_EQ(run(6), (Events{"intro S0", "s0", "intro S1", "s1", "intro S2", "s2"}));
 }
@@ -188,19 +189,19 @@ TEST_F(RssModeTest, SwitchingAwayWhileFeedsLoadAbandonsThem) {
     for (int i = 0; i < 8; ++i) list += "Slow " + std::to_string(i) + ";" + server.url("/slow?" + std::to_string(i)) + "\n";
     feedList(list);
     RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
-    theLayer().render();
+    saverShows.first().render();
     ASSERT_TRUE(m.loading());
     press('N');
-    theLayer().render();
-    EXPECT_EQ(theLayer().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
-    EXPECT_EQ(theLayer().curModeType, kDefaultModeType);
+    saverShows.first().render();
+    EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
+    EXPECT_EQ(saverShows.first().curModeType, kDefaultModeType);
     // The server would have answered by now; nothing reaches the store or the new mode.
     for (int frame = 0; frame < 400; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 0);
-    EXPECT_EQ(theLayer().currentMode()->name(), "NULL_Mode");
+    EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode");
     EXPECT_LT(answered, 8) << "requests still queued when the mode went were never sent";
 }
 
@@ -224,11 +225,11 @@ TEST_F(RssModeTest, RightTappedManyTimesBeforeATickStepsOneArticle) {
     auto events = run(3, 20000, [&](std::size_t n) {
         if (n != 2) return;
         for (int i = 0; i < 1000; ++i) {  // down and up, all before the tick
-            keyTable.press(VK_RIGHT_KEY);
-            keyTable.release(VK_RIGHT_KEY);
+            saverShows.first().keys.press(VK_RIGHT_KEY);
+            saverShows.first().keys.release(VK_RIGHT_KEY);
         }
-        theLayer().handleKeys();
-        theLayer().handleKeys();
+        saverShows.first().handleKeys();
+        saverShows.first().handleKeys();
     });
     EXPECT_EQ(events, (Events{"intro A", "a1", "a2"}));
     EXPECT_EQ(run(1), (Events{"a3"})) << "one step, not two nor a thousand";
@@ -289,14 +290,14 @@ TEST_F(RssModeTest, OnlyTheLastKeyOfATurnCounts) {
 TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
     feed("a.xml", {{"a1", "", "some words here"}, {"a2", "", "x"}});
     feedList("A;a.xml\n");
-    displayInfo.refreshRate = 60;
+    saverShows.first().display.refreshRate = 60;
     start();
-    theLayer().render();
+    saverShows.first().render();
     ASSERT_TRUE(mode().articleView.introActive);
     press(VK_RIGHT_KEY);
     int introEnd = -1, next = -1;
     for (int frame = 0; frame < 2000 && next < 0; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         if (introEnd < 0 && !mode().articleView.introActive) introEnd = frame;
         if (mode().articleNumber == 2) next = frame;
     }
@@ -320,7 +321,7 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
         if (mode().articleView.articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
             titles.push_back(m.item[ItemField::Title]);
             press(VK_RETURN_KEY);
-            keyTable.clear();
+            saverShows.first().keys.clear();
         }
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example/a", "HTTP://NEWS.EXAMPLE/B"}));
@@ -355,7 +356,7 @@ TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
 std::array<int, 3> phaseFrames(RssModeTest& test, RSS_Mode& m) {
     std::array<int, 3> frames{};
     for (int frame = 0; frame < 5000; ++frame) {
-        theLayer().render();
+        saverShows.first().render();
         if (m.articleView.introActive) ++frames[0];
         else if (m.articleView.blockActive) ++frames[1];
         else if (m.articleView.articleActive) ++frames[2];
@@ -373,11 +374,11 @@ TEST_F(RssModeTest, PhasesLastTheSameTimeAt85And60Hz) {
         std::array<int, 3> frames;
     };
     for (Case c : {Case{85, {234, 193, 1116}}, Case{60, {166, 137, 788}}}) {
-        displayInfo.refreshRate = c.hz;
+        saverShows.first().display.refreshRate = c.hz;
         RSS_Mode& m = start();
         auto frames = phaseFrames(*this, m);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(frames[i], c.frames[i], 3) << c.hz << " Hz, phase " << i;
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
 }
 
@@ -418,7 +419,7 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
     // Each article a little after it starts to be read: title and lines on screen.
     run(4, 20000, [&](std::size_t events) {
         if (events < 2 || !mode().articleView.articleActive) return;
-        for (int frame = 0; frame < 8; ++frame) theLayer().render();
+        for (int frame = 0; frame < 8; ++frame) saverShows.first().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
             io::writePng(std::string(dir) + "/rss-" + scripts[shown].name + ".png", kTestWidth, kTestHeight,
@@ -437,7 +438,7 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, words}});
     store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, "nospacesatall"}});
     store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
-    RSS_Mode mode;
+    RSS_Mode mode(saverShows.first());
     mode.selectItem(true);
     ASSERT_EQ(mode.articleView.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
     EXPECT_EQ(mode.articleView.backgroundLines[0], "alpha beta gamma delta epsilon");

@@ -18,6 +18,7 @@
 #include "modes/rss_mode.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 #include "test_server.h"
 
@@ -35,7 +36,7 @@ namespace {
 std::string stateOf() {
     std::ostringstream out;
     out << std::hexfloat;
-    const GLLayer& layer = theLayer();
+    const GLLayer& layer = saverShows.first();
     out << "fade " << layer.fading() << ' ' << layer.fadePosition() << " type " << layer.curModeType << '\n';
     Nimbra_Mode* mode = layer.currentMode();
     if (!mode) return out.str();
@@ -63,7 +64,7 @@ std::string stateOf() {
 
 // A load the mode started is finished before the next frame, in both runs alike.
 void finishLoads() {
-    Nimbra_Mode* mode = theLayer().currentMode();
+    Nimbra_Mode* mode = saverShows.first().currentMode();
     if (auto* r = dynamic_cast<RSS_Mode*>(mode)) waitForFeeds(*r);
     if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
         waitForFeeds(*f);
@@ -82,7 +83,7 @@ class StepAndDrawTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        displayInfo.refreshRate = 60;
+        saverShows.first().display.refreshRate = 60;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setTickCount(5000);
         platform::testing::setUserName(std::optional<std::string>("alice"));
@@ -107,7 +108,7 @@ protected:
                                                     << "\n[FLICKR_RSS:populartags]\ncats\n";
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setTickCount(std::nullopt);
@@ -120,9 +121,9 @@ protected:
     // after that tick; each tick's state and presented pixels.
     std::vector<Tick> run(ModeType modeType, int ticks, const std::map<int, int>& keys, bool drawFirstFrame,
                           const std::function<void()>& beforeFrame = {}) {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         processRandom().state = 1;
-        keyTable.clear();
+        saverShows.first().keys.clear();
         writeSetting(setting::kFontScale, 100);
         writeSetting(setting::kDefaultRings, 0);
         writeSetting(setting::kRssPanel, 1);
@@ -133,15 +134,15 @@ protected:
         std::vector<Tick> made;
         for (int tick = 0; tick < ticks; ++tick) {
             finishLoads();
-            if (drawFirstFrame) theLayer().render();
-            else theLayer().step();
+            if (drawFirstFrame) saverShows.first().render();
+            else saverShows.first().step();
             finishLoads();
             if (beforeFrame) beforeFrame();
-            theLayer().render();
+            saverShows.first().render();
             made.push_back({stateOf(), readPixels()});
-            if (auto key = keys.find(tick); key != keys.end()) keyTable.press(key->second);
-            theLayer().handleKeys();
-            keyTable.clear();
+            if (auto key = keys.find(tick); key != keys.end()) saverShows.first().keys.press(key->second);
+            saverShows.first().handleKeys();
+            saverShows.first().keys.clear();
         }
         return made;
     }
@@ -226,11 +227,11 @@ void expectLooksTheSame(const std::vector<Tick>& kept, const std::vector<Tick>& 
 TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
-        auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode());
+        auto* r = dynamic_cast<RSS_Mode*>(saverShows.first().currentMode());
         if (r && r->articleView.panelFrame.kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(theLayer().currentMode())) r->articleView.panelFrame.forget();
+        if (auto* r = dynamic_cast<RSS_Mode*>(saverShows.first().currentMode())) r->articleView.panelFrame.forget();
     });
     EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
     expectLooksTheSame(kept, drawn, "the panel from its copy");
@@ -241,11 +242,11 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
 TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
-        auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode());
+        auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode());
         if (f && f->view.slide && f->view.slideShown < 1 && f->photoCopy.kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [] {
-        if (auto* f = dynamic_cast<FLICKR_Mode*>(theLayer().currentMode())) f->drawUnderPhoto = true;
+        if (auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode())) f->drawUnderPhoto = true;
     });
     EXPECT_GT(fromCopy, 60) << "the fades draw the photo from its copy";
     expectLooksTheSame(kept, drawn, "the photo's fades from its copy");

@@ -2,8 +2,10 @@
 // screen, the projection is the one the modes were laid out for, and text
 // that lies on the screen in its reading pose is not moved. Each frame is
 // compared, byte for byte, with the one the saver drew before the projection
-// took the screen's shape and before lines were kept on the screen; the
-// frames are kept as 64-bit hashes of their pixels. With TARVO_SNAPSHOT_DIR
+// took the screen's shape and before lines were kept on the screen, but for
+// the bottom corners: the hint "f1" and the computer's name ran off the
+// screen there, and now stand within its edges. The frames are kept as
+// 64-bit hashes of their pixels. With TARVO_SNAPSHOT_DIR
 // set, a frame that differs is written there as a PNG.
 //
 // The hashes hold for the Mesa and the fonts of the project's machines; a new
@@ -18,6 +20,7 @@
 #include "modes/rss_mode.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
+#include "shell/show_set.h"
 #include "start_saver.h"
 
 #include <cinttypes>
@@ -42,14 +45,14 @@ protected:
         GTEST_SKIP() << "the hashes are of the pixels drawn with the Linux machines' fonts";
 #endif
         GlTest::SetUp();
-        displayInfo = DisplayInfo{};
-        displayInfo.refreshRate = 60;
+        saverShows.first().display = DisplayInfo{};
+        saverShows.first().display.refreshRate = 60;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setUserName(std::optional<std::string>("alice"));
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
     }
     void TearDown() override {
-        theLayer().shutDown();
+        saverShows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setUserName(std::nullopt);
         platform::testing::setComputerName(std::nullopt);
@@ -94,14 +97,14 @@ bool articleAt(const RSS_Mode& m, float angle) { return m.articleView.articleAct
 TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
     const RssCase cases[] = {
         {"title-only", 100, false, "Snow on Sunday", "",
-         {{"intro", [](const RSS_Mode& m) { return m.articleView.introActive && m.articleView.introPose.z >= -32; }, 0xc4cc0cb5ee38b361ull},
-          {"reading-365", [](const RSS_Mode& m) { return articleAt(m, 365); }, 0xa0ba07e081819c70ull},
-          {"reading-395", [](const RSS_Mode& m) { return articleAt(m, 395); }, 0x6cc0c3130d6640afull}}},
+         {{"intro", [](const RSS_Mode& m) { return m.articleView.introActive && m.articleView.introPose.z >= -32; }, 0x279d31b6119e3a7dull},
+          {"reading-365", [](const RSS_Mode& m) { return articleAt(m, 365); }, 0x003ce8a9a6ecba14ull},
+          {"reading-395", [](const RSS_Mode& m) { return articleAt(m, 395); }, 0x7c3cf81c5d16c53bull}}},
         {"small-text-with-panel", 50, true, "Caf\xC3\xA9 opens on the corner", "The new caf\xC3\xA9 serves coffee &amp; cake.",
-         {{"block", [](const RSS_Mode& m) { return m.articleView.blockActive && m.articleView.blockPose.z <= -20; }, 0x19fe259863046106ull},
-          {"reading-355", [](const RSS_Mode& m) { return articleAt(m, 355); }, 0xd7c279d88d14cb91ull},
-          {"reading-380", [](const RSS_Mode& m) { return articleAt(m, 380); }, 0x3708be95401b1f17ull},
-          {"reading-404", [](const RSS_Mode& m) { return articleAt(m, 404); }, 0xe80cc71db7b5bd70ull}}},
+         {{"block", [](const RSS_Mode& m) { return m.articleView.blockActive && m.articleView.blockPose.z <= -20; }, 0xa69d0c6cd5511b7eull},
+          {"reading-355", [](const RSS_Mode& m) { return articleAt(m, 355); }, 0xaef71256086bc421ull},
+          {"reading-380", [](const RSS_Mode& m) { return articleAt(m, 380); }, 0x39407b3b40724867ull},
+          {"reading-404", [](const RSS_Mode& m) { return articleAt(m, 404); }, 0xc2682ac0ac3c6b20ull}}},
     };
     for (const RssCase& c : cases) {
         writeSetting("GLLayer_curFontScale", c.fontPercent);
@@ -114,12 +117,12 @@ TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
         RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kWidth, kHeight);
         for (const Shot& shot : c.shots) {
             int frames = 0;
-            do theLayer().render();
+            do saverShows.first().render();
             while (!shot.when(m) && ++frames < 5000);
             ASSERT_LT(frames, 5000) << c.name << " " << shot.name;
             expectFrame(std::string(c.name) + "-" + shot.name, shot.hash);
         }
-        theLayer().shutDown();
+        saverShows.first().shutDown();
     }
 }
 
@@ -130,10 +133,10 @@ TEST_F(UnchangedFramesTest, DefaultModeAt1024x768) {
         const char* name;
         int frame;
         std::uint64_t hash;
-    } shots[] = {{"still", 2, 0xbb52fca39eda4c5aull}, {"spinning", 300, 0x14fd5b957fd6af9cull}};
+    } shots[] = {{"still", 2, 0x080c0878416825f5ull}, {"spinning", 300, 0x29e1703d0eb7a6afull}};
     int drawn = 0;
     for (const auto& shot : shots) {
-        for (; drawn < shot.frame; ++drawn) theLayer().render();
+        for (; drawn < shot.frame; ++drawn) saverShows.first().render();
         expectFrame(std::string("default-") + shot.name, shot.hash);
     }
 }

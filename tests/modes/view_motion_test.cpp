@@ -24,10 +24,11 @@ TEST(ViewMotion, ACardFadesInHoldsAndFadesOutOnItsWay) {
 }
 
 TEST(ViewMotion, TheStepMakesAMotionTakeTheSameTimeAtAnyRate) {
+    DisplayInfo display;
     for (int rate : {30, 60, 144}) {
-        displayInfo.refreshRate = rate;
-        EXPECT_FLOAT_EQ(frameStep() * static_cast<float>(rate), 100) << rate;
+        display.refreshRate = rate;
+        EXPECT_FLOAT_EQ(frameStep(display) * static_cast<float>(rate), 100) << rate;
     }
-    displayInfo.refreshRate = 0;
-    EXPECT_FLOAT_EQ(frameStep(), 100.0f / 60) << "an unknown rate counts as 60";
+    display.refreshRate = 0;
+    EXPECT_FLOAT_EQ(frameStep(display), 100.0f / 60) << "an unknown rate counts as 60";
 }

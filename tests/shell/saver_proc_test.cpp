@@ -7,6 +7,7 @@
 #include "platform/window.h"
 #include "shell/gl_context.h"
 #include "shell/saver_proc.h"
+#include "shell/show_set.h"
 
 #include <cmath>
 
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override {
         ScreenSaverProc(SaverMessage::Destroy);
-        theLayer().setModeFactory(nullptr);
+        saverShows.setModeFactory(nullptr);
         setSettingsDirectory("");
     }
     void create(SaverKind kind, bool preview = false) {
@@ -35,15 +36,15 @@ protected:
 TEST_F(SaverProcTest, KeyUpEndsTheHeldStateAndThePressWaitsForATick) {
     create(SaverKind::Fullscreen);
     ScreenSaverProc(SaverMessage::KeyUp, 'Q');  // a key-up without its key-down
-    EXPECT_FALSE(keyTable.isDown('Q'));
+    EXPECT_FALSE(saverShows.first().keys.isDown('Q'));
     ScreenSaverProc(SaverMessage::KeyDown, 'Q');
-    EXPECT_TRUE(keyTable.isDown('Q'));
+    EXPECT_TRUE(saverShows.first().keys.isDown('Q'));
     ScreenSaverProc(SaverMessage::KeyUp, 'Q');
-    EXPECT_TRUE(keyTable.isDown('Q')) << "released, but not yet acted on";
+    EXPECT_TRUE(saverShows.first().keys.isDown('Q')) << "released, but not yet acted on";
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_FALSE(saverWindow.closing) << "a key other than Escape must not close the saver";
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(keyTable.isDown('Q')) << "a press nobody took is gone a tick after its key-up";
+    EXPECT_FALSE(saverShows.first().keys.isDown('Q')) << "a press nobody took is gone a tick after its key-up";
 }
 
 // A key pressed and released between two ticks, as remote desktops, on-screen
@@ -59,7 +60,7 @@ TEST_F(SaverProcTest, ATapBetweenTwoTicksActsOnce) {
             ScreenSaverProc(SaverMessage::KeyUp, 'R');
         }
         ScreenSaverProc(SaverMessage::Timer);
-        EXPECT_TRUE(theLayer().fading()) << taps << " taps of R switch to the RSS mode";
+        EXPECT_TRUE(saverShows.first().fading()) << taps << " taps of R switch to the RSS mode";
         EXPECT_EQ(log.constructed, constructed + 1) << taps;
         for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(SaverMessage::Timer);
         EXPECT_EQ(log.constructed, constructed + 1) << "once";
@@ -80,20 +81,20 @@ TEST_F(SaverProcTest, ATapBetweenTwoTicksActsOnce) {
 
 TEST_F(SaverProcTest, AHeldKeyActsAgainOnEachRepeatOnly) {
     create(SaverKind::Fullscreen);
-    const float start = theLayer().curFontScale;
+    const float start = saverShows.first().curFontScale;
     ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);
     ScreenSaverProc(SaverMessage::Timer);
-    const float once = theLayer().curFontScale;
+    const float once = saverShows.first().curFontScale;
     EXPECT_GT(once, start);
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(theLayer().curFontScale, once) << "held without a repeat: no second action";
+    EXPECT_EQ(saverShows.first().curFontScale, once) << "held without a repeat: no second action";
     ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);  // the keyboard's repeat
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_GT(theLayer().curFontScale, once);
-    const float twice = theLayer().curFontScale;
+    EXPECT_GT(saverShows.first().curFontScale, once);
+    const float twice = saverShows.first().curFontScale;
     ScreenSaverProc(SaverMessage::KeyUp, VK_PRIOR_KEY);
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(theLayer().curFontScale, twice);
+    EXPECT_EQ(saverShows.first().curFontScale, twice);
 }
 
 TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
@@ -123,13 +124,13 @@ TEST_F(SaverProcTest, UnseenTicksStepAndDrawNothingUntilTheScreenIsSeenAgain) {
     EXPECT_EQ(platform::presentedFrames(), presented);
     ScreenSaverProc(SaverMessage::KeyDown, 'R');
     ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(theLayer().fading()) << "other keys wait for the screen";
+    EXPECT_FALSE(saverShows.first().fading()) << "other keys wait for the screen";
     platform::testing::setDisplayShown(true);
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_FALSE(saverWindow.unseen);
     EXPECT_EQ(log.steps, steps + 2);
     EXPECT_EQ(platform::presentedFrames(), presented + 1) << "drawn again at the first tick it is seen";
-    EXPECT_TRUE(theLayer().fading()) << "and the key then acts";
+    EXPECT_TRUE(saverShows.first().fading()) << "and the key then acts";
 
     platform::testing::setDisplayShown(false);
     ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
@@ -228,14 +229,14 @@ TEST_F(SaverProcTest, ContextThatCannotBeMadeLeavesNoTimerAndNoMode) {
     EXPECT_EQ(log.constructed, 1);
     EXPECT_EQ(log.started, 0);
     EXPECT_EQ(log.alive(), 0);
-    EXPECT_EQ(theLayer().currentMode(), nullptr);
+    EXPECT_EQ(saverShows.first().currentMode(), nullptr);
     ScreenSaverProc(SaverMessage::Timer);
     EXPECT_EQ(log.draws, 0);
 }
 
 TEST_F(SaverProcTest, CreationTakesTheRefreshRateAndStartsTheMode) {
     create(SaverKind::Offscreen);
-    EXPECT_EQ(displayInfo.refreshRate, 60) << "the offscreen display reports 0 Hz, which counts as 60";
+    EXPECT_EQ(saverShows.first().display.refreshRate, 60) << "the offscreen display reports 0 Hz, which counts as 60";
     EXPECT_EQ(saverWindow.timerPeriodMs, 15);
     EXPECT_EQ(log.started, 1);
 }

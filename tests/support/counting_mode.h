@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "layer/gl_layer.h"
 #include "layer/nimbra_mode.h"
+#include "shell/show_set.h"
 
 #include <functional>
 #include <memory>
@@ -19,9 +20,9 @@ struct ModeLog {
 
 class CountingMode : public Nimbra_Mode {
 public:
-    CountingMode(ModeType type, ModeLog& log) : type_(type), log_(log) {
+    CountingMode(ModeType type, ModeLog& log, GLLayer& show) : Nimbra_Mode(show), type_(type), log_(log) {
         ++log_.constructed;
-        writeSetting("GLLayer_curModeType", type);
+        layer.rememberMode(type);
     }
     ~CountingMode() override { ++log_.destroyed; }
     bool start() override {
@@ -35,6 +36,7 @@ public:
     }
     void step() override {
         ++log_.steps;
+        ++stepsHere;
         if (onStep) onStep();
     }
     bool draw() override {
@@ -52,6 +54,7 @@ public:
     }
     ModeType type() const { return type_; }
     std::function<void()> onStep, onDraw;
+    int stepsHere = 0;  // this mode's own
 
 private:
     ModeType type_;
@@ -59,5 +62,5 @@ private:
 };
 
 inline void useCountingModes(ModeLog& log) {
-    theLayer().setModeFactory([&log](ModeType type) { return std::make_unique<CountingMode>(type, log); });
+    saverShows.setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
 }

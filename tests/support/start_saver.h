@@ -8,6 +8,7 @@
 #include "layer/gl_layer.h"
 #include "modes/mode_factory.h"
 #include "shell/gl_context.h"
+#include "shell/show_set.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,12 @@ template <typename Mode>
 Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height, bool waitFeeds = true) {
     CurrentDir cwd(folder.path());
     writeSetting("GLLayer_curModeType", modeType);
-    theLayer().setModeFactory(makeDisplayMode);
-    theLayer().startUp();
+    saverShows.setModeFactory(makeDisplayMode);
+    saverShows.first().startUp();
     InitContent();
     EXPECT_TRUE(setupContext());
     resizeView(width, height);
-    Mode& mode = *static_cast<Mode*>(theLayer().currentMode());
+    Mode& mode = *static_cast<Mode*>(saverShows.first().currentMode());
     if (waitFeeds) waitForFeeds(mode);
     return mode;
 }

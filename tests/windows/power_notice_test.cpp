@@ -5,6 +5,7 @@
 #include "counting_mode.h"
 #include "platform/window.h"
 #include "shell/saver_proc.h"
+#include "shell/show_set.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ protected:
     void TearDown() override {
         ScreenSaverProc(SaverMessage::Destroy);
         platform::closeWindow();
-        theLayer().setModeFactory(nullptr);
+        saverShows.setModeFactory(nullptr);
     }
     std::uint64_t framesOver(int ticks) {
         const auto before = platform::presentedFrames();

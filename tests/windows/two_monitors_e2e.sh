@@ -6,7 +6,9 @@
 # list, and so does a running one when WM_DISPLAYCHANGE comes (sent here as
 # Windows would: Wine 8 sends none when the X server's monitors change).
 # Then Tarvo.scr /s on them: each monitor shows the saver as a run on that
-# monitor alone does, and follows a monitor unplugged and plugged back.
+# monitor alone does, and follows a monitor unplugged and plugged back; and
+# with each monitor its own show, the clock on the left and the right one
+# off (black), until Tab and N give the right one the clock, stored for it.
 #   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir path/to/Tarvo.scr
 LIST="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
@@ -85,6 +87,36 @@ check "the right monitor unplugged, the left one goes on as before" eventually 2
 check "and the saver runs" alive
 xrandr --output DUMMY1 --auto --right-of DUMMY0
 check "plugged back, each monitor shows the name as alone again" eventually 20 both_as_alone
+hold Escape
+wait_exit 5
+check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+
+# Each monitor its own show, from the registry: the left the clock, the right off.
+key='HKCU\Software\pelk\tarvo'
+reg_set() { wine reg add "$key" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null 2>&1; }
+reg_get() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" '$1 == n { print $3 }'; }
+reg_set GLLayer_monitorShows 1
+reg_set GLLayer_monitorMode1 0
+reg_set GLLayer_monitorMode2 3
+export TARVO_SHOWN_REPORT="$(winepath -w "$WORK/shown.txt" | tr '\\' '/')"
+has() { tr -d '\r' < "$WORK/shown.txt" 2>/dev/null | grep -q "$1"; }
+xdotool mousemove 300 300
+start_saver /s
+check "each its own: /s opens" alive
+keys_left_right_off() { has "^show 1 mode 0 on keys" && has "^show 2 mode 3 on"; }
+check "the left monitor's show has the keys, the right one is off" eventually 20 keys_left_right_off
+left_clock_right_black() {
+  file=$(shot own-shows)
+  left=$(name_box "$file" 0 0 1280 720)
+  same_box "$left" "$left_alone" && near "$(pixel "$file" 1792 384)" "0,0,0" 2 && near "$(pixel "$file" 1300 20)" "0,0,0" 2
+}
+check "the left shows the name as alone, the right is black" eventually 20 left_clock_right_black
+hold Tab
+check "Tab hands the keys to the right one" eventually 10 has "^show 2 mode 3 on keys"
+hold n
+check "N gives the right one the clock" eventually 15 both_as_alone
+cp "$file" "$ARTEFACTS/own-shows-windows.png"
+check "stored for the right monitor alone" test "$(reg_get GLLayer_monitorMode2)" = 0x0 -a "$(reg_get GLLayer_monitorMode1)" = 0x0
 hold Escape
 wait_exit 5
 check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0

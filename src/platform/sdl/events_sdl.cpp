@@ -90,7 +90,7 @@ bool translate(const SDL_Event& in, Event& out) {
             return sdlIsPrimaryWindow(in.window.windowID);
         case SDL_WINDOWEVENT_FOCUS_LOST:
             out.type = EventType::FocusLost;
-            return sdlIsPrimaryWindow(in.window.windowID);
+            return sdlIsPrimaryWindow(in.window.windowID) && !sdlWindowsJustRebuilt();
         case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequested; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             SDL_Window* window = SDL_GetWindowFromID(in.window.windowID);

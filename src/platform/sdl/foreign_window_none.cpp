@@ -14,4 +14,7 @@ void noteForeignWindowLost() {}
 unsigned long rootWindow() { return 0; }
 bool monitorOn() { return true; }
 bool foreignWindowViewable(unsigned long) { return true; }
+std::vector<DesktopMonitor> desktopMonitors() { return {}; }
+bool watchMonitors() { return false; }
+bool monitorsChanged() { return false; }
 }  // namespace platform

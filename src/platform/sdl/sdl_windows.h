@@ -8,4 +8,6 @@ namespace platform {
 bool sdlIsPrimaryWindow(std::uint32_t windowId);
 // The displays changed: full screen, each display gets its window again.
 void sdlDisplaysChanged();
+// Within a moment of that: focus passing between the saver's own new windows.
+bool sdlWindowsJustRebuilt();
 }  // namespace platform

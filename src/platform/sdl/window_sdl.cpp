@@ -15,6 +15,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <string_view>
+#include <vector>
+
 namespace platform {
 namespace {
 SDL_Window* window = nullptr;
@@ -24,6 +27,7 @@ SDL_GLContext context = nullptr;
 bool videoOpen = false;
 bool failContextOnce = false;
 std::uint64_t presented = 0;
+std::uint32_t rebuiltAt = 0;  // SDL_GetTicks() when the displays' windows were last made again
 WindowKind openedKind = WindowKind::Windowed;
 unsigned long openedForeignId = 0;
 
@@ -41,24 +45,49 @@ SDL_Window* surfaceWindow(int surface) {
     return index < otherDisplays.size() ? otherDisplays[index] : nullptr;
 }
 
-// A borderless window covering display `display`; a display without OpenGL
-// still gets its screen blanked, by a plain window.
-SDL_Window* fullscreenWindow(int display, bool primary) {
-    SDL_Rect bounds{0, 0, 1024, 768};
-    SDL_GetDisplayBounds(display, &bounds);
+// The monitors full screen covers, the primary first: as the X server's
+// RandR has them (it knows of monitors switched off, SDL 2 does not), or as
+// SDL lists its displays where RandR cannot say.
+std::vector<SDL_Rect> monitorRects() {
+    std::vector<SDL_Rect> rects;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11")
+        for (const DesktopMonitor& m : desktopMonitors()) rects.push_back({m.x, m.y, m.width, m.height});
+    if (!rects.empty()) return rects;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds{0, 0, 1024, 768};
+        SDL_GetDisplayBounds(display, &bounds);
+        rects.push_back(bounds);
+    }
+    if (rects.empty()) rects.push_back({0, 0, 1024, 768});
+    return rects;
+}
+
+bool isSdlDisplay(const SDL_Rect& rect) {
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_RectEquals(&bounds, &rect)) return true;
+    }
+    return false;
+}
+
+// A borderless window covering the monitor at `bounds`; a monitor without
+// OpenGL still gets its screen blanked, by a plain window.
+SDL_Window* fullscreenWindow(const SDL_Rect& bounds, bool primary) {
     // The display's own size as well: without a window manager to apply the
-    // full-screen state, the window would otherwise stay 1x1.
-    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
+    // full-screen state, the window would otherwise stay 1x1. A monitor SDL
+    // does not know of (switched on since it started) gets a window of that
+    // size and place, which SDL's full-screen state would move onto another.
+    Uint32 flags = (isSdlDisplay(bounds) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS) | SDL_WINDOW_ALWAYS_ON_TOP;
     if (!primary) flags |= SDL_WINDOW_SKIP_TASKBAR;
     SDL_Window* made = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
     if (!made) made = SDL_CreateWindow("Tarvo", bounds.x, bounds.y, bounds.w, bounds.h, flags);
     return made;
 }
 
-void makeOtherDisplayWindows() {
-    const int displays = SDL_GetNumVideoDisplays();
-    for (int display = 1; display < displays; ++display)
-        if (SDL_Window* made = fullscreenWindow(display, false)) otherDisplays.push_back(made);
+void makeOtherDisplayWindows(const std::vector<SDL_Rect>& monitors) {
+    for (std::size_t i = 1; i < monitors.size(); ++i)
+        if (SDL_Window* made = fullscreenWindow(monitors[i], false)) otherDisplays.push_back(made);
 }
 
 void closeOtherDisplayWindows() {
@@ -108,11 +137,14 @@ bool openWindow(const WindowRequest& request, std::string& why) {
     videoOpen = true;
     setGlAttributes();
     switch (request.kind) {
-    case WindowKind::Fullscreen:
-        makeOtherDisplayWindows();
-        window = fullscreenWindow(0, true);
+    case WindowKind::Fullscreen: {
+        watchMonitors();
+        const std::vector<SDL_Rect> monitors = monitorRects();
+        makeOtherDisplayWindows(monitors);
+        window = fullscreenWindow(monitors.front(), true);
         if (window) SDL_ShowCursor(SDL_DISABLE);
         break;
+    }
     case WindowKind::Windowed:
         window = SDL_CreateWindow("Tarvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
                                   request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
@@ -179,10 +211,21 @@ void swapBuffers() {
     ++presented;
 }
 
-void selectSurface(int surface) {
-    if (!context || surface == currentSurface) return;
-    if (SDL_Window* target = surfaceWindow(surface); target && SDL_GL_MakeCurrent(target, context) == 0)
+bool selectSurface(int surface) {
+    if (!surfaceWindow(surface)) return false;
+    if (!context || surface == currentSurface) return true;
+    if (SDL_Window* target = surfaceWindow(surface); target && SDL_GL_MakeCurrent(target, context) == 0) {
         currentSurface = surface;
+        return true;
+    }
+    return false;
+}
+
+std::optional<Point> pointerPosition() {
+    if (!window || openedKind != WindowKind::Fullscreen) return std::nullopt;
+    Point at;
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
 }
 
 bool sdlIsPrimaryWindow(std::uint32_t windowId) { return window && SDL_GetWindowID(window) == windowId; }
@@ -190,13 +233,18 @@ bool sdlIsPrimaryWindow(std::uint32_t windowId) { return window && SDL_GetWindow
 void sdlDisplaysChanged() {
     if (!window || openedKind != WindowKind::Fullscreen) return;
     closeOtherDisplayWindows();
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, bounds.w, bounds.h);
-    }
-    makeOtherDisplayWindows();
+    const std::vector<SDL_Rect> monitors = monitorRects();
+    SDL_SetWindowPosition(window, monitors.front().x, monitors.front().y);
+    SDL_SetWindowSize(window, monitors.front().w, monitors.front().h);
+    makeOtherDisplayWindows(monitors);
+    // The windows made now took the focus from the primary one, whose focus
+    // counts: it gets it back, and the loss meanwhile is not the saver's.
+    rebuiltAt = SDL_GetTicks();
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
+
+bool sdlWindowsJustRebuilt() { return rebuiltAt != 0 && SDL_GetTicks() - rebuiltAt < 1000; }
 
 std::uint64_t presentedFrames() { return presented; }
 
@@ -221,10 +269,13 @@ std::vector<Viewport> viewports() {
         else if (whole.width > 0 && whole.height > 0) views.push_back(whole);
         return views;
     }
+    // Monitors switched off or on (RandR's word, which SDL 2 does not act on).
+    if (openedKind == WindowKind::Fullscreen && monitorsChanged()) sdlDisplaysChanged();
     for (int surface = 0; SDL_Window* target = surfaceWindow(surface); ++surface) {
         Viewport view;
         view.surface = surface;
         SDL_GL_GetDrawableSize(target, &view.width, &view.height);
+        SDL_GetWindowPosition(target, &view.left, &view.top);
         if (view.width > 0 && view.height > 0) views.push_back(view);
     }
     return views;

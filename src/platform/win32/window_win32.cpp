@@ -443,6 +443,8 @@ std::vector<Viewport> viewports() {
             view.y = area.bottom - inside.bottom;
             view.width = inside.right - inside.left;
             view.height = inside.bottom - inside.top;
+            view.left = monitor.left;
+            view.top = monitor.top;
             views.push_back(view);
         }
         if (!views.empty()) return views;
@@ -454,7 +456,13 @@ std::vector<Viewport> viewports() {
     return views;
 }
 
-void selectSurface(int) {}  // one window: every viewport is in it
+bool selectSurface(int) { return state.window != nullptr; }  // one window: every viewport is in it
+
+std::optional<Point> pointerPosition() {
+    POINT at{};
+    if (!GetCursorPos(&at)) return std::nullopt;
+    return Point{at.x, at.y};
+}
 
 ScreenInfo screenInfo() {
     ScreenInfo info;
