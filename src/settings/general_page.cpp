@@ -2,10 +2,13 @@
 
 #include "settings/colour_choice.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 const char* const kModeNames[3] = {"Clock", "RSS feeds", "Photos"};
+// A monitor's choices, from SaverSettings::kAsStartIn up to kOff.
+const char* const kMonitorModeNames[] = {"As Start in", "Clock", "RSS feeds", "Photos", "Off"};
 
 GtkWidget* caption(const char* text, GtkWidget* target) {
     GtkWidget* label = target ? gtk_label_new_with_mnemonic(text) : gtk_label_new(text);
@@ -20,6 +23,37 @@ std::string xscreensaverNote(std::optional<int> mode) {
                ": the mode chosen in XScreenSaver's settings overrides Start in there. Choose \u201cRemembered mode\u201d "
                "there for Start in to count.";
     return "Under XScreenSaver, a mode chosen in XScreenSaver's settings for Tarvo overrides Start in.";
+}
+
+GtkWidget* dimNote(const char* text) {
+    GtkWidget* note = gtk_label_new(text);
+    gtk_label_set_line_wrap(GTK_LABEL(note), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(note), 60);
+    gtk_label_set_xalign(GTK_LABEL(note), 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(note), "dim-label");
+    return note;
+}
+
+// The monitors connected now, from the left (then from the top) as the saver
+// counts them, at most as many as it tells apart: the place each one's mode
+// is stored for.
+std::vector<GdkRectangle> connectedMonitors() {
+    std::vector<GdkRectangle> monitors;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return monitors;
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        // In the monitors' own pixels, as the saver sees them, whatever the desktop's scale.
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        monitors.push_back({area.x * scale, area.y * scale, area.width * scale, area.height * scale});
+    }
+    std::stable_sort(monitors.begin(), monitors.end(), [](const GdkRectangle& a, const GdkRectangle& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    if (monitors.size() > SaverSettings::kMonitors) monitors.resize(SaverSettings::kMonitors);
+    return monitors;
 }
 }  // namespace
 
@@ -40,12 +74,39 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
     }
     gtk_grid_attach(GTK_GRID(grid), caption("Start in:", nullptr), 0, row, 1, 1);
     gtk_grid_attach(GTK_GRID(grid), modeBox, 1, row++, 2, 1);
-    GtkWidget* note = gtk_label_new(xscreensaverNote(xscreensaverMode).c_str());
-    gtk_label_set_line_wrap(GTK_LABEL(note), TRUE);
-    gtk_label_set_max_width_chars(GTK_LABEL(note), 60);
-    gtk_label_set_xalign(GTK_LABEL(note), 0);
-    gtk_style_context_add_class(gtk_widget_get_style_context(note), "dim-label");
-    gtk_grid_attach(GTK_GRID(grid), note, 1, row++, 2, 1);
+    gtk_grid_attach(GTK_GRID(grid), dimNote(xscreensaverNote(xscreensaverMode).c_str()), 1, row++, 2, 1);
+
+    GtkWidget* showsBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    everyTheSame = gtk_radio_button_new_with_mnemonic(nullptr, "_Every monitor shows the same");
+    eachItsOwn = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(everyTheSame), "Each monitor shows its o_wn");
+    gtk_box_pack_start(GTK_BOX(showsBox), everyTheSame, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(showsBox), eachItsOwn, FALSE, FALSE, 0);
+    gtk_grid_attach(GTK_GRID(grid), caption("Several monitors:", nullptr), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), showsBox, 1, row++, 2, 1);
+    // One monitor has nothing to choose apart.
+    if (const std::vector<GdkRectangle> monitors = connectedMonitors(); monitors.size() > 1) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            GtkWidget* combo = gtk_combo_box_text_new();
+            for (const char* name : kMonitorModeNames) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), name);
+            const GdkRectangle& area = monitors[i];
+            gtk_widget_set_tooltip_text(combo, (std::to_string(area.width) + "\u00d7" + std::to_string(area.height) +
+                                                " at " + std::to_string(area.x) + ", " + std::to_string(area.y))
+                                                   .c_str());
+            // No mnemonic: Alt with a digit would stop at nine.
+            GtkWidget* label = caption(("Monitor " + std::to_string(i + 1) + " (from the left):").c_str(), combo);
+            gtk_grid_attach(GTK_GRID(grid), label, 0, row, 1, 1);
+            gtk_grid_attach(GTK_GRID(grid), combo, 1, row++, 1, 1);
+            monitorModes.push_back(combo);
+            monitorCaptions.push_back(label);
+        }
+    }
+    g_signal_connect(eachItsOwn, "toggled", G_CALLBACK(+[](GtkToggleButton*, gpointer self) {
+        static_cast<GeneralPage*>(self)->showMonitorsSensitive();
+    }), this);
+    gtk_grid_attach(GTK_GRID(grid),
+                    dimNote("Under XScreenSaver each screen's hack is its own show, and XScreenSaver chooses what "
+                            "each one shows."),
+                    1, row++, 2, 1);
 
     textSize = gtk_spin_button_new_with_range(kMinTextPercent, kMaxTextPercent, 5);
     gtk_spin_button_set_digits(GTK_SPIN_BUTTON(textSize), 0);
@@ -91,6 +152,14 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
 void GeneralPage::show(const SaverSettings& settings) {
     const int mode = settings.mode >= 0 && settings.mode < 3 ? settings.mode : 0;
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(modes[mode]), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(settings.eachMonitorItsOwn ? eachItsOwn : everyTheSame), TRUE);
+    placeModes = settings.monitorModes;
+    for (std::size_t i = 0; i < monitorModes.size(); ++i) {
+        const std::int32_t m = placeModes[i];
+        const bool known = m >= SaverSettings::kAsStartIn && m <= SaverSettings::kOff;
+        gtk_combo_box_set_active(GTK_COMBO_BOX(monitorModes[i]), known ? m - SaverSettings::kAsStartIn : 0);
+    }
+    showMonitorsSensitive();
     gtk_spin_button_set_value(GTK_SPIN_BUTTON(textSize), settings.textPercent);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(rings), settings.digitRings);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(panel), settings.textPanel);
@@ -109,5 +178,17 @@ SaverSettings GeneralPage::chosen(SaverSettings base) const {
     if (int colour = gtk_combo_box_get_active(GTK_COMBO_BOX(rssColour)); colour >= 0) base.rssColour = colour;
     if (int colour = gtk_combo_box_get_active(GTK_COMBO_BOX(photoColour)); colour >= 0) base.photoColour = colour;
     base.batteryFullRate = gtk_combo_box_get_active(GTK_COMBO_BOX(battery)) == 1;
+    base.eachMonitorItsOwn = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(eachItsOwn));
+    base.monitorModes = placeModes;
+    for (std::size_t i = 0; i < monitorModes.size(); ++i)
+        if (int chosen = gtk_combo_box_get_active(GTK_COMBO_BOX(monitorModes[i])); chosen >= 0)
+            base.monitorModes[i] = chosen + SaverSettings::kAsStartIn;
     return base;
+}
+
+// A monitor's mode counts only while each shows its own.
+void GeneralPage::showMonitorsSensitive() {
+    const bool each = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(eachItsOwn));
+    for (GtkWidget* combo : monitorModes) gtk_widget_set_sensitive(combo, each);
+    for (GtkWidget* label : monitorCaptions) gtk_widget_set_sensitive(label, each);
 }

@@ -21,7 +21,9 @@ Each step is a word and its arguments; a step that checks prints
     wait-cell LIST ROW COL PREFIX S   within S seconds the cell starts with PREFIX
     cell-stays LIST ROW COL TEXT S    the cell still reads TEXT after S seconds
     set-size N, toggle LABEL, radio LABEL
-    colour CAPTION N                  the Nth colour (from 0) of that choice
+    choice CAPTION N                  the Nth item (from 0) of the combo so labelled
+    choice-is CAPTION SENSITIVE       that combo is there, sensitive (yes) or not (no)
+    no-choice CAPTION                 no combo is so labelled
     label TEXT                        a label of the window shows TEXT
     says TEXT                         a label of the window holds TEXT
     alert TEXT BUTTON                 a message whose text holds TEXT is shown;
@@ -131,6 +133,17 @@ def cell(name, row, column):
     return rows(name)[row][column]
 
 
+def choice(caption, seconds=5):
+    """The combo box shown whose label reads `caption`."""
+    def look():
+        for c in pyatspi.findAllDescendants(main_window(), lambda a: a.getRoleName() == "combo box" and showing(a)):
+            for relation in c.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and \
+                        any(relation.getTarget(i).name == caption for i in range(relation.getNTargets())):
+                    return c
+    return eventually(seconds, look)
+
+
 def alerts():
     return [w for w in application() if w is not None and w.getRoleName() == "alert"]
 
@@ -235,17 +248,21 @@ while steps:
     elif step == "radio":
         label, steps = steps[0], steps[1:]
         find(main_window(), "radio button", label).queryAction().doAction(0)
-    elif step == "colour":
+    elif step == "choice":
         caption, name, steps = steps[0], steps[1], steps[2:]
-        combo = None
-        for c in pyatspi.findAllDescendants(main_window(), lambda a: a.getRoleName() == "combo box" and showing(a)):
-            for relation in c.getRelationSet():
-                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and \
-                        any(relation.getTarget(i).name == caption for i in range(relation.getNTargets())):
-                    combo = c
+        combo = choice(caption)
         if combo is None:
             sys.exit("no choice labelled %r" % caption)
         combo.querySelection().selectChild(int(name))
+    elif step == "choice-is":
+        caption, sensitive, steps = steps[0], steps[1] == "yes", steps[2:]
+        combo = choice(caption)
+        got = combo is not None and combo.getState().contains(pyatspi.STATE_SENSITIVE)
+        check("%s is there, %s" % (caption, "sensitive" if sensitive else "insensitive"),
+              combo is not None and got == sensitive, "missing" if combo is None else "")
+    elif step == "no-choice":
+        caption, steps = steps[0], steps[1:]
+        check("no choice %s" % caption, choice(caption, 0.5) is None)
     elif step == "label":
         text, steps = steps[0], steps[1:]
         found = find(main_window(), "label", text)

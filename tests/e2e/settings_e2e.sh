@@ -7,9 +7,10 @@
 # nothing; a second window's OK does not drop the first one's changes; a
 # hanging feed does not hold the window up; a read-only feed list is not
 # lost, and the window works without a session bus; `tarvo /c` opens the
-# window, or the editor where there is no display. The screenshots of the
-# three pages are kept among the artefacts (linux-settings-*.png: the
-# README's pictures).
+# window, or the editor where there is no display. On two monitors each
+# gets a mode of its own, and Restore defaults takes them back. The
+# screenshots of the three pages are kept among the artefacts
+# (linux-settings-*.png: the README's pictures; General's on two monitors).
 if [ -z "${TARVO_SETTINGS_BUS:-}" ]; then
   # A session bus of its own: the accessibility bus and its registry live on one.
   TARVO_SETTINGS_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
@@ -81,7 +82,9 @@ drive page Feeds \
   wait-cell "Photo sources" 1 2 "OK, 2 pictures" 10 \
   shot "$WORK/photos.png" \
   page General \
-  radio "RSS feeds" set-size 150 toggle "Digit rings around the clock" colour "RSS background:" 2 \
+  radio "RSS feeds" set-size 150 toggle "Digit rings around the clock" choice "RSS background:" 2 \
+  says "each screen's hack is its own show" \
+  radio "Each monitor shows its own" no-choice "Monitor 1 (from the left):" \
   shot "$WORK/general.png"
 check "opening the window and using it wrote nothing yet" bash -c "cmp -s '$list' list.before && ! test -e '$XDG_CONFIG_HOME/tarvo/settings'"
 drive press OK gone 5
@@ -91,7 +94,7 @@ printf '// My feeds\n[RSS:feeds]\nLoopback;http://127.0.0.1:%s/loopback.xml\nOld
   "$port" "$port" "$dead" "$WORK/My Pictures" > list.expected
 check "the feed list holds exactly the feeds and sources chosen" cmp list.expected "$list"
 [ "$failures" -gt 0 ] && diff list.expected "$list" | head -20
-printf 'GLLayer_curModeType=1\nGLLayer_curFontScale=150\nNULL_Mode_drawbg=1\nRSS_Mode_rgbidx=2\n' | sort > settings.expected
+printf 'GLLayer_curModeType=1\nGLLayer_curFontScale=150\nNULL_Mode_drawbg=1\nRSS_Mode_rgbidx=2\nGLLayer_monitorShows=1\n' | sort > settings.expected
 grep -v '^#' "$XDG_CONFIG_HOME/tarvo/settings" | sort > settings.got
 check "the settings file holds exactly the values changed" cmp settings.expected settings.got
 [ "$failures" -gt 0 ] && diff settings.expected settings.got
@@ -218,6 +221,32 @@ check "Escape then closes the window" eventually 5 gone_nobus
 wait "$nobus" 2>/dev/null
 check "which said nothing alarming" bash -c "! grep -E 'CRITICAL|Segmentation' '$WORK/nobus.err'"
 rm -rf "$ro"
+
+# Two monitors (an Xorg server of their own): a mode each, only while each
+# shows its own; a place past the monitors connected keeps its mode, until
+# Restore defaults. This General page is the README's picture.
+kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null
+start_x_two_monitors
+stored="$XDG_CONFIG_HOME/tarvo/settings"
+echo "GLLayer_monitorMode5=2" >> "$stored"
+open_settings
+drive choice-is "Monitor 1 (from the left):" yes no-choice "Monitor 3 (from the left):" \
+  radio "Every monitor shows the same" choice-is "Monitor 2 (from the left):" no \
+  radio "Each monitor shows its own" choice-is "Monitor 2 (from the left):" yes \
+  choice "Monitor 1 (from the left):" 2 choice "Monitor 2 (from the left):" 4 \
+  shot "$WORK/general-two.png" press OK gone 5
+settled
+cp "$WORK/general-two.png" "$ARTEFACTS/linux-settings-general.png" 2>/dev/null
+check "each monitor's mode is stored for its place" bash -c \
+  "grep -qx GLLayer_monitorMode1=1 '$stored' && grep -qx GLLayer_monitorMode2=3 '$stored' && grep -qx GLLayer_monitorShows=1 '$stored'"
+check "and a place past them keeps its own" grep -qx GLLayer_monitorMode5=2 "$stored"
+open_settings
+drive press "Restore defaults" choice-is "Monitor 2 (from the left):" no press OK gone 5
+settled
+check "Restore defaults: every monitor the same, each As Start in" bash -c \
+  "grep -qx GLLayer_monitorShows=0 '$stored' && grep -qx GLLayer_monitorMode1=-1 '$stored' &&
+   grep -qx GLLayer_monitorMode2=-1 '$stored' && grep -qx GLLayer_monitorMode5=-1 '$stored'"
+[ "$failures" -gt 0 ] && grep monitor "$stored"
 
 check "the program never printed a GTK critical" bash -c "! grep -q CRITICAL '$WORK/settings.err'"
 [ "$failures" -gt 0 ] && tail -5 "$WORK/settings.err"

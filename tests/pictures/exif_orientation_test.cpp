@@ -7,6 +7,7 @@
 #include "pictures/picture_loader.h"
 #include "platform/clock.h"
 #include "temp_dir.h"
+#include "texel_colour.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,6 @@ DecodedPicture decodeFixture(const std::string& name) {
     CurrentDir here(dir.path());  // picture files are named relative to the current folder
     std::ofstream(name, std::ios::binary) << exifFixture(name);
     return decodePicture(name, 1024);
-}
-
-enum class Colour { Red, Green, Blue, White, Other };
-const char* nameOf(Colour c) {
-    static const char* names[] = {"red", "green", "blue", "white", "something else"};
-    return names[static_cast<int>(c)];
-}
-
-// The colour of a texel, told apart with room for the JPEG's blur at the edges.
-Colour colourAt(const DecodedPicture& p, int x, int rowFromBottom) {
-    const std::uint8_t* t = p.pixels.data() + (static_cast<std::size_t>(rowFromBottom) * p.width + x) * 4;
-    auto high = [](int v) { return v > 190; };
-    auto low = [](int v) { return v < 70; };
-    if (high(t[0]) && low(t[1]) && low(t[2])) return Colour::Red;
-    if (low(t[0]) && high(t[1]) && low(t[2])) return Colour::Green;
-    if (low(t[0]) && low(t[1]) && high(t[2])) return Colour::Blue;
-    if (high(t[0]) && high(t[1]) && high(t[2])) return Colour::White;
-    return Colour::Other;
 }
 
 void expectUpright(const DecodedPicture& p, const std::string& name) {

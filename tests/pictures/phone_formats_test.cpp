@@ -7,6 +7,7 @@
 #include "pictures/orientation.h"
 #include "pictures/picture_loader.h"
 #include "temp_dir.h"
+#include "texel_colour.h"
 #include "test_server.h"
 
 #include <libheif/heif.h>
@@ -176,24 +177,6 @@ std::string heicOf(const Stored& s, const HeifOptions& o = {}) {
     heif_encoder_release(encoder);
     heif_context_free(context);
     return bytes;
-}
-
-enum class Colour { Red, Green, Blue, White, Other };
-const char* nameOf(Colour c) {
-    static const char* names[] = {"red", "green", "blue", "white", "something else"};
-    return names[static_cast<int>(c)];
-}
-
-// Told apart with room for lossy HEVC's blur.
-Colour colourAt(const DecodedPicture& p, int x, int rowFromBottom) {
-    const std::uint8_t* t = p.pixels.data() + (static_cast<std::size_t>(rowFromBottom) * p.width + x) * 4;
-    auto high = [](int v) { return v > 190; };
-    auto low = [](int v) { return v < 70; };
-    if (high(t[0]) && low(t[1]) && low(t[2])) return Colour::Red;
-    if (low(t[0]) && high(t[1]) && low(t[2])) return Colour::Green;
-    if (low(t[0]) && low(t[1]) && high(t[2])) return Colour::Blue;
-    if (high(t[0]) && high(t[1]) && high(t[2])) return Colour::White;
-    return Colour::Other;
 }
 
 void expectUpright(const DecodedPicture& p, const std::string& name) {
