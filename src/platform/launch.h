@@ -16,6 +16,7 @@
 // io/open_url.h.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,19 @@ struct SettingsValues {
     int rssColour = 0;  // indices into SettingsDialog::colours
     int photoColour = 0;
     bool batteryFullRate = false;
+    // Full screen over several monitors: each its own show, or all the same;
+    // with each its own, each monitor's mode from the left (0 clock, 1 RSS
+    // feeds, 2 photos, 3 off, kAsStartIn for the mode above).
+    static constexpr int kAsStartIn = -1, kOff = 3, kMonitors = 16;
+    bool eachMonitorItsOwn = false;
+    std::array<int, kMonitors> monitorModes = allAsStartIn();
+
+private:
+    static constexpr std::array<int, kMonitors> allAsStartIn() {
+        std::array<int, kMonitors> modes{};
+        for (int& m : modes) m = kAsStartIn;
+        return modes;
+    }
 };
 struct SettingsColour {
     std::string name;

@@ -20,6 +20,9 @@ platform::SettingsValues valuesOf(const SaverSettings& settings) {
     values.rssColour = settings.rssColour;
     values.photoColour = settings.photoColour;
     values.batteryFullRate = settings.batteryFullRate;
+    values.eachMonitorItsOwn = settings.eachMonitorItsOwn;
+    for (std::size_t i = 0; i < values.monitorModes.size() && i < settings.monitorModes.size(); ++i)
+        values.monitorModes[i] = settings.monitorModes[i];
     return values;
 }
 
@@ -33,6 +36,11 @@ SaverSettings settingsOf(const platform::SettingsValues& values) {
     settings.rssColour = std::clamp(values.rssColour, 0, kPaletteSize - 1);
     settings.photoColour = std::clamp(values.photoColour, 0, kPaletteSize - 1);
     settings.batteryFullRate = values.batteryFullRate;
+    settings.eachMonitorItsOwn = values.eachMonitorItsOwn;
+    for (std::size_t i = 0; i < values.monitorModes.size() && i < settings.monitorModes.size(); ++i) {
+        const int m = values.monitorModes[i];
+        settings.monitorModes[i] = m < 0 ? SaverSettings::kAsStartIn : std::min(m, int{SaverSettings::kOff});
+    }
     return settings;
 }
 

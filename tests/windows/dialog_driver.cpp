@@ -11,7 +11,7 @@
 //   dialog_driver owner CLASS TITLE       the owner's handle (0: none)
 //   dialog_driver enabled CLASS TITLE     1 when it takes input, 0 when disabled
 //   dialog_driver click CLASS TITLE LABEL a click on the button with that label
-//   dialog_driver keys CLASS TITLE KEY... keys typed into it: a letter, alt+ or ctrl+LETTER,
+//   dialog_driver keys CLASS TITLE KEY... keys typed into it: a letter or digit, alt+ or ctrl+ one,
 //                                         tab, shift+ or ctrl+tab, up, down, left, right,
 //                                         home, enter, escape, space, delete
 //   dialog_driver close CLASS TITLE       its close button (the system menu's Close)
@@ -225,6 +225,7 @@ bool typeKey(const std::string& name) {
     else if (key == "delete") vk = VK_DELETE;
     else if (key == "home") vk = VK_HOME;
     else if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') vk = static_cast<WORD>(key[0] - 'a' + 'A');
+    else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') vk = static_cast<WORD>(key[0]);
     else return false;
     if (modifier) press(modifier, false);
     press(vk, false);

@@ -141,6 +141,19 @@ check "and the rings (1)" test "$(in_registry NULL_Mode_drawbg)" = 0x1
 check "but nothing that did not change: no text size" test -z "$(in_registry GLLayer_curFontScale)"
 check "nor a feed list" test ! -e "$list"
 
+# Several monitors: on this one-monitor screen the choice alone, no monitor's list.
+open_settings /c
+check "every monitor shows the same, when nothing is stored" \
+  test "$(drive value "Several &monitors:")" = "Every monitor shows the same"
+check "one monitor: no list for a monitor" eval '! drive texts | grep -q "^Monitor "'
+check "Alt+M and Down choose each monitor its own" \
+  eval 'drive keys alt+m down; test "$(drive value "Several &monitors:")" = "Each monitor shows its own"'
+drive keys enter
+wait_exit 10
+check "OK ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+check "each its own is stored (1)" test "$(in_registry GLLayer_monitorShows)" = 0x1
+check "and no monitor's mode" test -z "$(in_registry GLLayer_monitorMode1)$(in_registry GLLayer_monitorMode2)"
+
 # Windows runs a saver with no switch, or one it does not know, to configure it.
 open_settings
 check "an empty command line shows the dialog with the stored mode" checked_is "&Photos"
@@ -150,11 +163,13 @@ check "a click on RSS feeds chooses it" eventually 5 checked_is "&RSS feeds"
 drive click "Restore d&efaults"
 check "Restore defaults shows Clock again" eventually 5 checked_is "&Clock"
 check "and no rings" test "$(drive value "&Digit rings around the clock")" = 0
+check "and every monitor the same" test "$(drive value "Several &monitors:")" = "Every monitor shows the same"
 drive click Cancel
 wait_exit 10
 check "Cancel ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "and stores nothing: still Photos" test "$(mode_in_registry)" = 0x2
 check "and the rings" test "$(in_registry NULL_Mode_drawbg)" = 0x1
+check "and each monitor its own" test "$(in_registry GLLayer_monitorShows)" = 0x1
 
 open_settings /x
 check "an unknown switch shows the dialog too" checked_is "&Photos"

@@ -9,9 +9,11 @@
 # monitor alone does, and follows a monitor unplugged and plugged back; and
 # with each monitor its own show, the clock on the left and the right one
 # off (black), until Tab and N give the right one the clock, stored for it.
-#   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir path/to/Tarvo.scr
+# Last, the settings dialog (/c) lists both monitors, and turns the right one off.
+#   two_monitors_e2e.sh path/to/monitor_list.exe artefact-dir path/to/Tarvo.scr path/to/dialog_driver.exe
 LIST="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
+DRIVER="$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
 SCRIPTS="$(cd "$(dirname "$0")/../../scripts" && pwd)"
 source "$(dirname "$0")/../e2e/lib.sh" "$LIST" "${2:-$PWD/e2e-artefacts}"
 start_x_two_monitors
@@ -121,5 +123,26 @@ hold Escape
 wait_exit 5
 check "Escape ends it with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 rm -f "$TARVO"
+
+# The settings dialog: a mode list for each of the two monitors; the right one set to Off.
+drive() { timeout 60 wine "$DRIVER" "$1" "#32770" "Tarvo Settings" "${@:2}" 2>>"$WORK/driver.err" | tr -d '\r'; }
+wine "$SCR" /c >"$WORK/settings.out" 2>&1 &
+settings=$!
+rect=$(drive wait)
+check "/c shows the settings dialog" test -n "$rect"
+xdotool mousemove 0 0
+import -window root -crop "$rect" +repage "$ARTEFACTS/windows-settings-two-monitors.png" 2>/dev/null
+drive texts > "$WORK/settings-texts.txt"
+check "with a list for each monitor from the left, and no more" \
+  eval 'grep -qx "Monitor &2 (from the left):" "$WORK/settings-texts.txt" && ! grep -q "^Monitor &3" "$WORK/settings-texts.txt"'
+check "each its own is chosen, as stored" test "$(drive value "Several &monitors:")" = "Each monitor shows its own"
+check "the right monitor's list shows its stored mode" test "$(drive value "Monitor &2 (from the left):")" = Clock
+drive keys alt+2 down down down
+check "Alt+2 and Down choose Off for it" test "$(drive value "Monitor &2 (from the left):")" = Off
+drive keys enter
+for _ in $(seq 100); do kill -0 "$settings" 2>/dev/null || break; sleep 0.1; done
+check "OK ends the dialog" eval '! kill -0 "$settings" 2>/dev/null'
+check "the right monitor's mode is stored: off (3)" test "$(reg_get GLLayer_monitorMode2)" = 0x3
+check "the left one's is as it was" test "$(reg_get GLLayer_monitorMode1)" = 0x0
 
 finish

@@ -1,6 +1,8 @@
 // The settings dialog's General page: the mode to start in, the text size,
 // the rings, the panel, the two background colours (an owner-drawn list that
-// shows each colour as the saver draws it) and the rate on battery.
+// shows each colour as the saver draws it), the rate on battery, and what
+// several monitors show: the same, or each its own, with a mode list for
+// each monitor connected when there are more than one.
 #include "platform/win32/settings_sheet.h"
 #include "platform/win32/wide.h"
 
@@ -24,13 +26,45 @@ enum : WORD {
     kBatteryLabel = 140,
     kBattery = 141,
     kRestore = 150,
+    kMonitorShowsLabel = 160,
+    kMonitorShows = 161,
+    kFirstMonitor = 200,  // a label and a mode list for each monitor, in pairs from the left
 };
+WORD monitorLabel(int i) { return static_cast<WORD>(kFirstMonitor + 2 * i); }
+WORD monitorList(int i) { return static_cast<WORD>(kFirstMonitor + 2 * i + 1); }
+// The mode lists' items: the first follows Start in, the rest are the modes 0 to kOff.
+const wchar_t* const kMonitorModes[] = {L"As Start in", L"Clock", L"RSS feeds", L"Photos", L"Off"};
 
 constexpr UINT kTellNotices = WM_APP + 1;
 constexpr short kMargin = 7;
 constexpr short kLabelWidth = 78, kFieldLeft = kMargin + kLabelWidth;
 
 SheetState* stateOf(HWND page) { return reinterpret_cast<SheetState*>(GetWindowLongPtrW(page, DWLP_USER)); }
+
+// The monitors connected now; the saver numbers them from the left, and so do the lists.
+int connectedMonitors() {
+    int count = 0;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT, LPARAM counted) {
+            ++*reinterpret_cast<int*>(counted);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return std::clamp(count, 1, SettingsValues::kMonitors);
+}
+
+bool perMonitorLists(const SheetState& state) { return state.monitors > 1; }
+
+// The monitors' lists take input only while each monitor shows its own.
+void enableMonitorLists(HWND page, const SheetState& state) {
+    const bool own = SendDlgItemMessageW(page, kMonitorShows, CB_GETCURSEL, 0, 0) == 1;
+    if (!perMonitorLists(state)) return;
+    for (int i = 0; i < state.monitors; ++i) {
+        EnableWindow(GetDlgItem(page, monitorLabel(i)), own);
+        EnableWindow(GetDlgItem(page, monitorList(i)), own);
+    }
+}
 
 void show(HWND page, const SheetState& state, const SettingsValues& values) {
     const SettingsDialog& model = state.model;
@@ -43,6 +77,14 @@ void show(HWND page, const SheetState& state, const SettingsValues& values) {
     SendDlgItemMessageW(page, kRssColour, CB_SETCURSEL, std::clamp(values.rssColour, 0, std::max(last, 0)), 0);
     SendDlgItemMessageW(page, kPhotoColour, CB_SETCURSEL, std::clamp(values.photoColour, 0, std::max(last, 0)), 0);
     SendDlgItemMessageW(page, kBattery, CB_SETCURSEL, values.batteryFullRate ? 1 : 0, 0);
+    SendDlgItemMessageW(page, kMonitorShows, CB_SETCURSEL, values.eachMonitorItsOwn ? 1 : 0, 0);
+    if (perMonitorLists(state))
+        for (int i = 0; i < state.monitors; ++i)
+            SendDlgItemMessageW(page, monitorList(i), CB_SETCURSEL,
+                                std::clamp(values.monitorModes[static_cast<std::size_t>(i)], SettingsValues::kAsStartIn,
+                                           SettingsValues::kOff) + 1,
+                                0);
+    enableMonitorLists(page, state);
 }
 
 // The values the page shows; false (and the text size field chosen) when
@@ -62,6 +104,12 @@ bool read(HWND page, const SheetState& state, SettingsValues& values) {
     values.photoColour =
         static_cast<int>(std::max<LRESULT>(0, SendDlgItemMessageW(page, kPhotoColour, CB_GETCURSEL, 0, 0)));
     values.batteryFullRate = SendDlgItemMessageW(page, kBattery, CB_GETCURSEL, 0, 0) == 1;
+    values.eachMonitorItsOwn = SendDlgItemMessageW(page, kMonitorShows, CB_GETCURSEL, 0, 0) == 1;
+    // The monitors not connected now keep their modes.
+    if (perMonitorLists(state))
+        for (int i = 0; i < state.monitors; ++i)
+            if (const LRESULT chosen = SendDlgItemMessageW(page, monitorList(i), CB_GETCURSEL, 0, 0); chosen >= 0)
+                values.monitorModes[static_cast<std::size_t>(i)] = static_cast<int>(chosen) - 1;
     return true;
 }
 
@@ -108,6 +156,13 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
                 SendDlgItemMessageW(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(colour.name).c_str()));
         SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Half rate"));
         SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Full rate"));
+        SendDlgItemMessageW(page, kMonitorShows, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(L"Every monitor shows the same"));
+        SendDlgItemMessageW(page, kMonitorShows, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Each monitor shows its own"));
+        if (perMonitorLists(*state))
+            for (int i = 0; i < state->monitors; ++i)
+                for (const wchar_t* mode : kMonitorModes)
+                    SendDlgItemMessageW(page, monitorList(i), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
         show(page, *state, model.values);
         // The notices once the sheet is up and its loop runs.
         PostMessageW(page, kTellNotices, 0, 0);
@@ -135,6 +190,10 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (state && LOWORD(wParam) == kRestore && HIWORD(wParam) == BN_CLICKED) {
             show(page, *state, state->model.defaults);
+            return TRUE;
+        }
+        if (state && LOWORD(wParam) == kMonitorShows && HIWORD(wParam) == CBN_SELCHANGE) {
+            enableMonitorLists(page, *state);
             return TRUE;
         }
         return FALSE;
@@ -168,8 +227,14 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& page) {
+    state.monitors = connectedMonitors();
+    // The page's height: the rows below, and the monitors' under them.
+    constexpr short kRestoreHeight = 14, kMonitorRow = 16;
+    const short monitorRows = perMonitorLists(state) ? static_cast<short>(state.monitors * kMonitorRow + 2) : 0;
+    state.pageHeight = std::max<short>(kPageHeight, static_cast<short>(kMargin + 158 + monitorRows + 10 +
+                                                                       kRestoreHeight + kMargin));
     auto form = std::make_unique<DialogTemplate>(L"General", DS_SHELLFONT | WS_CHILD | WS_CAPTION | DS_CONTROL,
-                                                 kPageWidth, kPageHeight);
+                                                 kPageWidth, state.pageHeight);
     const short inner = kPageWidth - 2 * kMargin;
     form->item(kStartGroup, kButtonClass, L"Start in", BS_GROUPBOX, kMargin, kMargin, inner, 28);
     const wchar_t* modes[3] = {L"&Clock", L"&RSS feeds", L"&Photos"};
@@ -203,8 +268,25 @@ std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& p
     form->item(kBatteryLabel, kStaticClass, L"On ba&ttery:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
     form->item(kBattery, kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, kFieldLeft, y, 110,
                60);
+    y += 18;
+    form->item(kMonitorShowsLabel, kStaticClass, L"Several &monitors:", SS_LEFT | WS_GROUP, kMargin, y + 2,
+               kLabelWidth - 4, 8);
+    form->item(kMonitorShows, kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, kFieldLeft,
+               y, 130, 60);
+    if (perMonitorLists(state)) {
+        // Under the choice they follow; the first nine with their number as access key.
+        y += 2;
+        for (int i = 0; i < state.monitors; ++i) {
+            y += kMonitorRow;
+            const std::wstring number = std::to_wstring(i + 1);
+            const std::wstring label = L"Monitor " + (i < 9 ? L"&" + number : number) + L" (from the left):";
+            form->item(monitorLabel(i), kStaticClass, label.c_str(), SS_LEFT | WS_GROUP, kFieldLeft, y + 2, 104, 8);
+            form->item(monitorList(i), kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP,
+                       kFieldLeft + 108, y, 80, 80);
+        }
+    }
     form->item(kRestore, kButtonClass, L"Restore d&efaults", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
-               kPageWidth - kMargin - 74, kPageHeight - kMargin - 14, 74, 14);
+               kPageWidth - kMargin - 74, state.pageHeight - kMargin - kRestoreHeight, 74, kRestoreHeight);
 
     page.dwSize = sizeof page;
     page.dwFlags = PSP_DLGINDIRECT;

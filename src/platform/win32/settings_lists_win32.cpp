@@ -305,11 +305,11 @@ std::unique_ptr<DialogTemplate> listPage(SheetState& state, ListKind kind, PROPS
     const bool feeds = kind == ListKind::Feeds;
     auto form = std::make_unique<DialogTemplate>(feeds ? L"Feeds" : L"Photos",
                                                  DS_SHELLFONT | WS_CHILD | WS_CAPTION | DS_CONTROL, kPageWidth,
-                                                 kPageHeight);
+                                                 state.pageHeight);
     form->item(kListLabel, kStaticClass, feeds ? L"&Feeds:" : L"Photo &sources:", SS_LEFT, kMargin, kMargin,
                kListWidth, 8);
     const short listTop = kMargin + 11;
-    const short listHeight = kPageHeight - listTop - kMargin - kButtonHeight - 6;
+    const short listHeight = state.pageHeight - listTop - kMargin - kButtonHeight - 6;
     form->item(kList, WC_LISTVIEWW, L"",
                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP, kMargin,
                listTop, kListWidth, listHeight);
@@ -330,7 +330,7 @@ std::unique_ptr<DialogTemplate> listPage(SheetState& state, ListKind kind, PROPS
     button(kDown, L"Move &down");
     y += 8;
     button(kCheck, L"&Check");
-    const short bottom = kPageHeight - kMargin - kButtonHeight;
+    const short bottom = state.pageHeight - kMargin - kButtonHeight;
     short messageLeft = kMargin;
     if (feeds) {
         form->item(kOpenFile, kButtonClass, L"Open the feed &list file", BS_PUSHBUTTON | WS_TABSTOP, kMargin, bottom,

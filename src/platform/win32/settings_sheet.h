@@ -20,7 +20,8 @@ namespace platform::win32 {
 
 enum class ListKind { Feeds, Photos };
 
-// Every page's size, in dialog units: the sheet is as large as its largest page.
+// Every page's width and least height, in dialog units; the General page
+// grows with the monitors' rows, and the others with it (SheetState::pageHeight).
 constexpr short kPageWidth = 330, kPageHeight = 196;
 
 // One row of a list page: a feed's name and address, or a photo source's
@@ -58,6 +59,11 @@ struct SheetState {
     HWND sheet = nullptr;
     HWND general = nullptr;
     ListPage lists[2];
+    // The monitors connected as the sheet was made, at most SettingsValues::kMonitors:
+    // one mode list each on the General page when there are several.
+    int monitors = 1;
+    // Every page's height, set by generalPage, which is made first.
+    short pageHeight = kPageHeight;
 
     ListPage& list(ListKind kind) { return lists[kind == ListKind::Photos ? 1 : 0]; }
     // The rows' texts from the shell's lists, after an edit; `fresh` (the
