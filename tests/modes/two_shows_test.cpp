@@ -92,7 +92,9 @@ TEST_F(TwoShowsTest, TwoRssShowsShowDifferentArticles) {
              << "</link><description>Text of article " << i << ".</description></item>";
     feed << "</channel></rss>\n";
     feed.close();
-    std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nNews;news.xml\n";
+    // The whole path: the feed is read on the loader, perhaps after the
+    // current folder has gone back.
+    std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nNews;" << here.file("news.xml") << "\n";
     startBoth(kRssModeType);
     waitForFeeds(*static_cast<RSS_Mode*>(saverShows.first().currentMode()));
     waitForFeeds(*static_cast<RSS_Mode*>(second.currentMode()));
