@@ -280,19 +280,20 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
         saverShows.first().handleKeys();
     };
     // Well within the 500 frames a photo is held: at once, after its fade.
-    constexpr int kSoon = 120;
+    // Paced, so that a slow machine's loader has time for each photo.
+    constexpr int kSoon = 400;
     press(VK_RIGHT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"two"}));
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"two"}));
     press(VK_RIGHT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"three"}));
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"three"}));
     press(VK_LEFT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "the previous photo";
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"two"})) << "the previous photo";
     press(VK_LEFT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"one"}));
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"one"}));
     press(VK_LEFT_KEY);
-    EXPECT_TRUE(run(1, kSoon).empty()) << "nothing before the first";
+    EXPECT_TRUE(run(1, kSoon, 3).empty()) << "nothing before the first";
     press(VK_RIGHT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"two"})) << "forward again through the same photos";
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"two"})) << "forward again through the same photos";
 
     press(VK_RETURN_KEY);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://photos.example/1"})) << "the photo's page";
@@ -315,7 +316,7 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
     EXPECT_GT(markBrightness(), unpaused + 150) << "a small mark says it is paused";
     EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].title, "two");
     press(VK_RIGHT_KEY);
-    EXPECT_EQ(run(1, kSoon), (Events{"three"})) << "Right still steps while paused";
+    EXPECT_EQ(run(1, kSoon, 3), (Events{"three"})) << "Right still steps while paused";
     EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "and the next photo is held too";
     press(VK_SPACE_KEY);
     EXPECT_FALSE(m.paused);

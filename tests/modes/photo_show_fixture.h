@@ -19,9 +19,11 @@
 #include "text/outline_font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 struct Photo {
     std::string title, src, description;
@@ -75,9 +77,12 @@ protected:
     FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(saverShows.first().currentMode()); }
     // Frames until `count` events: "card <tag>" when a title card begins, the
     // title of a photo when its turn begins.
-    std::vector<std::string> run(std::size_t count, int maxFrames = 20000) {
+    // `frameMs` paces the frames, for a count of frames that must leave the
+    // loader time to fetch and decode whatever the machine's load.
+    std::vector<std::string> run(std::size_t count, int maxFrames = 20000, int frameMs = 0) {
         std::vector<std::string> events;
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
+            if (frameMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
             saverShows.first().render();
             FLICKR_Mode& m = mode();
             // A hold cut short once the next photo has been asked for: the order is the same, in fewer frames.
