@@ -1,23 +1,13 @@
 #include "layer/gl_layer.h"
 
 #include "core/key_table.h"
+#include "core/saver_settings.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "platform/clock.h"
 #include "text/outline_font.h"
 
 #include <algorithm>
-
-namespace {
-constexpr BackgroundPalette kPalette = {{{0.0f, 0.4784f, 0.7804f},
-                                         {0.3451f, 0.3412f, 0.4078f},
-                                         {1.0f, 0.4784f, 0.7804f},
-                                         {1.0f, 0.0f, 0.0f},
-                                         {0.0f, 0.6118f, 1.0f},
-                                         {0.0f, 0.9f, 0.2f},
-                                         {0.2f, 0.2f, 0.2f},
-                                         {0.8843f, 1.0f, 0.1255f}}};
-}  // namespace
 
 std::unique_ptr<Nimbra_Mode> GLLayer::construct(ModeType type) {
     std::unique_ptr<Nimbra_Mode> mode = makeMode ? makeMode(type, *this) : nullptr;
@@ -57,7 +47,9 @@ bool GLLayer::startUp() {
     std::int32_t percent = 100;
     readSetting(setting::kFontScale, percent);
     curFontScale = percent < 0 ? 1.0f : static_cast<float>(percent) * 0.01f;
-    palette = kPalette;
+    // The palette the settings windows show their swatches from.
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {kBackgroundPalette[i][0], kBackgroundPalette[i][1], kBackgroundPalette[i][2]};
     pictureLoader = std::make_unique<PictureLoader>();
     // A number out of range gives the default mode; the one setting of every
     // monitor is left as read. Only a monitor's own setting may say "off".
