@@ -108,7 +108,6 @@ void GLLayer::draw(int view) {
         curMode->drawStatus();
         curMode->drawHint();
         if (curMode->helpShown) curMode->drawHelp();
-        curMode->endFrame();
     }
     drawFade();
 }

@@ -40,16 +40,16 @@ public:
     Nimbra_Mode(const Nimbra_Mode&) = delete;
     Nimbra_Mode& operator=(const Nimbra_Mode&) = delete;
     virtual ~Nimbra_Mode() = default;
-    virtual bool start() { return false; }
-    virtual bool stop() { return false; }
-    virtual bool endFrame() { return false; }
+    virtual void start() {}
+    virtual void stop() {}
     virtual void step() {}
-    virtual bool draw() { return false; }
-    virtual bool drawStatus() { return false; }
-    virtual bool drawHint() { return false; }
-    virtual bool drawHelp() { return false; }
+    // The frame's drawing, in this order; drawHelp only while the help is shown.
+    virtual void draw() {}
+    virtual void drawStatus() {}
+    virtual void drawHint() {}
+    virtual void drawHelp() {}
     virtual std::string name() { return "Nimbra_Mode"; }
-    virtual bool handleKeys() { return true; }
+    virtual void handleKeys() {}
     // True while the mode waits for what it loads in the background (its
     // feeds); the layer keeps the black "loading..." screen up meanwhile.
     virtual bool loading() { return false; }
@@ -57,10 +57,7 @@ public:
     // link or title, the photo's address): the shows' record (TARVO_SHOWN_REPORT).
     virtual std::string shownItem() const { return ""; }
 
-    bool toggleHelp() {
-        helpShown = !helpShown;
-        return helpShown;
-    }
+    void toggleHelp() { helpShown = !helpShown; }
 
     bool helpShown = false;  // the layer hides it whenever a mode becomes current
 

@@ -61,7 +61,7 @@ std::string FLICKR_Mode::shownItem() const {
 
 const std::array<float, 3>& FLICKR_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
 
-bool FLICKR_Mode::start() {
+void FLICKR_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
     anyLoaded = false;
@@ -91,7 +91,6 @@ bool FLICKR_Mode::start() {
     stillFrame.prepare();
     photoCopy.prepare();
     backdrop.prepare();
-    return true;
 }
 
 bool FLICKR_Mode::finishLoading() {
@@ -144,7 +143,7 @@ void FLICKR_Mode::changeBackgroundColor() {
     recordBackground();
 }
 
-bool FLICKR_Mode::stop() {
+void FLICKR_Mode::stop() {
     layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
@@ -160,7 +159,6 @@ bool FLICKR_Mode::stop() {
     stillFrame.release();
     photoCopy.release();
     backdrop.release();
-    return true;
 }
 
 int FLICKR_Mode::loadNextSlide() {
@@ -424,7 +422,7 @@ void FLICKR_Mode::showPrevious() {
     endHoldNow(slide);
 }
 
-bool FLICKR_Mode::handleKeys() {
+void FLICKR_Mode::handleKeys() {
     if (layer.keys.consume(VK_RIGHT_KEY)) {
         showNext();
     } else if (layer.keys.consume(VK_LEFT_KEY)) {
@@ -444,23 +442,20 @@ bool FLICKR_Mode::handleKeys() {
     } else if (layer.keys.consume('Q')) {
         linkCode.toggle();
     }
-    return true;
 }
 
-bool FLICKR_Mode::drawStatus() {
+void FLICKR_Mode::drawStatus() {
     drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     // The code follows the show: the page of the photo whose turn it is.
     linkCode.draw(inTurn() ? slides[static_cast<std::size_t>(currentSlide)].page : std::string());
-    return true;
 }
 
-bool FLICKR_Mode::drawHint() {
+void FLICKR_Mode::drawHint() {
     drawCornerText(Corner::BottomRight, "f1", layer.curFontScale * 0.75f, 1, colour(), 0.65f);
-    return true;
 }
 
-bool FLICKR_Mode::drawHelp() {
-    if (!helpShown) return true;
+void FLICKR_Mode::drawHelp() {
+    if (!helpShown) return;
     // A fixed scale: the photo mode's help ignores the text size.
     drawHelpPanel(0.75f, colour(),
                   {{-4.5f, 4, "press f1 to close this window"},
@@ -476,5 +471,4 @@ bool FLICKR_Mode::drawHelp() {
                    {-4, -4, "n - Default mode"},
                    {-4, -4.75f, "F4 - visit pelk's site"},
                    {-4, -5.5f, layer.manyShows ? kTabLine : ""}});
-    return true;
 }

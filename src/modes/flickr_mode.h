@@ -89,15 +89,15 @@ public:
 
     explicit FLICKR_Mode(GLLayer& show);
     ~FLICKR_Mode() override;
-    bool start() override;
-    bool stop() override;
+    void start() override;
+    void stop() override;
     void step() override;
-    bool draw() override;
-    bool drawStatus() override;
-    bool drawHint() override;
-    bool drawHelp() override;
+    void draw() override;
+    void drawStatus() override;
+    void drawHint() override;
+    void drawHelp() override;
     std::string name() override { return "FLICKR_Mode"; }
-    bool handleKeys() override;
+    void handleKeys() override;
     bool loading() override { return feedsLoading; }
     std::string shownItem() const override;
 

@@ -207,19 +207,19 @@ void FLICKR_Mode::step() {
     }
 }
 
-bool FLICKR_Mode::draw() {
-    if (!view.slideshow && !view.notice) return true;
+void FLICKR_Mode::draw() {
+    if (!view.slideshow && !view.notice) return;
     glLoadIdentity();
     if (view.notice) {
         drawNotice("No Images found, switching to Default Mode", layer.curFontScale);
-        return true;
+        return;
     }
     const float textScale = layer.curFontScale * 0.75f;
     const std::string& key = view.stillKey;
     const int viewport = layer.drawnView();
     if (!key.empty() && stillFrame.holds(key, viewport)) {
         stillFrame.draw(viewport);
-        return true;
+        return;
     }
     // A slide not shown at all (the first and last frames of its fades) draws
     // nothing but fully transparent colour, which changes no pixel.
@@ -235,7 +235,6 @@ bool FLICKR_Mode::draw() {
         drawTagBar(textScale);
     }
     if (!key.empty()) stillFrame.keep(key, viewport);
-    return true;
 }
 
 // The background and the tag bar, from their copy when it stands for them;

@@ -58,7 +58,7 @@ NULL_Mode::NULL_Mode(GLLayer& show) : Nimbra_Mode(show) {
     calendarText = dateText();
 }
 
-bool NULL_Mode::start() {
+void NULL_Mode::start() {
     enableModeState();
     createBackground(*layer.pictureLoader, backgroundTexture, backgroundList, layer.palette[static_cast<std::size_t>(rgbidx)]);
 
@@ -75,14 +75,12 @@ bool NULL_Mode::start() {
     glVertex3f(1, kStripBottom, 0);
     glEnd();
     glEndList();
-    return true;
 }
 
-bool NULL_Mode::stop() {
+void NULL_Mode::stop() {
     deleteBackground(*layer.pictureLoader, backgroundTexture, backgroundList);
     if (stripList) glDeleteLists(stripList, 1);
     stripList = 0;
-    return true;
 }
 
 float NULL_Mode::spinDegrees(float& value, float reset) {
@@ -125,7 +123,7 @@ void NULL_Mode::step() {
     for (auto& angle : ringAngles) angle += d * 0.25f;
 }
 
-bool NULL_Mode::draw() {
+void NULL_Mode::draw() {
     const float s = layer.curFontScale;
     glLoadIdentity();
     drawBackgroundList(backgroundList);
@@ -173,7 +171,6 @@ bool NULL_Mode::draw() {
     glPopMatrix();
 
     if (drawbg) drawRings(s);
-    return true;
 }
 
 // Five digit texts turning around the viewer, and the same five turned on
@@ -199,7 +196,7 @@ void NULL_Mode::drawRings(float s) const {
     }
 }
 
-bool NULL_Mode::drawStatus() {
+void NULL_Mode::drawStatus() {
     const ViewEdges edges = viewEdges(30);
     const float height = 2 * edges.halfHeight;
     glLoadIdentity();
@@ -208,16 +205,14 @@ bool NULL_Mode::drawStatus() {
     glScalef(edges.halfWidth - kStripSideGap * height, height, 1);
     glCallList(stripList);
     glPopMatrix();
-    return true;
 }
 
-bool NULL_Mode::drawHint() {
+void NULL_Mode::drawHint() {
     const float s = 0.75f * layer.curFontScale;
     drawCornerText(Corner::BottomRight, "f1", s, s, layer.palette[static_cast<std::size_t>(rgbidx)], 0.65f);
-    return true;
 }
 
-bool NULL_Mode::drawHelp() {
+void NULL_Mode::drawHelp() {
     drawHelpPanel(0.75f * layer.curFontScale, layer.palette[static_cast<std::size_t>(rgbidx)],
                   {{-4.5f, 4, "press f1 to close this window"},
                    {-4.5f, 3, "keys:"},
@@ -232,15 +227,13 @@ bool NULL_Mode::drawHelp() {
     glTranslatef(-4, -11.5f, -30);
     drawTextLeft(std::to_string(shownFps) + " frames per second");
     glPopMatrix();
-    return true;
 }
 
-bool NULL_Mode::handleKeys() {
+void NULL_Mode::handleKeys() {
     if (layer.keys.consume(VK_F6_KEY)) {
         drawbg = !drawbg;
         writeSetting(setting::kDefaultRings, drawbg ? 1 : 0);
     } else if (layer.keys.consume(VK_F4_KEY)) {
         io::openUrl(homePageUrl());
     }
-    return true;
 }

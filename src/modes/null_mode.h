@@ -16,16 +16,15 @@ class NULL_Mode : public Nimbra_Mode {
 public:
     explicit NULL_Mode(GLLayer& show);
     ~NULL_Mode() override = default;
-    bool start() override;
-    bool stop() override;
-    bool endFrame() override { return true; }
+    void start() override;
+    void stop() override;
     void step() override;
-    bool draw() override;
-    bool drawStatus() override;
-    bool drawHint() override;
-    bool drawHelp() override;
+    void draw() override;
+    void drawStatus() override;
+    void drawHint() override;
+    void drawHelp() override;
     std::string name() override { return "NULL_Mode"; }
-    bool handleKeys() override;
+    void handleKeys() override;
     std::string shownItem() const override { return "clock"; }
 
     // The turn of a line this frame for its spin value, which starts again at

@@ -61,7 +61,7 @@ ArticleScene RSS_Mode::scene() const {
     return {background.textureId, backgroundList, rgbidx, layer.curFontScale, layer.drawnView()};
 }
 
-bool RSS_Mode::start() {
+void RSS_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
     anyLoaded = false;
@@ -75,7 +75,6 @@ bool RSS_Mode::start() {
     enableModeState();
     createBackground(*layer.pictureLoader, background, backgroundList, colour());
     articleView.prepare();
-    return true;
 }
 
 bool RSS_Mode::finishLoading() {
@@ -94,13 +93,12 @@ void RSS_Mode::changeBackgroundColor() {
     recordBackground();
 }
 
-bool RSS_Mode::stop() {
+void RSS_Mode::stop() {
     layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
     deleteBackground(*layer.pictureLoader, background, backgroundList);
     articleView.release();
-    return true;
 }
 
 void RSS_Mode::selectItem(bool forward) {
@@ -172,19 +170,18 @@ void RSS_Mode::step() {
         finishArticle();
 }
 
-bool RSS_Mode::draw() {
-    if (!shown.feeds && !shown.notice) return true;
+void RSS_Mode::draw() {
+    if (!shown.feeds && !shown.notice) return;
     glLoadIdentity();
     glScalef(1, 1, 1);
     if (shown.notice) {
         drawNotice("No Articles found, switching to Default Mode", layer.curFontScale);
-        return true;
+        return;
     }
     articleView.draw(scene());
-    return true;
 }
 
-bool RSS_Mode::handleKeys() {
+void RSS_Mode::handleKeys() {
     auto queue = [this](NavCommand step) {
         pendingCommand = step;
         commandPending = true;
@@ -209,25 +206,22 @@ bool RSS_Mode::handleKeys() {
     } else if (layer.keys.consume('Q')) {
         linkCode.toggle();
     }
-    return true;
 }
 
-bool RSS_Mode::drawStatus() {
+void RSS_Mode::drawStatus() {
     const float s = layer.curFontScale * 0.75f;
     drawCornerText(Corner::BottomLeft, statusText, s, s, colour(), 0.65f);
     // The code follows the article: the one Enter would open.
     linkCode.draw(articleAvailable ? item[ItemField::Link] : std::string());
-    return true;
 }
 
-bool RSS_Mode::drawHint() {
+void RSS_Mode::drawHint() {
     const float s = layer.curFontScale * 0.75f;
     drawCornerText(Corner::BottomRight, "f1", s, s, colour(), 0.65f);
-    return true;
 }
 
-bool RSS_Mode::drawHelp() {
-    if (!helpShown) return true;
+void RSS_Mode::drawHelp() {
+    if (!helpShown) return;
     drawHelpPanel(layer.curFontScale * 0.75f, colour(),
                   {{-4.5f, 4, "press f1 to close this window"},
                    {-4.5f, 3, "keys:"},
@@ -243,5 +237,4 @@ bool RSS_Mode::drawHelp() {
                    {-4, -4.5f, "f - ****** mode"},
                    {-4, -5.25f, "F4 - visit pelk's site"},
                    {-4, -6, layer.manyShows ? kTabLine : ""}});
-    return true;
 }

@@ -37,15 +37,15 @@ public:
 
     explicit RSS_Mode(GLLayer& show);
     ~RSS_Mode() override;
-    bool start() override;
-    bool stop() override;
+    void start() override;
+    void stop() override;
     void step() override;
-    bool draw() override;
-    bool drawStatus() override;
-    bool drawHint() override;
-    bool drawHelp() override;
+    void draw() override;
+    void drawStatus() override;
+    void drawHint() override;
+    void drawHelp() override;
     std::string name() override { return "RSS_Mode"; }
-    bool handleKeys() override;
+    void handleKeys() override;
     bool loading() override { return feedsLoading; }
     std::string shownItem() const override;
 

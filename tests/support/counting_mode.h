@@ -25,32 +25,27 @@ public:
         layer.rememberMode(type);
     }
     ~CountingMode() override { ++log_.destroyed; }
-    bool start() override {
+    void start() override {
         ++log_.started;
         log_.startedTypes.push_back(type_);
-        return true;
     }
-    bool stop() override {
+    void stop() override {
         ++log_.stopped;
-        return true;
     }
     void step() override {
         ++log_.steps;
         ++stepsHere;
         if (onStep) onStep();
     }
-    bool draw() override {
+    void draw() override {
         ++log_.draws;
         if (onDraw) onDraw();
-        return true;
     }
-    bool drawHelp() override {
+    void drawHelp() override {
         ++log_.helpDraws;
-        return true;
     }
-    bool handleKeys() override {
+    void handleKeys() override {
         ++log_.keyCalls;
-        return true;
     }
     ModeType type() const { return type_; }
     std::function<void()> onStep, onDraw;
