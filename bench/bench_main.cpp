@@ -531,7 +531,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
             }
             state.counters["first_photo_ms"] =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            const PhotoFolder& folder = *mode.sources.at(0).folder;
+            const FolderPhotos& folder = *mode.sources.at(0).folder;
             state.counters["listed_at_first_photo"] = static_cast<double>(folder.size());
             for (int i = 0; i < 100000 && !mode.sources.at(0).folder->done(); ++i) {
                 saverShows.first().render();

@@ -74,7 +74,7 @@ void FLICKR_Mode::start() {
     folders.clear();
     for (const PhotoSourceEntry& entry : entries) {
         if (entry.kind == PhotoSourceKind::Folder) {
-            folders.push_back(std::make_unique<PhotoFolder>(entry.location));
+            folders.push_back(std::make_unique<FolderPhotos>(entry.location));
             folders.back()->start();
             continue;
         }

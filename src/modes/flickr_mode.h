@@ -18,7 +18,7 @@
 #include "io/loader.h"
 #include "layer/nimbra_mode.h"
 #include "modes/link_code.h"
-#include "modes/photo_folder.h"
+#include "modes/folder_photos.h"
 #include "modes/shuffle_order.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
@@ -55,7 +55,7 @@ struct PhotoSource {
     std::string name;             // its title card: the tag, the folder's name, the feed's title
     std::vector<FeedItem> items;  // a tag's or a feed's
     std::int32_t cursor = -1;     // the item taken last
-    std::unique_ptr<PhotoFolder> folder;
+    std::unique_ptr<FolderPhotos> folder;
     // A feed's order, remembered across runs; a tag's photos come in the feed's order.
     std::unique_ptr<ShuffleOrder> order;
     std::int32_t failuresInRow = 0;
@@ -85,8 +85,6 @@ struct Slide {
 
 class FLICKR_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = store_key::kPhotos;
-
     explicit FLICKR_Mode(GLLayer& show);
     ~FLICKR_Mode() override;
     void start() override;
@@ -142,7 +140,7 @@ public:
 
     std::vector<PhotoSourceEntry> entries;  // the photo section, in its order
     // While loading: each folder entry's listing, by entry (null for the others).
-    std::vector<std::unique_ptr<PhotoFolder>> folders;
+    std::vector<std::unique_ptr<FolderPhotos>> folders;
     std::vector<PhotoSource> sources;  // those that loaded, in the section's order
     std::int32_t sourceIndex = -1;
     PhotoSource* currentSource() {

@@ -1,5 +1,5 @@
-// photo_folder.h: the pictures of one of the user's folders, as the photo
-// mode takes them.
+// folder_photos.h: the photos one of the user's folders gives the photo
+// mode, in their remembering shuffle.
 //
 // The folder is listed on the loader a batch at a time, never on the window
 // thread: the first small batch answers quickly, so the show can begin while
@@ -24,12 +24,11 @@ namespace io { class PictureFolderWalk; }
 
 inline constexpr std::size_t kMaxFolderPhotos = 250000;
 
-class PhotoFolder {
+// Neither copied nor moved (its load group is neither): the loader's answers
+// come back to this object, and its group cancels them when it goes.
+class FolderPhotos {
 public:
-    explicit PhotoFolder(std::string path);
-    ~PhotoFolder();
-    PhotoFolder(const PhotoFolder&) = delete;
-    PhotoFolder& operator=(const PhotoFolder&) = delete;
+    explicit FolderPhotos(std::string path);
 
     // Asks for the first batch.
     void start();
@@ -39,10 +38,7 @@ public:
     bool answered() const { return firstAnswered; }
     // The listing is over.
     bool done() const { return finished; }
-    bool missing() const { return rootMissing; }
     std::size_t size() const { return paths.size(); }
-    // Pictures seen by the listing so far, those not kept included.
-    std::uint64_t seen() const { return listed; }
     // The next picture in the shuffled order; after the last, the order is
     // shuffled again and starts over. Empty when there is none.
     std::string next();
@@ -66,7 +62,7 @@ private:
     io::LoadGroup group;
     std::vector<std::string> paths;  // as listed; `order` says which comes when
     ShuffleOrder order;
-    std::uint64_t listed = 0;
-    bool firstAnswered = false, finished = false, rootMissing = false, asking = false, recalled = false;
+    std::uint64_t listed = 0;  // pictures the listing found, those not kept included
+    bool firstAnswered = false, finished = false, asking = false, recalled = false;
     std::mt19937_64 random;
 };

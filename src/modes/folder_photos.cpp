@@ -1,4 +1,4 @@
-#include "modes/photo_folder.h"
+#include "modes/folder_photos.h"
 
 #include "io/picture_folder.h"
 #include "modes/shown_record.h"
@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <utility>
 
-PhotoFolder::PhotoFolder(std::string path)
+FolderPhotos::FolderPhotos(std::string path)
     : root(std::move(path)), walk(std::make_shared<io::PictureFolderWalk>(root)),
       order(shownRecordPath("folder " + root)), random(std::random_device{}()) {}
 
-PhotoFolder::~PhotoFolder() { group.abandon(); }
+void FolderPhotos::start() { ask(kFirstBatch); }
 
-void PhotoFolder::start() { ask(kFirstBatch); }
-
-void PhotoFolder::ask(std::size_t count) {
+void FolderPhotos::ask(std::size_t count) {
     asking = true;
     // The record is read with the first batch, before any path is taken in.
     std::string record = recalled ? std::string() : shownRecordPath("folder " + root);
@@ -26,10 +24,8 @@ void PhotoFolder::ask(std::size_t count) {
         if (!record.empty()) *shown = readShownRecord(record);
         auto batch = std::make_shared<std::vector<std::string>>();
         const bool more = walk->next(*batch, count, &cancel);
-        const bool missing = walk->rootMissing();
-        return [this, shown, batch, more, missing] {
+        return [this, shown, batch, more] {
             asking = false;
-            rootMissing = missing;
             finished = !more;
             order.recall(*shown);
             take(std::move(*batch));
@@ -41,16 +37,16 @@ void PhotoFolder::ask(std::size_t count) {
     });
 }
 
-void PhotoFolder::poll() {
+void FolderPhotos::poll() {
     group.poll();
     if (!finished && !asking) ask(firstAnswered ? kBatch : kFirstBatch);
 }
 
-void PhotoFolder::take(std::vector<std::string>&& batch) {
+void FolderPhotos::take(std::vector<std::string>&& batch) {
     for (std::string& path : batch) keep(std::move(path));
 }
 
-void PhotoFolder::keep(std::string&& path) {
+void FolderPhotos::keep(std::string&& path) {
     ++listed;
     const std::uint64_t hash = nameHash(path);
     if (paths.size() < kMaxFolderPhotos) {
@@ -64,7 +60,7 @@ void PhotoFolder::keep(std::string&& path) {
     if (const std::optional<std::uint32_t> slot = order.replaceRandomUnseen(hash)) paths[*slot] = std::move(path);
 }
 
-std::size_t PhotoFolder::heapBytes() const {
+std::size_t FolderPhotos::heapBytes() const {
     std::size_t bytes = paths.capacity() * sizeof(std::string) + order.heapBytes();
     for (const std::string& path : paths) {
         // A short path lives inside the string itself; a longer one has a block of its own.
@@ -74,9 +70,9 @@ std::size_t PhotoFolder::heapBytes() const {
     return bytes;
 }
 
-std::string PhotoFolder::next() {
+std::string FolderPhotos::next() {
     const std::optional<std::uint32_t> slot = order.next();
     return slot ? paths[*slot] : std::string();
 }
 
-void PhotoFolder::shown(const std::string& path) { order.shown(nameHash(path)); }
+void FolderPhotos::shown(const std::string& path) { order.shown(nameHash(path)); }
