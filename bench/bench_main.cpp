@@ -524,16 +524,16 @@ void BM_FolderSlideshow(benchmark::State& state) {
         if (many) state.counters["loaded_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         auto& mode = *static_cast<FLICKR_Mode*>(saverShows.first().currentMode());
         if (many) {
-            while (!(mode.showPicture && mode.pictureReady) &&
+            while (!(mode.showsPicture() && mode.pictureReady()) &&
                    std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
                 saverShows.first().render();
                 finish();
             }
             state.counters["first_photo_ms"] =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            const FolderPhotos& folder = *mode.sources.at(0).folder;
+            const FolderPhotos& folder = *mode.loadedSources().at(0).folder;
             state.counters["listed_at_first_photo"] = static_cast<double>(folder.size());
-            for (int i = 0; i < 100000 && !mode.sources.at(0).folder->done(); ++i) {
+            for (int i = 0; i < 100000 && !folder.done(); ++i) {
                 saverShows.first().render();
                 finish();
             }
@@ -550,10 +550,13 @@ void BM_FolderSlideshow(benchmark::State& state) {
                 saverShows.first().render();
                 finish();
                 frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-                if (log)
-                    log << i << ' ' << frames.back() << " title " << mode.view.title << " slide " << mode.view.slide
-                        << " shown " << mode.view.slideShown << " kept " << !mode.view.stillKey.empty() << " loading "
-                        << mode.slideLoading << " copy " << mode.photoCopy.kept() << " backdrop " << mode.backdrop.kept() << '\n';
+                if (log) {
+                    const PhotoSlideView& view = mode.slideView();
+                    log << i << ' ' << frames.back() << " title " << view.frame().title << " slide " << view.frame().slide
+                        << " shown " << view.frame().slideShown << " kept " << !view.frame().stillKey.empty() << " loading "
+                        << mode.slideLoading() << " copy " << view.photoCopyFrame().kept() << " backdrop "
+                        << view.backdropFrame().kept() << '\n';
+                }
             }
         }
         saverShows.first().shutDown();

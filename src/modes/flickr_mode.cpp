@@ -1,5 +1,5 @@
-// The photo mode's sources and slideshow steps, slide loading, keys, status
-// line, hint, help and notice. The slide view is flickr_slide_view.cpp.
+// The photo mode's sources and slideshow steps, slide loading and keys. What
+// the slides look like is the slide view's (photo_slide_view.cpp).
 #include "modes/flickr_mode.h"
 
 #include "content/feed_fetch.h"
@@ -13,6 +13,7 @@
 #include "modes/home_page.h"
 #include "modes/mode_drawing.h"
 #include "modes/shown_record.h"
+#include "modes/view_motion.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -42,29 +43,33 @@ std::uint64_t itemKey(const FeedItem& item) {
 }
 }  // namespace
 
-FLICKR_Mode::FLICKR_Mode(GLLayer& show) : Nimbra_Mode(show) {
-    statusText = timeText();
+FLICKR_Mode::FLICKR_Mode(GLLayer& show) : Nimbra_Mode(show), slideView_(show) {
     entries = readPhotoSources();
-    readSetting(setting::kPhotoColour, rgbidx);
-    // Only F8 keeps the index in range; an edited settings file might not.
-    rgbidx = rgbidx < 0 ? 5 : rgbidx % 8;
     layer.rememberMode(kPhotoModeType);
 }
 
 FLICKR_Mode::~FLICKR_Mode() { layer.shownItems->dropAll(this); }
 
 std::string FLICKR_Mode::shownItem() const {
+    const PhotoSlideView::FrameView& view = slideView_.frame();
     if (view.notice) return "notice";
-    if (!view.slide) return view.title ? "card " + tagName : "";
+    if (!view.slide) return view.title ? "card " + tagName_ : "";
     return "photo " + slides[view.slideIndex].imageUrl;
 }
 
-const std::array<float, 3>& FLICKR_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
+PhotoScene FLICKR_Mode::scene() const {
+    const PhotoSource* source = currentSource();
+    return {tagName_, source ? std::optional(source->kind) : std::nullopt, sourceIndex, pictureNumber_, pictureCount_, paused_};
+}
+
+void FLICKR_Mode::cutHolds(std::int32_t frames) {
+    for (Slide& slide : slides) slide.hold = std::min(slide.hold, slide.hold < kHoldFrames ? frames : kHoldFrames);
+}
 
 void FLICKR_Mode::start() {
-    noticeFrames = 100;
+    noticeFrames_ = 100;
     switchRequested = false;
-    anyLoaded = false;
+    anyLoaded_ = false;
     sources.clear();
     sourceIndex = -1;
     sourceSpent = retryLoad = false;
@@ -87,10 +92,7 @@ void FLICKR_Mode::start() {
 
     enableModeState();
     layer.pictureLoader->setFilter(TextureFilter::Linear);
-    createBackground(*layer.pictureLoader, background, backgroundList, colour());
-    stillFrame.prepare();
-    photoCopy.prepare();
-    backdrop.prepare();
+    slideView_.prepare();
 }
 
 bool FLICKR_Mode::finishLoading() {
@@ -129,18 +131,11 @@ bool FLICKR_Mode::finishLoading() {
         sources.push_back(std::move(source));
     }
     folders.clear();
-    anyLoaded = !sources.empty();
-    if (anyLoaded) slideStep = SlideStep::NextTag;
+    anyLoaded_ = !sources.empty();
+    if (anyLoaded_) slideStep_ = SlideStep::NextTag;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
     return true;
-}
-
-void FLICKR_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
-
-void FLICKR_Mode::changeBackgroundColor() {
-    rgbidx = nextPaletteIndex(rgbidx, setting::kPhotoColour);
-    recordBackground();
 }
 
 void FLICKR_Mode::stop() {
@@ -151,20 +146,17 @@ void FLICKR_Mode::stop() {
     sources.clear();
     slideLoad.abandon();
     upload.drop();
-    slideLoading = false;
+    slideLoading_ = false;
     PictureLoader& loader = *layer.pictureLoader;
     loader.deleteTexture(slides[0].picture);
     loader.deleteTexture(slides[1].picture);
-    deleteBackground(*layer.pictureLoader, background, backgroundList);
-    stillFrame.release();
-    photoCopy.release();
-    backdrop.release();
+    slideView_.release();
 }
 
 int FLICKR_Mode::loadNextSlide() {
-    const int other = (currentSlide + 1) % 2;
+    const int other = (currentSlide_ + 1) % 2;
     // After going back, the photos after the shown one come again first.
-    loadSlide(other, slides[static_cast<std::size_t>(currentSlide)].pick + 1);
+    loadSlide(other, slides[static_cast<std::size_t>(currentSlide_)].pick + 1);
     return other;
 }
 
@@ -181,79 +173,109 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
     if (!source) return;
     const bool tagOrFeed = !source->folder;
     if (tagOrFeed && source->items.empty()) return;
-    // A photo already taken, or a new one from the source's order.
-    const std::int64_t end = source->historyStart + static_cast<std::int64_t>(source->history.size());
-    if (pick < source->historyStart || pick >= end) {
-        // Past a photo another show has (or is about to have) on screen, while the source has others.
-        auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
-        PhotoPick fresh;
-        if (source->folder) {
-            fresh.path = source->folder->next();
-            for (std::size_t tries = 1; tries < source->folder->size() && elsewhere(fresh.path); ++tries)
-                fresh.path = source->folder->next();
-        } else {
-            const auto itemCount = static_cast<std::int32_t>(source->items.size());
-            auto advance = [&] {
-                if (source->order) source->cursor = static_cast<std::int32_t>(source->order->next().value_or(0));
-                else source->cursor = (source->cursor + 1) % itemCount;
-                source->cursor = std::clamp<std::int32_t>(source->cursor, 0, itemCount - 1);
-            };
-            advance();
-            for (std::int32_t tries = 1;
-                 tries < itemCount && elsewhere(source->items[static_cast<std::size_t>(source->cursor)][ItemField::ImageUrl]); ++tries)
-                advance();
-            fresh.item = source->cursor;
-        }
-        source->history.push_back(std::move(fresh));
-        if (source->history.size() > kPhotoHistory) {
-            source->history.erase(source->history.begin());
-            ++source->historyStart;
-        }
-        pick = source->historyStart + static_cast<std::int64_t>(source->history.size()) - 1;
-    }
+    const PhotoPick& chosen = pickPhoto(*source, pick);
     slide.pick = pick;
-    const PhotoPick& chosen = source->history[static_cast<std::size_t>(pick - source->historyStart)];
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    // Sized for the tallest display it is shown on.
-    int tallest = layer.display.screenHeight;
-    if (!layer.manyShows)
-        for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
-    const ShownBox box = photoBox(tallest);
     if (source->folder) {
-        const std::string path = chosen.path;
-        slide.imageUrl = path;
-        layer.shownItems->hold(this, index, "photo " + path);
-        slide.title = fileTitle(path);
-        slide.description.clear();  // the date, once the picture is read
-        slide.page.clear();         // a file of this computer has no page
-        slide.shownKey = nameHash(path);
-        slideLoading = true;
-        slideLoad.submit({}, [this, index, path, folder = source->folder->path(), maxSide, box](const io::CancelToken& cancel) {
-            auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, maxSide, &cancel, box));
-            FolderFacts facts;
-            facts.modifiedSeconds = platform::fileStatus(path).modifiedNs / 1000000000;
-            facts.folderGone = !picture->ok && !platform::fileStatus(folder).folder;
-            return io::Apply([this, index, picture, facts] { pictureArrived(index, std::move(*picture), facts); });
-        });
+        loadFolderPhoto(index, chosen.path, source->folder->path());
         return;
     }
     const std::size_t item = static_cast<std::size_t>(std::clamp<std::int32_t>(chosen.item, 0, static_cast<std::int32_t>(source->items.size()) - 1));
-    FeedItem& feedItem = source->items[item];
-    slide.imageUrl = feedItem[ItemField::ImageUrl];
+    loadFeedPhoto(index, source->items[item]);
+}
+
+const PhotoPick& FLICKR_Mode::pickPhoto(PhotoSource& source, std::int64_t& pick) {
+    // A photo already taken, or a new one from the source's order.
+    const std::int64_t end = source.historyStart + static_cast<std::int64_t>(source.history.size());
+    if (pick < source.historyStart || pick >= end) {
+        source.history.push_back(freshPick(source));
+        if (source.history.size() > kPhotoHistory) {
+            source.history.erase(source.history.begin());
+            ++source.historyStart;
+        }
+        pick = source.historyStart + static_cast<std::int64_t>(source.history.size()) - 1;
+    }
+    return source.history[static_cast<std::size_t>(pick - source.historyStart)];
+}
+
+// Past a photo another show has (or is about to have) on screen, while the source has others.
+PhotoPick FLICKR_Mode::freshPick(PhotoSource& source) {
+    auto elsewhere = [this](const std::string& name) { return layer.shownItems->heldByAnother(this, "photo " + name); };
+    PhotoPick fresh;
+    if (source.folder) {
+        fresh.path = source.folder->next();
+        for (std::size_t tries = 1; tries < source.folder->size() && elsewhere(fresh.path); ++tries)
+            fresh.path = source.folder->next();
+        return fresh;
+    }
+    const auto itemCount = static_cast<std::int32_t>(source.items.size());
+    auto advance = [&] {
+        if (source.order) source.cursor = static_cast<std::int32_t>(source.order->next().value_or(0));
+        else source.cursor = (source.cursor + 1) % itemCount;
+        source.cursor = std::clamp<std::int32_t>(source.cursor, 0, itemCount - 1);
+    };
+    advance();
+    for (std::int32_t tries = 1;
+         tries < itemCount && elsewhere(source.items[static_cast<std::size_t>(source.cursor)][ItemField::ImageUrl]); ++tries)
+        advance();
+    fresh.item = source.cursor;
+    return fresh;
+}
+
+namespace {
+// How large a photo's texture may be: what OpenGL takes, and what the tallest
+// display it is shown on shows of it.
+struct PhotoLimits {
+    GLint maxSide = 0;
+    ShownBox box;
+};
+
+PhotoLimits photoLimits(const GLLayer& layer) {
+    PhotoLimits limits;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limits.maxSide);
+    int tallest = layer.display.screenHeight;
+    if (!layer.manyShows)
+        for (const platform::Viewport& view : platform::viewports()) tallest = std::max(tallest, view.height);
+    limits.box = PhotoSlideView::photoBox(tallest);
+    return limits;
+}
+}  // namespace
+
+void FLICKR_Mode::loadFolderPhoto(int index, const std::string& path, const std::string& folder) {
+    Slide& slide = slides[static_cast<std::size_t>(index)];
+    const PhotoLimits limits = photoLimits(layer);
+    slide.imageUrl = path;
+    layer.shownItems->hold(this, index, "photo " + path);
+    slide.title = fileTitle(path);
+    slide.description.clear();  // the date, once the picture is read
+    slide.page.clear();         // a file of this computer has no page
+    slide.shownKey = nameHash(path);
+    slideLoading_ = true;
+    slideLoad.submit({}, [this, index, path, folder, limits](const io::CancelToken& cancel) {
+        auto picture = std::make_shared<DecodedPicture>(decodePictureFile(path, limits.maxSide, &cancel, limits.box));
+        FolderFacts facts;
+        facts.modifiedSeconds = platform::fileStatus(path).modifiedNs / 1000000000;
+        facts.folderGone = !picture->ok && !platform::fileStatus(folder).folder;
+        return io::Apply([this, index, picture, facts] { pictureArrived(index, std::move(*picture), facts); });
+    });
+}
+
+void FLICKR_Mode::loadFeedPhoto(int index, FeedItem& item) {
+    Slide& slide = slides[static_cast<std::size_t>(index)];
+    const PhotoLimits limits = photoLimits(layer);
+    slide.imageUrl = item[ItemField::ImageUrl];
     layer.shownItems->hold(this, index, "photo " + slide.imageUrl);
-    slide.title = feedItem[ItemField::Title];
-    slide.description = feedItem[ItemField::Description];
-    slide.page = feedItem[ItemField::Link];
-    slide.shownKey = itemKey(feedItem);
+    slide.title = item[ItemField::Title];
+    slide.description = item[ItemField::Description];
+    slide.page = item[ItemField::Link];
+    slide.shownKey = itemKey(item);
     // Only the web: a feed never names a file of this computer to be read.
     if (!io::isWebAddress(slide.imageUrl)) {
         pictureArrived(index, DecodedPicture{});
         return;
     }
-    slideLoading = true;
-    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, maxSide, box](const io::CancelToken& cancel) {
-        auto picture = std::make_shared<DecodedPicture>(decodePicture(url, maxSide, &cancel, box));
+    slideLoading_ = true;
+    slideLoad.submit(slide.imageUrl, [this, index, url = slide.imageUrl, limits](const io::CancelToken& cancel) {
+        auto picture = std::make_shared<DecodedPicture>(decodePicture(url, limits.maxSide, &cancel, limits.box));
         return io::Apply([this, index, picture] { pictureArrived(index, std::move(*picture)); });
     });
 }
@@ -261,9 +283,9 @@ void FLICKR_Mode::loadSlide(int index, std::int64_t pick) {
 void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts) {
     PhotoSource* source = currentSource();
     if (!picture.ok || picture.pictureWidth == 0 || picture.pictureHeight == 0) {
-        slideLoading = false;
+        slideLoading_ = false;
         if (!source || source->kind == PhotoSourceKind::Tag) {
-            pictureReady = false;  // halts the show on this tag
+            pictureReady_ = false;  // halts the show on this tag
             return;
         }
         // A folder's or a feed's picture is skipped, and its place in the
@@ -275,11 +297,11 @@ void FLICKR_Mode::pictureArrived(int index, DecodedPicture&& picture, const Fold
             sourceFailed();
             return;
         }
-        const std::int32_t number = index == currentSlide ? pictureNumber : pictureNumber + 1;
+        const std::int32_t number = index == currentSlide_ ? pictureNumber_ : pictureNumber_ + 1;
         ++turnSkips;
         countTurn();
-        if (number <= pictureCount) retryLoad = true;
-        else if (number == pictureNumber) sourceFailed();
+        if (number <= pictureCount_) retryLoad = true;
+        else if (number == pictureNumber_) sourceFailed();
         return;
     }
     if (source) {
@@ -302,15 +324,15 @@ void FLICKR_Mode::noteShown(Slide& slide) {
 void FLICKR_Mode::countTurn() {
     const PhotoSource* source = currentSource();
     const auto places = static_cast<std::int32_t>(std::min<std::size_t>(source ? source->photoCount() : 0, kTurnPhotos));
-    pictureCount = std::max<std::int32_t>(0, places - turnSkips);
+    pictureCount_ = std::max<std::int32_t>(0, places - turnSkips);
 }
 
 void FLICKR_Mode::sourceFailed() {
     sourceSpent = true;
     if (sources.empty() || ++spentInRow < sources.size()) return;
     // Not one picture of any source could be shown: as if nothing had loaded.
-    anyLoaded = false;
-    noticeFrames = 100;
+    anyLoaded_ = false;
+    noticeFrames_ = 100;
 }
 
 void FLICKR_Mode::continueLoading() {
@@ -324,55 +346,54 @@ void FLICKR_Mode::continueLoading() {
         loadSlide(loadingSlide);
     }
     if (upload.active() && upload.step()) {
-        slideLoading = false;
-        pictureReady = true;
+        slideLoading_ = false;
+        pictureReady_ = true;
         spentInRow = 0;
     }
 }
 
 void FLICKR_Mode::applyStep() {
-    switch (slideStep) {
+    switch (slideStep_) {
     case SlideStep::NextTag: {
-        slideStep = SlideStep::None;
+        slideStep_ = SlideStep::None;
         sourceSpent = false;
         if (sources.empty()) break;
         sourceIndex = (sourceIndex + 1) % static_cast<std::int32_t>(sources.size());
         PhotoSource& source = sources[static_cast<std::size_t>(sourceIndex)];
-        tagName = source.name;
-        titleActive = true;
-        showPicture = false;
-        pictureReady = false;  // until the source's first photo is in
+        tagName_ = source.name;
+        titleActive_ = true;
+        showPicture_ = false;
+        pictureReady_ = false;  // until the source's first photo is in
         goingBack = false;
-        currentSlide = (currentSlide + 1) % 2;
-        loadSlide(currentSlide);
-        pictureNumber = 1;
+        currentSlide_ = (currentSlide_ + 1) % 2;
+        loadSlide(currentSlide_);
+        pictureNumber_ = 1;
         turnSkips = 0;
         countTurn();
         break;
     }
     case SlideStep::NextPicture:
-        pictureNumber = goingBack ? std::max(1, pictureNumber - 1) : pictureNumber + 1;
+        pictureNumber_ = goingBack ? std::max(1, pictureNumber_ - 1) : pictureNumber_ + 1;
         goingBack = false;
-        slideStep = SlideStep::None;
-        currentSlide = (currentSlide + 1) % 2;
-        showPicture = true;
+        slideStep_ = SlideStep::None;
+        currentSlide_ = (currentSlide_ + 1) % 2;
+        showPicture_ = true;
         break;
     case SlideStep::None: break;
     }
 }
 
 void FLICKR_Mode::endSlide() {
-    layer.shownItems->drop(this, currentSlide);  // off the screen: another show may take it
-    stillFrame.forget();
-    photoCopy.forget();
-    showPicture = false;
-    Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+    layer.shownItems->drop(this, currentSlide_);  // off the screen: another show may take it
+    slideView_.forgetSlide();
+    showPicture_ = false;
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide_)];
     slide.phase = 0;
     slide.hold = kHoldFrames;
     // The turn goes on only to a photo asked for during this one's hold (a
     // folder's turn may have grown since, with nothing loaded for it).
-    const bool turnOver = pictureNumber >= pictureCount && !goingBack;
-    slideStep = turnOver || sourceSpent || !nextAsked ? SlideStep::NextTag : SlideStep::NextPicture;
+    const bool turnOver = pictureNumber_ >= pictureCount_ && !goingBack;
+    slideStep_ = turnOver || sourceSpent || !nextAsked ? SlideStep::NextTag : SlideStep::NextPicture;
     nextAsked = false;
 }
 
@@ -381,7 +402,7 @@ void FLICKR_Mode::askNext(Slide& slide) {
     // (which its next turn then passes over); a folder or a feed goes on
     // next turn exactly where this one stopped.
     const PhotoSource* source = currentSource();
-    nextAsked = !source || source->kind == PhotoSourceKind::Tag || (pictureNumber < pictureCount && !sourceSpent);
+    nextAsked = !source || source->kind == PhotoSourceKind::Tag || (pictureNumber_ < pictureCount_ && !sourceSpent);
     goingBack = false;
     if (nextAsked) loadNextSlide();
     slide.hold = kHoldFrames - 1;
@@ -397,15 +418,15 @@ void endHoldNow(Slide& slide) {
 }  // namespace
 
 void FLICKR_Mode::showNext() {
-    if (titleActive) {
+    if (titleActive_) {
         // The card gives way to the source's first photo.
-        titleActive = false;
-        titleZ = -35;
-        showPicture = true;
+        titleActive_ = false;
+        slideView_.resetCard();
+        showPicture_ = true;
         return;
     }
     if (!inTurn()) return;
-    Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide_)];
     if (slide.phase > 1 && slide.hold == 0 && !goingBack) return;  // already on its way out
     if (slide.hold == kHoldFrames || goingBack) askNext(slide);
     endHoldNow(slide);
@@ -413,10 +434,10 @@ void FLICKR_Mode::showNext() {
 
 void FLICKR_Mode::showPrevious() {
     if (!inTurn()) return;
-    Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide_)];
     const PhotoSource* source = currentSource();
     if (!source || slide.pick <= source->historyStart) return;  // nothing before it
-    loadSlide((currentSlide + 1) % 2, slide.pick - 1);
+    loadSlide((currentSlide_ + 1) % 2, slide.pick - 1);
     nextAsked = true;
     goingBack = true;
     endHoldNow(slide);
@@ -428,10 +449,10 @@ void FLICKR_Mode::handleKeys() {
     } else if (layer.keys.consume(VK_LEFT_KEY)) {
         showPrevious();
     } else if (layer.keys.consume(VK_SPACE_KEY)) {
-        paused = !paused;
+        paused_ = !paused_;
     } else if (layer.keys.consume(VK_RETURN_KEY)) {
         // A feed's or a tag's photo has its page; a folder's file has none.
-        const Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
+        const Slide& slide = slides[static_cast<std::size_t>(currentSlide_)];
         if (inTurn() && io::isWebAddress(slide.page)) io::openUrl(slide.page);
     } else if (layer.keys.consume(VK_UP_KEY) || layer.keys.consume(VK_DOWN_KEY)) {
         // No steps between sources: the keys are swallowed.
@@ -440,35 +461,66 @@ void FLICKR_Mode::handleKeys() {
     } else if (layer.keys.consume(VK_F4_KEY)) {
         io::openUrl(homePageUrl());
     } else if (layer.keys.consume('Q')) {
-        linkCode.toggle();
+        slideView_.toggleLinkCode();
     }
 }
 
 void FLICKR_Mode::drawStatus() {
-    drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
     // The code follows the show: the page of the photo whose turn it is.
-    linkCode.draw(inTurn() ? slides[static_cast<std::size_t>(currentSlide)].page : std::string());
+    slideView_.drawStatus(inTurn() ? shownSlide().page : std::string());
 }
 
-void FLICKR_Mode::drawHint() {
-    drawCornerText(Corner::BottomRight, "f1", layer.curFontScale * 0.75f, 1, colour(), 0.65f);
-}
+void FLICKR_Mode::drawHint() { slideView_.drawHint(); }
 
 void FLICKR_Mode::drawHelp() {
-    if (!helpShown) return;
-    // A fixed scale: the photo mode's help ignores the text size.
-    drawHelpPanel(0.75f, colour(),
-                  {{-4.5f, 4, "press f1 to close this window"},
-                   {-4.5f, 3, "keys:"},
-                   {-4, 2.25f, "Esc - Quit"},
-                   {-4, 1.5f, "F8 - Change Background Color"},
-                   {-4, 0.75f, "Right - Next Photo"},
-                   {-4, 0, "Left - Previous Photo"},
-                   {-4, -0.75f, "Space - Pause"},
-                   {-4, -1.5f, "Enter - Open Page"},
-                   {-4, -2.25f, "q - Code of the Page"},
-                   {-4, -3.25f, "r - RSS mode"},
-                   {-4, -4, "n - Default mode"},
-                   {-4, -4.75f, "F4 - visit pelk's site"},
-                   {-4, -5.5f, layer.manyShows ? kTabLine : ""}});
+    if (helpShown) slideView_.drawHelp();
 }
+
+void FLICKR_Mode::step() {
+    slideView_.beginFrame();
+    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
+    continueLoading();
+    if (!anyLoaded_) {
+        slideView_.showNotice();
+        countDownNotice(layer, noticeFrames_, switchRequested);
+        return;
+    }
+    slideView_.showSlideshow();
+    applyStep();
+    // Nothing of a spent source is on screen: the next source's card.
+    if (sourceSpent && !titleActive_ && !(pictureReady_ && showPicture_)) {
+        slideStep_ = SlideStep::NextTag;
+        applyStep();
+    }
+    stepSlideshow();
+}
+
+// The card, or the photo of the current slide, or the card and then the
+// source's first photo in the same frame.
+void FLICKR_Mode::stepSlideshow() {
+    const float baseAlpha = helpShown ? 0.35f : 1.0f;
+    float step = frameStep(layer.display);
+    const bool cardBefore = titleActive_;
+    if (titleActive_ && slideView_.stepCard(step, baseAlpha)) {
+        showPicture_ = true;
+        titleActive_ = false;
+    }
+    if (!pictureReady_ || !showPicture_) return;
+    Slide& slide = slides[static_cast<std::size_t>(currentSlide_)];
+    noteShown(slide);
+    const float shown = turnSlide(slide, step, baseAlpha);
+    // Only a frame without the card may be kept.
+    slideView_.showSlide(static_cast<std::size_t>(currentSlide_), slide, shown, !cardBefore, scene());
+}
+
+float FLICKR_Mode::turnSlide(Slide& slide, float frameStep, float baseAlpha) {
+    float shown = 0;
+    switch (slideView_.turnSlide(slide, frameStep, baseAlpha, paused_, slideLoading_, shown)) {
+    case SlideEvent::HoldBegins: askNext(slide); break;
+    case SlideEvent::TurnOver: endSlide(); break;
+    case SlideEvent::None: break;
+    }
+    return shown;
+}
+
+void FLICKR_Mode::draw() { slideView_.draw(scene()); }

@@ -17,10 +17,9 @@
 #include "content/photo_sources.h"
 #include "io/loader.h"
 #include "layer/nimbra_mode.h"
-#include "modes/link_code.h"
 #include "modes/folder_photos.h"
+#include "modes/photo_slide_view.h"
 #include "modes/shuffle_order.h"
-#include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
 #include "pictures/texture_upload.h"
 
@@ -32,10 +31,6 @@
 
 enum class SlideStep { None, NextTag, NextPicture };
 
-// The frames a photo is held fully shown (longer while the next one loads).
-// Counted in frames, not seconds, whatever the refresh rate: the fades are
-// scaled to the rate, the hold never was.
-inline constexpr std::int32_t kHoldFrames = 500;
 // The photos of one turn of a source, at most: a folder of 100 000 photos
 // does not keep the others from their turns.
 inline constexpr std::int32_t kTurnPhotos = 50;
@@ -72,81 +67,98 @@ struct FolderFacts {
     bool folderGone = false;           // the folder itself is gone
 };
 
-struct Slide {
-    float phase = 0;  // 0-1 fading in, about 1 held, up to 2 fading out
-    std::string imageUrl, title, description;  // imageUrl: a web address, or a folder's file
-    PictureTexture picture;
-    std::int32_t hold = kHoldFrames;  // frames of the hold still to come
-    bool counted = false;             // its turn began, and its source remembers it
-    std::string page;                 // the photo's web page (a feed's or a tag's item), else empty
-    std::int64_t pick = -1;           // its number in its source's history
-    std::uint64_t shownKey = 0;       // what its source's shuffle knows it by
-};
-
+// The source machine: the sources, their turns, shuffles and loads, and which
+// photo is current; the slide view draws what it is at.
 class FLICKR_Mode : public Nimbra_Mode {
 public:
     explicit FLICKR_Mode(GLLayer& show);
     ~FLICKR_Mode() override;
+    std::string name() override { return "FLICKR_Mode"; }
+    bool loading() override { return feedsLoading; }
+    std::string shownItem() const override;
     void start() override;
     void stop() override;
+    void handleKeys() override;
     void step() override;
     void draw() override;
     void drawStatus() override;
     void drawHint() override;
     void drawHelp() override;
-    std::string name() override { return "FLICKR_Mode"; }
-    void handleKeys() override;
-    bool loading() override { return feedsLoading; }
-    std::string shownItem() const override;
 
-    // Collects the tags' answers; once all are in, adds them to the store in
-    // the feed list's order and returns true.
+    // Collects the sources' answers; once all are in, keeps those that loaded,
+    // in the photo section's order, and returns true.
     bool finishLoading();
+    // A photo is on screen, its turn going on (not the title card).
+    bool inTurn() const { return !titleActive_ && pictureReady_ && showPicture_; }
+    // F8: the background's next colour.
+    void changeBackgroundColor() { slideView_.changeColour(); }
+
+    // What the show is at.
+    bool anyLoaded() const { return anyLoaded_; }
+    bool titleActive() const { return titleActive_; }
+    bool showsPicture() const { return showPicture_; }
+    bool pictureReady() const { return pictureReady_; }  // the current source's photo is in
+    std::int32_t pictureNumber() const { return pictureNumber_; }
+    std::int32_t pictureCount() const { return pictureCount_; }
+    const std::string& tagName() const { return tagName_; }
+    SlideStep slideStep() const { return slideStep_; }
+    bool slideLoading() const { return slideLoading_; }  // a photo is downloading, decoding or uploading
+    bool paused() const { return paused_; }
+    std::int32_t noticeFrames() const { return noticeFrames_; }
+    std::int32_t colourIndex() const { return slideView_.colourIndex(); }
+    int currentSlide() const { return currentSlide_; }
+    const Slide& slide(int index) const { return slides[static_cast<std::size_t>(index)]; }
+    const Slide& shownSlide() const { return slide(currentSlide_); }
+    const std::vector<PhotoSource>& loadedSources() const { return sources; }
+    PhotoSlideView& slideView() { return slideView_; }
+    const PhotoSlideView& slideView() const { return slideView_; }
+
+    // For tests and benchmarks: a hold already begun lasts at most `frames`
+    // more; the answers of the photo load in; whether one is still under way.
+    void cutHolds(std::int32_t frames);
+    int pollSlideLoad() { return slideLoad.poll(); }
+    bool slideLoadBusy() const { return slideLoad.busy(); }
+
+private:
+    PhotoSource* currentSource() {
+        return sourceIndex >= 0 && sourceIndex < static_cast<std::int32_t>(sources.size())
+                   ? &sources[static_cast<std::size_t>(sourceIndex)] : nullptr;
+    }
+    const PhotoSource* currentSource() const { return const_cast<FLICKR_Mode*>(this)->currentSource(); }
+    PhotoScene scene() const;
     // Asks the loader for the next photo into the other slide; returns that slide.
     int loadNextSlide();
     // Asks for a photo of the current source into slide `index`: the one
     // numbered `pick` in its history when it is there, else a new one.
     void loadSlide(int index, std::int64_t pick = -1);
+    // The photo of `source` numbered `pick` in its history; a new one from its order when it is not there.
+    const PhotoPick& pickPhoto(PhotoSource& source, std::int64_t& pick);
+    PhotoPick freshPick(PhotoSource& source);
+    void loadFolderPhoto(int index, const std::string& path, const std::string& folder);
+    void loadFeedPhoto(int index, FeedItem& item);
     // Right and Left: the shown photo fades out at once, for the next or
     // the previous one of its source.
     void showNext();
     void showPrevious();
-    // A photo is on screen, its turn going on (not the title card).
-    bool inTurn() const { return !titleActive && pictureReady && showPicture; }
     // The loader's answer for slide `index`, on the window thread.
     void pictureArrived(int index, DecodedPicture&& picture, const FolderFacts& facts = {});
     // Polls the loader and sends the next strip of a picture to OpenGL.
     void continueLoading();
     void applyStep();
+    void stepSlideshow();
+    float turnSlide(Slide& slide, float frameStep, float baseAlpha);
     void endSlide();
-    void recordBackground();
-    void changeBackgroundColor();
-
-    // The photo's place on screen, in scene units at depth 30, for a picture
-    // of this size: about a unit to each 1/24 of the screen's height, alike
-    // across and down, so that it keeps its shape on a screen of any shape.
-    struct Extent {
-        float left, right, bottom, top;
-    };
-    static Extent photoExtent(int pictureWidth, int pictureHeight, int screenHeight);
-    // The screen pixels photoExtent shows a photo on at most, for its texture.
-    static ShownBox photoBox(int screenHeight);
-    // The part of a rectangle `distance` from the eye and moved by `offset`
-    // (in x and y) that the photo hides.
-    static Extent coveredPart(const Extent& photo, float offset, float distance);
-    // The description cut at spaces into lines of a little over 42 bytes, at
-    // most four; `more` when the fourth line is followed by " ...".
-    static std::vector<std::string> descriptionLines(const std::string& text, bool& more);
+    // The photos of the current turn: its places, less those skipped.
+    void countTurn();
+    void sourceFailed();
+    void noteShown(Slide& slide);
+    void askNext(Slide& slide);
 
     std::vector<PhotoSourceEntry> entries;  // the photo section, in its order
     // While loading: each folder entry's listing, by entry (null for the others).
     std::vector<std::unique_ptr<FolderPhotos>> folders;
     std::vector<PhotoSource> sources;  // those that loaded, in the section's order
     std::int32_t sourceIndex = -1;
-    PhotoSource* currentSource() {
-        return sourceIndex >= 0 && sourceIndex < static_cast<std::int32_t>(sources.size())
-                   ? &sources[static_cast<std::size_t>(sourceIndex)] : nullptr;
-    }
     bool sourceSpent = false;       // every picture of the current source failed in a row
     std::size_t spentInRow = 0;     // sources spent one after another without a photo shown
     bool retryLoad = false;         // a folder's or a feed's picture failed: the next is asked for
@@ -154,80 +166,23 @@ public:
     std::int32_t turnSkips = 0;     // pictures of this turn that could not be shown
     bool nextAsked = false;         // the shown photo's hold asked for the next one
     bool goingBack = false;         // the other slide holds the photo before the shown one
-    bool paused = false;            // Space: the hold does not end
-    LinkCode linkCode;              // Q: the shown photo's page as a QR code
-    // The photos of the current turn: its places, less those skipped.
-    void countTurn();
-    PictureTexture background;
-    GLuint backgroundList = 0;
-    std::int32_t rgbidx = 5;  // the background's palette entry (F8 steps it)
-    bool anyLoaded = true;
+    bool paused_ = false;           // Space: the hold does not end
+    bool anyLoaded_ = true;
     FeedBatch feeds;
     bool feedsLoading = false;
     io::LoadGroup slideLoad;
     TextureUpload upload;
-    bool slideLoading = false;  // a photo is downloading, decoding or uploading
+    bool slideLoading_ = false;
     bool switchRequested = false;
-    std::int32_t noticeFrames = 100;
-    float titleZ = -35;
-    bool titleActive = false;
-    bool showPicture = false;
-    bool pictureReady = false;
-    std::string tagName;
-    SlideStep slideStep = SlideStep::None;
-    std::int32_t pictureNumber = 0;
-    std::int32_t pictureCount = 0;
-    std::string statusText;
+    std::int32_t noticeFrames_ = 100;
+    bool titleActive_ = false;
+    bool showPicture_ = false;
+    bool pictureReady_ = false;
+    std::string tagName_;
+    SlideStep slideStep_ = SlideStep::None;
+    std::int32_t pictureNumber_ = 0;
+    std::int32_t pictureCount_ = 0;
     std::array<Slide, 2> slides;
-    std::int32_t currentSlide = 0;
-    // A held frame's copy, drawn in place of the whole frame.
-    StillFrame stillFrame;
-    // The photo as drawn opaque, kept from the first frame of its fade-in to
-    // the end of its turn: the fade frames blend it and the first held frame
-    // draws it, rather than sampling the photo's large texture again. Lighting
-    // counts, so the normal the photo is drawn with is part of its key.
-    StillFrame photoCopy;
-    // What a photo's turn shows around it and never changes (the background
-    // and the tag bar), kept from its first frame: a fade frame draws that
-    // copy and then the photo's slide alone. The normal the background left,
-    // which the slide's drawing starts from, goes with it.
-    StillFrame backdrop;
-    std::array<float, 3> backdropNormal{0, 0, 1};
-    std::array<float, 3> photoNormal{0, 0, 1};
-    // Draws what a held photo hides and keeps no still frame: the reference
-    // the tests compare the cheaper frames with.
-    bool drawUnderPhoto = false;
-
-    // What the frame last stepped shows.
-    struct FrameView {
-        bool slideshow = false;  // false: nothing (loading) or the notice
-        bool notice = false;
-        bool title = false;
-        float titleZ = -35, titleAlpha = 0;
-        std::string date;
-        bool slide = false;
-        std::size_t slideIndex = 0;
-        float slideShown = 0;
-        std::string stillKey;  // empty: the frame is drawn, not kept
-    };
-    FrameView view;
-
-private:
-    void drawBackground();
-    std::string stillKey(const Slide& slide) const;
-    std::string photoCopyKey(const Slide& slide) const;
-    std::string backdropKey();
-    void drawBackdrop(float textScale);
-    void keepPhoto(const Slide& slide);
-    void stepTitleCard(float& step, float baseAlpha);
-    void drawTitleCard(float textScale) const;
-    float slideTurn(Slide& slide, float frameStep, float baseAlpha);
-    void drawSlide(const Slide& slide, float shown);
-    void drawDescription(const std::string& text, float bottom, float alpha) const;
-    void drawTagBar(float textScale);
-    void sourceFailed();
-    void noteShown(Slide& slide);
-    void askNext(Slide& slide);
-    void drawPauseMark();
-    const std::array<float, 3>& colour() const;
+    std::int32_t currentSlide_ = 0;
+    PhotoSlideView slideView_;
 };

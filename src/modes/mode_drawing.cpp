@@ -7,6 +7,7 @@
 #include "text/outline_font.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // The background quad: 90 by 70 units, 79 units from the eye.
@@ -83,7 +84,32 @@ void drawCornerText(Corner corner, const std::string& text, float scale, float d
     drawTextLeft(text);
 }
 
-void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines) {
+namespace {
+struct HelpLine {
+    float x, y;
+    const char* text;
+};
+
+// The lines in the panel's own units: the keys 0.75 apart, a gap 0.25 more.
+std::vector<HelpLine> helpLines(std::initializer_list<const char*> keys, bool manyShows) {
+    std::vector<HelpLine> lines{{-4.5f, 4, "press f1 to close this window"}, {-4.5f, 3, "keys:"}, {-4, 2.25f, "Esc - Quit"}};
+    float y = 2.25f;
+    for (const char* key : keys) {
+        if (key == kHelpGap) {
+            y -= 0.25f;
+            continue;
+        }
+        y -= 0.75f;
+        lines.push_back({-4, y, key});
+    }
+    // An empty line draws nothing.
+    lines.push_back({-4, y - 0.75f, manyShows ? kTabLine : ""});
+    return lines;
+}
+}  // namespace
+
+void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<const char*> keys, bool manyShows) {
+    const std::vector<HelpLine> lines = helpLines(keys, manyShows);
     // The panel's box and its lines', in the panel's own units.
     float left = -5.2f, right = 5.2f, bottom = -5, top = 5;
     int index = 0;

@@ -46,14 +46,14 @@ inline float cornerShare(Corner corner) { return corner == Corner::BottomLeft ? 
 // The help's line where there are several shows (an empty line draws nothing).
 inline constexpr const char* kTabLine = "Tab - keys to next monitor";
 
-struct HelpLine {
-    float x, y;
-    const char* text;
-};
-// The translucent panel in `tint` lightened by 0.05, then the lines in white;
-// from the third line on they stand in a frame scaled by 0.9. Panel and lines
-// together are made smaller where they would pass the viewport's margins.
-void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<HelpLine> lines);
+// In a mode's list of keys for the help: a little more room before the next line.
+inline constexpr const char* kHelpGap = nullptr;
+// A mode's help: the translucent panel in `tint` lightened by 0.05, then in
+// white how to close it, "keys:", Esc and `keys` one under the other, and the
+// Tab line where the show has others beside it (`manyShows`). From Esc on the
+// lines stand in a frame scaled by 0.9. Panel and lines together are made
+// smaller where they would pass the viewport's margins.
+void drawHelpPanel(float scale, const std::array<float, 3>& tint, std::initializer_list<const char*> keys, bool manyShows);
 
 // The two notice lines of a feed mode that found nothing, at the text scale
 // `fontScale`, each made smaller where it is wider than the viewport.

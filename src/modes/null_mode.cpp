@@ -214,14 +214,8 @@ void NULL_Mode::drawHint() {
 
 void NULL_Mode::drawHelp() {
     drawHelpPanel(0.75f * layer.curFontScale, layer.palette[static_cast<std::size_t>(rgbidx)],
-                  {{-4.5f, 4, "press f1 to close this window"},
-                   {-4.5f, 3, "keys:"},
-                   {-4, 2.25f, "Esc - Quit"},
-                   {-4, 1.5f, "r - RSS mode"},
-                   {-4, 0.75f, "f - ****** mode"},
-                   {-4, -0.25f, "F6 - Draw Background"},
-                   {-4, -1, "F4 - visit pelk's site"},
-                   {-4, -1.75f, layer.manyShows ? kTabLine : ""}});
+                  {"r - RSS mode", "f - ****** mode", kHelpGap, "F6 - Draw Background", "F4 - visit pelk's site"},
+                  layer.manyShows);
 
     glPushMatrix();
     glTranslatef(-4, -11.5f, -30);

@@ -35,11 +35,9 @@ std::string articleName(const std::string& source, const FeedItem& item) {
 }
 }  // namespace
 
-RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show), storeKey(kStoreKey + kShowKeyStride * show.showNumber) {
+RSS_Mode::RSS_Mode(GLLayer& show)
+    : Nimbra_Mode(show), storeKey(kStoreKey + kShowKeyStride * show.showNumber), background(setting::kRssColour, 0) {
     feedList = readFeedEntries();
-    readSetting(setting::kRssColour, rgbidx);
-    // Only F8 keeps the index in range; an edited settings file might not.
-    rgbidx = rgbidx < 0 ? 0 : rgbidx % 8;
     std::int32_t stored = 0;
     readSetting(setting::kRssPanel, stored);
     drawbg = stored == 1;
@@ -55,10 +53,10 @@ std::string RSS_Mode::shownItem() const {
     return "article " + (title == item.end() ? std::string() : title->second);
 }
 
-const std::array<float, 3>& RSS_Mode::colour() const { return layer.palette[static_cast<std::size_t>(rgbidx)]; }
+const std::array<float, 3>& RSS_Mode::colour() const { return background.tint(layer.palette); }
 
 ArticleScene RSS_Mode::scene() const {
-    return {background.textureId, backgroundList, rgbidx, layer.curFontScale, layer.drawnView()};
+    return {background.texture(), background.list(), background.index(), layer.curFontScale, layer.drawnView()};
 }
 
 void RSS_Mode::start() {
@@ -73,7 +71,7 @@ void RSS_Mode::start() {
     feedsLoading = true;
 
     enableModeState();
-    createBackground(*layer.pictureLoader, background, backgroundList, colour());
+    background.create(*layer.pictureLoader, layer.palette);
     articleView.prepare();
 }
 
@@ -86,18 +84,13 @@ bool RSS_Mode::finishLoading() {
     return true;
 }
 
-void RSS_Mode::recordBackground() { recordBackgroundQuad(backgroundList, background.textureId, colour()); }
-
-void RSS_Mode::changeBackgroundColor() {
-    rgbidx = nextPaletteIndex(rgbidx, setting::kRssColour);
-    recordBackground();
-}
+void RSS_Mode::changeBackgroundColor() { background.nextColour(layer.palette); }
 
 void RSS_Mode::stop() {
     layer.shownItems->dropAll(this);
     feeds.abandon();
     feedsLoading = false;
-    deleteBackground(*layer.pictureLoader, background, backgroundList);
+    background.release(*layer.pictureLoader);
     articleView.release();
 }
 
@@ -223,18 +216,8 @@ void RSS_Mode::drawHint() {
 void RSS_Mode::drawHelp() {
     if (!helpShown) return;
     drawHelpPanel(layer.curFontScale * 0.75f, colour(),
-                  {{-4.5f, 4, "press f1 to close this window"},
-                   {-4.5f, 3, "keys:"},
-                   {-4, 2.25f, "Esc - Quit"},
-                   {-4, 1.5f, "Left - Previous Message"},
-                   {-4, 0.75f, "Right - Next Message"},
-                   {-4, 0, "Up - Previous Source"},
-                   {-4, -0.75f, "Down - Next Source"},
-                   {-4, -1.5f, "F6 - Draw Background"},
-                   {-4, -2.25f, "F8 - Change Background Color"},
-                   {-4, -3, "q - Code of the Link"},
-                   {-4, -3.75f, "n - Default mode"},
-                   {-4, -4.5f, "f - ****** mode"},
-                   {-4, -5.25f, "F4 - visit pelk's site"},
-                   {-4, -6, layer.manyShows ? kTabLine : ""}});
+                  {"Left - Previous Message", "Right - Next Message", "Up - Previous Source", "Down - Next Source",
+                   "F6 - Draw Background", "F8 - Change Background Color", "q - Code of the Link", "n - Default mode",
+                   "f - ****** mode", "F4 - visit pelk's site"},
+                  layer.manyShows);
 }

@@ -14,6 +14,7 @@
 #include "content/feed_store.h"
 #include "layer/nimbra_mode.h"
 #include "modes/link_code.h"
+#include "modes/mode_background.h"
 #include "modes/rss_article_view.h"
 #include "pictures/picture_loader.h"
 
@@ -55,8 +56,8 @@ public:
     void selectItem(bool forward);
     void applyCommand();
     void finishArticle();
-    void recordBackground();
     void changeBackgroundColor();
+    std::int32_t colourIndex() const { return background.index(); }
 
     // The store's key of this show's sources: each show keeps its own places in them.
     std::int32_t storeKey = kStoreKey;
@@ -65,9 +66,7 @@ public:
     bool articleAvailable = false;
     LinkCode linkCode;  // Q: the article's link as a QR code
     std::string sourceName;
-    PictureTexture background;
-    GLuint backgroundList = 0;
-    std::int32_t rgbidx = 0;  // the background's palette entry (F8 steps it)
+    ModeBackground background;
     bool anyLoaded = false;
     FeedBatch feeds;
     bool feedsLoading = false;

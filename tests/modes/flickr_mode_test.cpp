@@ -9,7 +9,7 @@
 namespace {
 TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
     FLICKR_Mode& m = start("nothing;here");
-    EXPECT_FALSE(m.anyLoaded);
+    EXPECT_FALSE(m.anyLoaded());
     saverShows.first().keys.press(VK_RETURN_KEY);
     saverShows.first().keys.press(VK_LEFT_KEY);
     saverShows.first().handleKeys();
@@ -47,16 +47,16 @@ TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
         saverShows.first().display.refreshRate = c.hz;
         FLICKR_Mode& m = start("sky");
         // The second photo: the first shares one frame with the title card, whose step is doubled.
-        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) saverShows.first().render();
+        while (!(m.showsPicture() && m.pictureReady() && m.pictureNumber() == 2)) saverShows.first().render();
         int fadeIn = 1, held = 0, fadeOut = 0;  // the frame that brought the photo on already faded it in once
-        Slide* slide = &m.slides[static_cast<std::size_t>(m.currentSlide)];
-        while (m.showPicture) {
+        const Slide* slide = &m.shownSlide();
+        while (m.showsPicture()) {
             float phase = slide->phase;
             int hold = slide->hold;
             saverShows.first().render();
             if (phase < 1) ++fadeIn;
             else if (hold > 0) ++held;
-            else if (m.showPicture) ++fadeOut;
+            else if (m.showsPicture()) ++fadeOut;
         }
         EXPECT_EQ(fadeIn, c.in) << c.hz;
         EXPECT_EQ(held, 500) << c.hz;
@@ -74,7 +74,7 @@ TEST(FlickrPhotoSize, FollowsTheSizeRuleAt1024x768) {
     };
     for (Case c : {Case{240, 180, 7.5f, 5.625f}, {500, 375, 15.625f, 11.71875f}, {1000, 300, 28, 8.4f},
                    {1000, 750, 26.6667f, 20}, {300, 900, 6.6667f, 20}}) {
-        auto e = FLICKR_Mode::photoExtent(c.w, c.h, 768);
+        auto e = PhotoSlideView::photoExtent(c.w, c.h, 768);
         EXPECT_NEAR(e.right - e.left, c.width, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(e.top - e.bottom, c.height, 1e-3) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(e.left, -e.right);
@@ -83,10 +83,10 @@ TEST(FlickrPhotoSize, FollowsTheSizeRuleAt1024x768) {
 
 // A unit is 1/24 of the screen's height across and down alike, so a photo keeps its shape.
 TEST(FlickrPhotoSize, KeepsItsShapeOnAWideScreen) {
-    auto e = FLICKR_Mode::photoExtent(240, 240, 1080);
+    auto e = PhotoSlideView::photoExtent(240, 240, 1080);
     EXPECT_FLOAT_EQ(e.right - e.left, 5.3333335f);
     EXPECT_FLOAT_EQ(e.top - e.bottom, 5.3333335f);
-    e = FLICKR_Mode::photoExtent(1920, 1080, 1080);
+    e = PhotoSlideView::photoExtent(1920, 1080, 1080);
     EXPECT_FLOAT_EQ(e.right - e.left, 28) << "the width limit holds";
     EXPECT_FLOAT_EQ(e.top - e.bottom, 15.75f);
 }
@@ -95,18 +95,18 @@ TEST(FlickrDescription, CutsIntoAtMostFourLines) {
     std::string words;
     while (words.size() < 400) words += "word" + std::to_string(words.size() % 10) + " ";
     bool more = false;
-    EXPECT_EQ(FLICKR_Mode::descriptionLines(words.substr(0, 120), more).size(), 3u);
+    EXPECT_EQ(PhotoSlideView::descriptionLines(words.substr(0, 120), more).size(), 3u);
     EXPECT_FALSE(more);
-    auto lines = FLICKR_Mode::descriptionLines(words, more);
+    auto lines = PhotoSlideView::descriptionLines(words, more);
     EXPECT_EQ(lines.size(), 4u);
     EXPECT_TRUE(more);
     EXPECT_GT(lines[0].size(), 42u);
     EXPECT_EQ(lines[1][0], ' ') << "later lines begin with the space";
-    EXPECT_EQ(FLICKR_Mode::descriptionLines(std::string(500, 'x'), more),
+    EXPECT_EQ(PhotoSlideView::descriptionLines(std::string(500, 'x'), more),
               std::vector<std::string>{std::string(42, 'x') + " ..."})
         << "a description without spaces is cut at the line's length";
     EXPECT_FALSE(more);
-    lines = FLICKR_Mode::descriptionLines("a " + std::string(5000, 'y') + " b", more);
+    lines = PhotoSlideView::descriptionLines("a " + std::string(5000, 'y') + " b", more);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "a " + std::string(40, 'y') + " ...") << "so is a line holding one huge word";
 }
@@ -127,8 +127,8 @@ TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
     };
     std::vector<std::pair<bool, bool>> seen;
     for (int photo = 1; photo <= 3; ++photo) {
-        while (!(m.showPicture && m.pictureReady && m.pictureNumber == photo &&
-                 m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
+        while (!(m.showsPicture() && m.pictureReady() && m.pictureNumber() == photo &&
+                 m.shownSlide().phase >= 1))
             saverShows.first().render();
         seen.push_back(marks());
     }
@@ -151,19 +151,19 @@ TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
     };
     for (int photo = 1; photo <= 2; ++photo) {
         auto held = [&] {
-            const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
-            return m.showPicture && m.pictureReady && m.pictureNumber == photo && s.phase >= 1 && s.hold < 400;
+            const Slide& s = m.shownSlide();
+            return m.showsPicture() && m.pictureReady() && m.pictureNumber() == photo && s.phase >= 1 && s.hold < 400;
         };
         for (int frame = 0; frame < 20000 && !held(); ++frame) saverShows.first().render();
         ASSERT_TRUE(held());
-        m.drawUnderPhoto = true;
+        m.slideView().setDrawUnderPhoto(true);
         saverShows.first().render();
         const auto everything = readPixels();
-        m.drawUnderPhoto = false;
-        m.stillFrame.forget();
+        m.slideView().setDrawUnderPhoto(false);
+        m.slideView().heldFrame().forget();
         saverShows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn around the photo";
-        ASSERT_TRUE(m.stillFrame.kept());
+        ASSERT_TRUE(m.slideView().heldFrame().kept());
         saverShows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn from the copy";
     }
@@ -171,7 +171,7 @@ TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
     m.changeBackgroundColor();
     saverShows.first().render();
     const auto recoloured = readPixels();
-    m.drawUnderPhoto = true;
+    m.slideView().setDrawUnderPhoto(true);
     saverShows.first().render();
     EXPECT_EQ(differing(recoloured, readPixels()), 0u);
 }
@@ -192,14 +192,14 @@ TEST_F(FlickrModeTest, AHeldPhotoIsKeptForEachViewport) {
         return readPixels();
     };
     auto held = [&] {
-        const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
-        return m.showPicture && m.pictureReady && s.phase >= 1 && s.hold < 400;
+        const Slide& s = m.shownSlide();
+        return m.showsPicture() && m.pictureReady() && s.phase >= 1 && s.hold < 400;
     };
     for (int i = 0; i < 20000 && !held(); ++i) frame();
     ASSERT_TRUE(held());
-    m.drawUnderPhoto = true;
+    m.slideView().setDrawUnderPhoto(true);
     const auto everything = frame();
-    m.drawUnderPhoto = false;
+    m.slideView().setDrawUnderPhoto(false);
     frame();  // each viewport keeps its copy
     const auto fromCopies = frame();
     // The status clock in the bottom corner of each viewport may tick: only the rows above it.
@@ -212,10 +212,10 @@ TEST_F(FlickrModeTest, AHeldPhotoIsKeptForEachViewport) {
         }
     EXPECT_EQ(differing, 0u);
     setView(0, 0, half, kTestHeight);
-    EXPECT_TRUE(m.stillFrame.holds(m.view.stillKey, 0));
-    EXPECT_FALSE(m.stillFrame.holds(m.view.stillKey, 1)) << "another viewport's copy is not this one's";
+    EXPECT_TRUE(m.slideView().heldFrame().holds(m.slideView().frame().stillKey, 0));
+    EXPECT_FALSE(m.slideView().heldFrame().holds(m.slideView().frame().stillKey, 1)) << "another viewport's copy is not this one's";
     setView(half, 0, half, kTestHeight / 2);
-    EXPECT_TRUE(m.stillFrame.holds(m.view.stillKey, 1));
+    EXPECT_TRUE(m.slideView().heldFrame().holds(m.slideView().frame().stillKey, 1));
 }
 
 TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
@@ -226,24 +226,24 @@ TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     CurrentDir inside(here.path());
     run(1);
     for (int frame = 0; frame < 200; ++frame) saverShows.first().render();
-    EXPECT_FALSE(m.pictureReady);
-    EXPECT_EQ(m.slides[0].picture.textureId, 0u);
-    EXPECT_EQ(m.slides[1].picture.textureId, 0u);
-    EXPECT_EQ(m.slideStep, SlideStep::None) << "halted: no next step ever comes";
+    EXPECT_FALSE(m.pictureReady());
+    EXPECT_EQ(m.slide(0).picture.textureId, 0u);
+    EXPECT_EQ(m.slide(1).picture.textureId, 0u);
+    EXPECT_EQ(m.slideStep(), SlideStep::None) << "halted: no next step ever comes";
 }
 
 TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     tag("sky", {{"good", "/a.jpg", ""}, {"broken", "/page.jpg", ""}, {"missing", "/none.jpg", ""}});
     FLICKR_Mode& m = start("sky");
     EXPECT_EQ(run(2), (Events{"card sky", "good"}));
-    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) saverShows.first().render();
-    EXPECT_TRUE(m.slideLoading) << "asked for in the hold's first frame, loading in the background";
-    EXPECT_TRUE(m.pictureReady) << "the shown photo stays while the next one loads";
-    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) saverShows.first().render();
-    EXPECT_FALSE(m.pictureReady) << "the photo asked for in the hold's first frame was not a picture";
+    while (m.shownSlide().hold == 500) saverShows.first().render();
+    EXPECT_TRUE(m.slideLoading()) << "asked for in the hold's first frame, loading in the background";
+    EXPECT_TRUE(m.pictureReady()) << "the shown photo stays while the next one loads";
+    for (int frame = 0; frame < 20000 && m.slideLoading(); ++frame) saverShows.first().render();
+    EXPECT_FALSE(m.pictureReady()) << "the photo asked for in the hold's first frame was not a picture";
     for (int frame = 0; frame < 800; ++frame) saverShows.first().render();
-    EXPECT_EQ(m.pictureNumber, 1);
-    EXPECT_EQ(m.slideStep, SlideStep::None);
+    EXPECT_EQ(m.pictureNumber(), 1);
+    EXPECT_EQ(m.slideStep(), SlideStep::None);
 }
 
 TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
@@ -257,7 +257,7 @@ TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
     }
     saverShows.first().keys.press(VK_F8_KEY);
     saverShows.first().handleKeys();
-    EXPECT_EQ(m.rgbidx, 0);
+    EXPECT_EQ(m.colourIndex(), 0);
     std::int32_t stored = -1;
     readSetting("FLICKR_Mode_rgbidx", stored);
     EXPECT_EQ(stored, 0);
@@ -311,15 +311,15 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
     };
     const int unpaused = markBrightness();
     press(VK_SPACE_KEY);
-    ASSERT_TRUE(m.paused);
+    ASSERT_TRUE(m.paused());
     EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "held while paused, far past its hold";
     EXPECT_GT(markBrightness(), unpaused + 150) << "a small mark says it is paused";
-    EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].title, "two");
+    EXPECT_EQ(m.shownSlide().title, "two");
     press(VK_RIGHT_KEY);
     EXPECT_EQ(run(1, kSoon, 3), (Events{"three"})) << "Right still steps while paused";
     EXPECT_TRUE(run(1, 3 * kHoldFrames).empty()) << "and the next photo is held too";
     press(VK_SPACE_KEY);
-    EXPECT_FALSE(m.paused);
+    EXPECT_FALSE(m.paused());
     EXPECT_EQ(run(1, kHoldFrames + kSoon), (Events{"four"})) << "going on after the rest of the hold";
     platform::testing::setUrlOpener(nullptr);
 }
@@ -328,7 +328,7 @@ TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
     for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{10, 2}, std::pair{2, 2}}) {
         writeSetting("FLICKR_Mode_rgbidx", stored);
         FLICKR_Mode m(saverShows.first());
-        EXPECT_EQ(m.rgbidx, expected) << stored;
+        EXPECT_EQ(m.colourIndex(), expected) << stored;
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
     saverShows.first().display.screenHeight = 720;
     FLICKR_Mode& m = start("sky");
     resizeView(640, 360);
-    while (!(m.showPicture && m.pictureReady && m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
+    while (!(m.showsPicture() && m.pictureReady() && m.shownSlide().phase >= 1))
         saverShows.first().render();
     saverShows.first().render();
     const auto pixels = readPixels();
@@ -411,7 +411,7 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
     writeSetting("GLLayer_curFontScale", 205);
     FLICKR_Mode& m = start(longTag);
     resizeView(640, 360);
-    m.drawUnderPhoto = true;  // every frame of the slide drawn, not copied
+    m.slideView().setDrawUnderPhoto(true);  // every frame of the slide drawn, not copied
     const std::string status = timeText();
     int cardFrames = 0, slideFrames = 0;
     for (int frame = 0; frame < 400 && slideFrames < 20; ++frame) {
@@ -419,11 +419,11 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
         text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) {
             if (t.text != status && t.text != "f1") drawn.push_back(t);
         });
-        const bool card = m.titleActive && m.titleZ >= -32.5f;
+        const bool card = m.titleActive() && m.slideView().cardDistance() >= -32.5f;
         saverShows.first().render();
         text_testing::watchDrawnTexts(nullptr);
-        const Slide& slide = m.slides[static_cast<std::size_t>(m.currentSlide)];
-        const bool held = !m.titleActive && m.showPicture && m.pictureReady && slide.phase >= 1 && !m.stillFrame.kept();
+        const Slide& slide = m.shownSlide();
+        const bool held = !m.titleActive() && m.showsPicture() && m.pictureReady() && slide.phase >= 1 && !m.slideView().heldFrame().kept();
         if (!card && !held) continue;
         (card ? cardFrames : slideFrames) += 1;
         // The tag bar, drawn last, runs along the top edge as it always has.

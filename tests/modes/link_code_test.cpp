@@ -115,7 +115,7 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
             for (int colour = 0; colour < 8; ++colour) {
                 press(VK_F8_KEY);
                 if (colour % 2 == 0) press(VK_F6_KEY);
-                ASSERT_EQ(m.rgbidx, colour);
+                ASSERT_EQ(m.colourIndex(), colour);
                 for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
                 EXPECT_EQ(readCode(here, size.width, size.height), c.expected)
                     << size.width << "x" << size.height << (m.drawbg ? " with the panel" : "") << ", colour " << colour;
@@ -141,8 +141,8 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
         writeSetting(setting::kPhotoColour, 7);
         std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << server.url("/feed.xml") << "\n";
         FLICKR_Mode& m = startSaverIn<FLICKR_Mode>(here, kPhotoModeType, size.width, size.height);
-        ASSERT_TRUE(m.anyLoaded);
-        auto shown = [&]() -> const Slide& { return m.slides[static_cast<std::size_t>(m.currentSlide)]; };
+        ASSERT_TRUE(m.anyLoaded());
+        auto shown = [&]() -> const Slide& { return m.shownSlide(); };
         for (int frame = 0; frame < 2000 && !(m.inTurn() && shown().phase >= 1); ++frame) saverShows.first().render();
         EXPECT_EQ(readCode(here, size.width, size.height), "") << "nothing before Q";
         press('Q');
@@ -151,14 +151,14 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
         ASSERT_EQ(page.rfind("https://photos.example/page/", 0), 0u) << page;
         for (int colour = 0; colour < 8; ++colour) {
             press(VK_F8_KEY);
-            ASSERT_EQ(m.rgbidx, colour);
+            ASSERT_EQ(m.colourIndex(), colour);
             for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
             EXPECT_EQ(readCode(here, size.width, size.height), page) << size.width << "x" << size.height << ", colour " << colour;
         }
         // The next photo's page once it shows.
         press(VK_RIGHT_KEY);
-        const int before = m.currentSlide;
-        for (int frame = 0; frame < 2000 && !(m.currentSlide != before && m.inTurn() && shown().phase >= 1); ++frame)
+        const int before = m.currentSlide();
+        for (int frame = 0; frame < 2000 && !(m.currentSlide() != before && m.inTurn() && shown().phase >= 1); ++frame)
             saverShows.first().render();
         const std::string next = shown().page;
         EXPECT_NE(next, page);

@@ -86,14 +86,13 @@ protected:
             saverShows.first().render();
             FLICKR_Mode& m = mode();
             // A hold cut short once the next photo has been asked for: the order is the same, in fewer frames.
-            if (quickHolds)
-                for (Slide& slide : m.slides) slide.hold = std::min(slide.hold, slide.hold < kHoldFrames ? 2 : kHoldFrames);
-            if (m.titleActive && !wasCard) events.push_back("card " + m.tagName);
-            bool turn = m.showPicture && m.pictureReady;
-            int shown = turn ? m.currentSlide * 1000 + m.pictureNumber : -1;
-            if (turn && shown != lastShown) events.push_back(m.slides[static_cast<std::size_t>(m.currentSlide)].title);
+            if (quickHolds) m.cutHolds(2);
+            if (m.titleActive() && !wasCard) events.push_back("card " + m.tagName());
+            bool turn = m.showsPicture() && m.pictureReady();
+            int shown = turn ? m.currentSlide() * 1000 + m.pictureNumber() : -1;
+            if (turn && shown != lastShown) events.push_back(m.shownSlide().title);
             lastShown = shown;
-            wasCard = m.titleActive;
+            wasCard = m.titleActive();
         }
         return events;
     }

@@ -84,7 +84,7 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
     server.serve("/feed.xml", pictureFeed("Loopback &amp; pictures", {{"First", "/a.jpg"}, {"A page", "/page.jpg"}, {"Last", "/b.png"}}),
                  "application/rss+xml");
     FLICKR_Mode& m = start(folder("") + ";" + server.url("/feed.xml"));
-    ASSERT_TRUE(m.anyLoaded);
+    ASSERT_TRUE(m.anyLoaded());
     quickHolds = true;
 #ifndef _WIN32
     const Titles good{"a", "b", "c", "caf\xEF\xBF\xBD"};
@@ -99,7 +99,7 @@ TEST_F(PhotoSourcesTest, AFolderShowsItsGoodPicturesAndAFeedItsPictures) {
         const Events more = run(1, 1);
         events.insert(events.end(), more.begin(), more.end());
         if (events.size() > before && events.back().rfind("card ", 0) != 0)
-            descriptions[events.back()] = m.slides[static_cast<std::size_t>(m.currentSlide)].description;
+            descriptions[events.back()] = m.shownSlide().description;
     }
     ASSERT_EQ(events.size(), feedCard + 4);
     EXPECT_EQ(events[0], "card photos") << "the folder's own name";
@@ -121,7 +121,7 @@ TEST_F(PhotoSourcesTest, ATurnShowsAtMostFiftyAndTheNextGoesOnWhereItStopped) {
     for (int i = 0; i < 60; ++i) write(folder(std::string("p").append(std::to_string(100 + i)) + ".png"), png);
     tag("sky", {{"s1", "/a.jpg", ""}});
     FLICKR_Mode& m = start(folder("") + ";sky");
-    ASSERT_TRUE(m.anyLoaded);
+    ASSERT_TRUE(m.anyLoaded());
     quickHolds = true;
     const Events events = run(1 + 50 + 2 + 1 + 10, 200000);
     ASSERT_EQ(events.size(), 64u);
@@ -219,11 +219,11 @@ TEST_F(PhotoSourcesTest, AFeedShowsItsWebPAndNeverFetchesAHeic) {
     });
     server.serve("/feed.xml", pictureFeed("Formats", {{"Phone", "/phone.heic"}, {"Web", "/web.webp"}}), "application/rss+xml");
     FLICKR_Mode& m = start(server.url("/feed.xml"));
-    ASSERT_TRUE(m.anyLoaded);
+    ASSERT_TRUE(m.anyLoaded());
     quickHolds = true;
     const Events events = run(4);
     EXPECT_EQ(events, (Events{"card Formats", "Web", "card Formats", "Web"}));
-    EXPECT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].picture.pictureWidth, 16);
+    EXPECT_EQ(m.shownSlide().picture.pictureWidth, 16);
     EXPECT_EQ(heicAsked, 0) << "a HEIC from the web is never fetched";
 }
 
@@ -233,7 +233,7 @@ TEST_F(PhotoSourcesTest, ASourceWhosePicturesAllFailGivesWayToTheNext) {
     server.serve("/pages.xml", pictureFeed("Pages", {{"One", "/page.jpg"}, {"Two", "/none.jpg"}}), "application/rss+xml");
     tag("sky", {{"s1", "/a.jpg", ""}});
     FLICKR_Mode& m = start(folder("") + ";" + server.url("/pages.xml") + ";sky");
-    ASSERT_TRUE(m.anyLoaded);
+    ASSERT_TRUE(m.anyLoaded());
     quickHolds = true;
     EXPECT_EQ(run(5), (Events{"card photos", "card Pages", "card sky", "s1", "card photos"}));
 }
@@ -241,10 +241,10 @@ TEST_F(PhotoSourcesTest, ASourceWhosePicturesAllFailGivesWayToTheNext) {
 TEST_F(PhotoSourcesTest, WhenNoPictureOfAnySourceCanBeShownTheNoticeComes) {
     server.serve("/pages.xml", pictureFeed("Pages", {{"One", "/page.jpg"}}), "application/rss+xml");
     FLICKR_Mode& m = start(server.url("/pages.xml"));
-    ASSERT_TRUE(m.anyLoaded) << "the feed itself loaded";
-    for (int frame = 0; frame < 5000 && m.anyLoaded; ++frame) saverShows.first().render();
-    EXPECT_FALSE(m.anyLoaded);
-    EXPECT_TRUE(m.view.notice);
+    ASSERT_TRUE(m.anyLoaded()) << "the feed itself loaded";
+    for (int frame = 0; frame < 5000 && m.anyLoaded(); ++frame) saverShows.first().render();
+    EXPECT_FALSE(m.anyLoaded());
+    EXPECT_TRUE(m.slideView().frame().notice);
 }
 
 TEST_F(PhotoSourcesTest, AFolderThatVanishesMidShowGivesWayToTheNext) {
@@ -253,8 +253,8 @@ TEST_F(PhotoSourcesTest, AFolderThatVanishesMidShowGivesWayToTheNext) {
     tag("sky", {{"s1", "/a.jpg", ""}});
     FLICKR_Mode& m = start(folder("") + ";sky");
     const Events first = run(2);
-    ASSERT_EQ(first, (Events{"card photos", m.slides[static_cast<std::size_t>(m.currentSlide)].title}));
-    ASSERT_EQ(m.slides[static_cast<std::size_t>(m.currentSlide)].hold, kHoldFrames) << "the next photo not asked for yet";
+    ASSERT_EQ(first, (Events{"card photos", m.shownSlide().title}));
+    ASSERT_EQ(m.shownSlide().hold, kHoldFrames) << "the next photo not asked for yet";
     fs::remove_all(folder(""));
     quickHolds = true;
     EXPECT_EQ(run(2), (Events{"card sky", "s1"}));
@@ -271,7 +271,7 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
         fs::create_directories(folder(""));
         ASSERT_TRUE(io::writePng(folder("large.png"), c.width, c.height, rgba));
         FLICKR_Mode& m = start(folder(""));
-        ASSERT_TRUE(m.anyLoaded);
+        ASSERT_TRUE(m.anyLoaded());
         std::vector<std::string> events;
         // Frames, not time: the loader may take a while (sanitizers) to decode it.
         for (int frame = 0; frame < 20000 && events.size() < 2; ++frame) {
@@ -279,10 +279,10 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
             events.insert(events.end(), more.begin(), more.end());
         }
         ASSERT_EQ(events.size(), 2u) << "the card and the photo";
-        const PictureTexture& picture = m.slides[static_cast<std::size_t>(m.currentSlide)].picture;
+        const PictureTexture& picture = m.shownSlide().picture;
         EXPECT_EQ(picture.pictureWidth, c.width);
         EXPECT_EQ(picture.pictureHeight, c.height);
-        const FLICKR_Mode::Extent e = FLICKR_Mode::photoExtent(c.width, c.height, saverShows.first().display.screenHeight);
+        const PhotoSlideView::Extent e = PhotoSlideView::photoExtent(c.width, c.height, saverShows.first().display.screenHeight);
         const float perUnit = static_cast<float>(saverShows.first().display.screenHeight) / 24;
         const float shownWidth = (e.right - e.left) * perUnit, shownHeight = (e.top - e.bottom) * perUnit;
         EXPECT_GE(picture.width, shownWidth) << c.width << "x" << c.height << ": never enlarged on screen";
@@ -296,6 +296,6 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
 TEST_F(PhotoSourcesTest, AFolderWithNoPicturesAndAMissingOneLoadNothing) {
     write(folder("notes.txt"), "words");
     FLICKR_Mode& m = start(folder("") + ";" + here.file("missing"));
-    EXPECT_FALSE(m.anyLoaded);
+    EXPECT_FALSE(m.anyLoaded());
 }
 }  // namespace

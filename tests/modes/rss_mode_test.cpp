@@ -332,9 +332,9 @@ TEST_F(RssModeTest, F8StepsTheColourAndF6ThePanel) {
     feed("a.xml", {{"a1", "", "x"}});
     feedList("A;a.xml\n");
     RSS_Mode& m = start();
-    EXPECT_EQ(m.rgbidx, 7);
+    EXPECT_EQ(m.colourIndex(), 7);
     press(VK_F8_KEY);
-    EXPECT_EQ(m.rgbidx, 0);
+    EXPECT_EQ(m.colourIndex(), 0);
     std::int32_t stored = -1;
     readSetting("RSS_Mode_rgbidx", stored);
     EXPECT_EQ(stored, 0);
@@ -348,7 +348,7 @@ TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
     writeSetting("RSS_Mode_rgbidx", 12);
     feedList("Gone;missing.xml\n");  // no network lookups: nothing may outlive the test
     RSS_Mode& m = start();
-    EXPECT_EQ(m.rgbidx, 4);
+    EXPECT_EQ(m.colourIndex(), 4);
     m.drawStatus();
 }
 

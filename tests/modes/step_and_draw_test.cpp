@@ -54,10 +54,11 @@ std::string stateOf() {
             << r->articleNumber << '/' << r->articleCount << ' ' << r->noticeFrames << ' ' << r->drawbg << ' '
             << r->sourceName;
     } else if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
-        for (const Slide& s : f->slides) out << s.phase << ' ' << s.hold << ' ' << s.title << " | ";
-        out << f->titleZ << ' ' << f->titleActive << f->showPicture << f->pictureReady << f->slideLoading << ' '
-            << static_cast<int>(f->slideStep) << ' ' << f->pictureNumber << '/' << f->pictureCount << ' '
-            << f->currentSlide << ' ' << f->noticeFrames << ' ' << f->tagName << ' ' << f->rgbidx;
+        for (int i = 0; i < 2; ++i) out << f->slide(i).phase << ' ' << f->slide(i).hold << ' ' << f->slide(i).title << " | ";
+        out << f->slideView().cardDistance() << ' ' << f->titleActive() << f->showsPicture() << f->pictureReady()
+            << f->slideLoading() << ' ' << static_cast<int>(f->slideStep()) << ' ' << f->pictureNumber() << '/'
+            << f->pictureCount() << ' ' << f->currentSlide() << ' ' << f->noticeFrames() << ' ' << f->tagName() << ' '
+            << f->colourIndex();
     }
     return out.str();
 }
@@ -68,8 +69,8 @@ void finishLoads() {
     if (auto* r = dynamic_cast<RSS_Mode*>(mode)) waitForFeeds(*r);
     if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
         waitForFeeds(*f);
-        for (int i = 0; i < 2000 && f->slideLoad.busy(); ++i) {
-            if (f->slideLoad.poll() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 2000 && f->slideLoadBusy(); ++i) {
+            if (f->pollSlideLoad() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 }
@@ -243,10 +244,10 @@ TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
         auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode());
-        if (f && f->view.slide && f->view.slideShown < 1 && f->photoCopy.kept()) ++fromCopy;
+        if (f && f->slideView().frame().slide && f->slideView().frame().slideShown < 1 && f->slideView().photoCopyFrame().kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [] {
-        if (auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode())) f->drawUnderPhoto = true;
+        if (auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode())) f->slideView().setDrawUnderPhoto(true);
     });
     EXPECT_GT(fromCopy, 60) << "the fades draw the photo from its copy";
     expectLooksTheSame(kept, drawn, "the photo's fades from its copy");

@@ -1,10 +1,6 @@
-// The photo mode's slide view: the background, the tag's title card, the
-// photo's turn (fade in, a 500-frame hold during whose first frame the next
-// photo is asked for, longer if it is not in by then, fade out) in its frame
-// with its texts and arrow marks, and the tag bar. The fades and the card's
-// motion scale with the refresh rate.
-#include "modes/flickr_mode.h"
+#include "modes/photo_slide_view.h"
 
+#include "core/setting_names.h"
 #include "layer/gl_layer.h"
 #include "modes/line_placing.h"
 #include "modes/mode_drawing.h"
@@ -27,7 +23,7 @@ namespace {
 constexpr float kScreenUnits = 24, kPhotoMostWide = 28, kPhotoMostHigh = 20;
 }  // namespace
 
-FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight, int screenHeight) {
+PhotoSlideView::Extent PhotoSlideView::photoExtent(int pictureWidth, int pictureHeight, int screenHeight) {
     const float perPixel = kScreenUnits / static_cast<float>(screenHeight > 0 ? screenHeight : 1);
     float h = static_cast<float>(pictureHeight) * perPixel;
     float w = static_cast<float>(pictureWidth) * perPixel;
@@ -42,7 +38,7 @@ FLICKR_Mode::Extent FLICKR_Mode::photoExtent(int pictureWidth, int pictureHeight
     return {-w / 2, w / 2, -h / 2, h / 2};
 }
 
-ShownBox FLICKR_Mode::photoBox(int screenHeight) {
+ShownBox PhotoSlideView::photoBox(int screenHeight) {
     const float perUnit = static_cast<float>(std::max(screenHeight, 1)) / kScreenUnits;
     return {static_cast<int>(std::ceil(kPhotoMostWide * perUnit)), static_cast<int>(std::ceil(kPhotoMostHigh * perUnit))};
 }
@@ -66,7 +62,7 @@ FitLine logoLine(float size) {
     return {-0.2f + size * left, -0.2f + size * right, -0.2f, true};
 }
 
-void drawPhoto(GLuint texture, const FLICKR_Mode::Extent& e, float shown, bool covers) {
+void drawPhoto(GLuint texture, const PhotoSlideView::Extent& e, float shown, bool covers) {
     glLoadIdentity();
     glEnable(GL_TEXTURE_2D);
     glPushMatrix();
@@ -92,7 +88,7 @@ void drawPhoto(GLuint texture, const FLICKR_Mode::Extent& e, float shown, bool c
 
 // The window pixels drawPhoto's quad covers: those whose centres lie within
 // its corners as projected. False when it covers none.
-bool photoPixels(const FLICKR_Mode::Extent& e, int& x, int& y, int& width, int& height) {
+bool photoPixels(const PhotoSlideView::Extent& e, int& x, int& y, int& width, int& height) {
     GLdouble projection[16], modelview[16];
     GLint viewport[4];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -136,7 +132,7 @@ void drawArrow(float side, float alpha) {
 
 // A rectangle at z 1 of the current matrix, less `hole` (inside it) when given:
 // four strips whose shared edges meet exactly, so each pixel is drawn once.
-void drawRectangle(const FLICKR_Mode::Extent& r, const FLICKR_Mode::Extent* hole) {
+void drawRectangle(const PhotoSlideView::Extent& r, const PhotoSlideView::Extent* hole) {
     auto strip = [](float left, float right, float bottom, float top) {
         glVertex3f(left, bottom, 1);
         glVertex3f(right, bottom, 1);
@@ -156,7 +152,7 @@ void drawRectangle(const FLICKR_Mode::Extent& r, const FLICKR_Mode::Extent* hole
 }
 }  // namespace
 
-FLICKR_Mode::Extent FLICKR_Mode::coveredPart(const Extent& photo, float offset, float distance) {
+PhotoSlideView::Extent PhotoSlideView::coveredPart(const Extent& photo, float offset, float distance) {
     // The photo lies 29 units from the eye; a rectangle `distance` away and
     // moved by `offset` sees it through the same screen pixels at this place,
     // less a margin of about two pixels so that the photo always overlaps the edge.
@@ -166,48 +162,51 @@ FLICKR_Mode::Extent FLICKR_Mode::coveredPart(const Extent& photo, float offset, 
             photo.top * k - offset - kMargin};
 }
 
-void FLICKR_Mode::step() {
+PhotoSlideView::PhotoSlideView(GLLayer& show) : layer(show), background(setting::kPhotoColour, 5) {
     statusText = timeText();
-    view = FrameView{};
-    if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
-    continueLoading();
-    if (!anyLoaded) {
-        view.notice = true;
-        countDownNotice(layer, noticeFrames, switchRequested);
-        return;
-    }
-    view.slideshow = true;
-    const float baseAlpha = helpShown ? 0.35f : 1.0f;
-    float step = frameStep(layer.display);
-
-    applyStep();
-    // Nothing of a spent source is on screen: the next source's card.
-    if (sourceSpent && !titleActive && !(pictureReady && showPicture)) {
-        slideStep = SlideStep::NextTag;
-        applyStep();
-    }
-    if (!titleActive && pictureReady && showPicture) {
-        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        view.slide = true;
-        view.slideIndex = static_cast<std::size_t>(currentSlide);
-        noteShown(slide);
-        view.slideShown = slideTurn(slide, step, baseAlpha);
-        // A photo held fully shown draws the same pixels frame after frame:
-        // its first such frame is kept and the next ones draw that copy.
-        if (view.slideShown >= 1 && !drawUnderPhoto) view.stillKey = stillKey(slide);
-        return;
-    }
-    if (titleActive) stepTitleCard(step, baseAlpha);
-    if (pictureReady && showPicture) {
-        Slide& slide = slides[static_cast<std::size_t>(currentSlide)];
-        view.slide = true;
-        view.slideIndex = static_cast<std::size_t>(currentSlide);
-        noteShown(slide);
-        view.slideShown = slideTurn(slide, step, baseAlpha);
-    }
 }
 
-void FLICKR_Mode::draw() {
+const std::array<float, 3>& PhotoSlideView::colour() const { return background.tint(layer.palette); }
+
+void PhotoSlideView::prepare() {
+    background.create(*layer.pictureLoader, layer.palette);
+    stillFrame.prepare();
+    photoCopy.prepare();
+    backdrop.prepare();
+}
+
+void PhotoSlideView::release() {
+    background.release(*layer.pictureLoader);
+    stillFrame.release();
+    photoCopy.release();
+    backdrop.release();
+}
+
+void PhotoSlideView::changeColour() { background.nextColour(layer.palette); }
+
+void PhotoSlideView::beginFrame() {
+    statusText = timeText();
+    view = FrameView{};
+}
+
+void PhotoSlideView::showNotice() { view.notice = true; }
+
+void PhotoSlideView::showSlideshow() { view.slideshow = true; }
+
+void PhotoSlideView::showSlide(std::size_t index, const Slide& slide, float shown, bool mayKeep, const PhotoScene& scene) {
+    view.slide = true;
+    view.slideIndex = index;
+    view.shownSlide = &slide;
+    view.slideShown = shown;
+    if (mayKeep && shown >= 1 && !drawUnderPhoto) view.stillKey = stillKey(slide, scene);
+}
+
+void PhotoSlideView::forgetSlide() {
+    stillFrame.forget();
+    photoCopy.forget();
+}
+
+void PhotoSlideView::draw(const PhotoScene& scene) {
     if (!view.slideshow && !view.notice) return;
     glLoadIdentity();
     if (view.notice) {
@@ -224,24 +223,24 @@ void FLICKR_Mode::draw() {
     // A slide not shown at all (the first and last frames of its fades) draws
     // nothing but fully transparent colour, which changes no pixel.
     const bool slide = view.slide && (view.slideShown > 0 || drawUnderPhoto);
-    if (slide && !drawUnderPhoto) keepPhoto(slides[view.slideIndex]);
+    if (slide && !drawUnderPhoto) keepPhoto(*view.shownSlide);
     if (view.slide && !view.title && !drawUnderPhoto) {
-        drawBackdrop(textScale);
-        if (slide) drawSlide(slides[view.slideIndex], view.slideShown);
+        drawBackdrop(textScale, scene);
+        if (slide) drawSlide(*view.shownSlide, view.slideShown, scene);
     } else {
         drawBackground();
-        if (view.title) drawTitleCard(textScale);
-        if (slide) drawSlide(slides[view.slideIndex], view.slideShown);
-        drawTagBar(textScale);
+        if (view.title) drawTitleCard(textScale, scene.tagName);
+        if (slide) drawSlide(*view.shownSlide, view.slideShown, scene);
+        drawTagBar(textScale, scene);
     }
     if (!key.empty()) stillFrame.keep(key, viewport);
 }
 
 // The background and the tag bar, from their copy when it stands for them;
 // the slide, drawn next, finds the state the background alone leaves.
-void FLICKR_Mode::drawBackdrop(float textScale) {
+void PhotoSlideView::drawBackdrop(float textScale, const PhotoScene& scene) {
     const int viewport = layer.drawnView();
-    const std::string key = backdropKey();
+    const std::string key = backdropKey(scene);
     if (backdrop.holds(key, viewport)) {
         backdrop.draw(viewport);
     } else {
@@ -249,7 +248,7 @@ void FLICKR_Mode::drawBackdrop(float textScale) {
         GLfloat normal[3] = {};
         glGetFloatv(GL_CURRENT_NORMAL, normal);
         backdropNormal = {normal[0], normal[1], normal[2]};
-        drawTagBar(textScale);
+        drawTagBar(textScale, scene);
         backdrop.keep(key, viewport);
     }
     glLoadIdentity();
@@ -258,35 +257,36 @@ void FLICKR_Mode::drawBackdrop(float textScale) {
 }
 
 // The tag bar's text, colours and size, and the background's texture.
-std::string FLICKR_Mode::backdropKey() {
-    const PhotoSource* source = currentSource();
-    return "backdrop " + std::to_string(background.textureId) + ' ' + std::to_string(rgbidx) + ' ' + (paused ? "paused " : "") +
-           std::to_string(sourceIndex) + ' ' + std::to_string(source ? static_cast<int>(source->kind) : -1) + ' ' +
-           std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
-           std::to_string(layer.display.screenHeight) + '\n' + tagName;
+std::string PhotoSlideView::backdropKey(const PhotoScene& scene) const {
+    return "backdrop " + std::to_string(background.texture()) + ' ' + std::to_string(background.index()) + ' ' +
+           (scene.paused ? "paused " : "") + std::to_string(scene.sourceIndex) + ' ' +
+           std::to_string(scene.kind ? static_cast<int>(*scene.kind) : -1) + ' ' + std::to_string(layer.curFontScale) +
+           ' ' + std::to_string(layer.display.screenWidth) + 'x' + std::to_string(layer.display.screenHeight) + '\n' +
+           scene.tagName;
 }
 
-void FLICKR_Mode::drawBackground() {
+void PhotoSlideView::drawBackground() {
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, background.textureId);
-    drawBackgroundList(backgroundList);
+    glBindTexture(GL_TEXTURE_2D, background.texture());
+    drawBackgroundList(background.list());
     glDisable(GL_TEXTURE_2D);
 }
 
 // Everything a held slide's frame is drawn from, but the viewport (which the
 // still frame checks itself) and the turn (a new turn forgets the copy).
-std::string FLICKR_Mode::stillKey(const Slide& slide) const {
+std::string PhotoSlideView::stillKey(const Slide& slide, const PhotoScene& scene) const {
     return std::to_string(slide.picture.textureId) + ' ' + std::to_string(slide.picture.pictureWidth) + 'x' +
-           std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(pictureNumber) + '/' +
-           std::to_string(pictureCount) + ' ' + std::to_string(rgbidx) + ' ' + std::to_string(sourceIndex) + ' ' +
-           (paused ? "paused " : "") +
+           std::to_string(slide.picture.pictureHeight) + ' ' + std::to_string(scene.pictureNumber) + '/' +
+           std::to_string(scene.pictureCount) + ' ' + std::to_string(background.index()) + ' ' +
+           std::to_string(scene.sourceIndex) + ' ' + (scene.paused ? "paused " : "") +
            std::to_string(layer.curFontScale) + ' ' + std::to_string(layer.display.screenWidth) + 'x' +
-           std::to_string(layer.display.screenHeight) + '\n' + tagName + '\n' + slide.title + '\n' + slide.description;
+           std::to_string(layer.display.screenHeight) + '\n' + scene.tagName + '\n' + slide.title + '\n' +
+           slide.description;
 }
 
 // The photo's pixels depend on its texture, its place (the picture's and the
 // screen's sizes) and the normal lighting sees; the viewport is checked by the copy.
-std::string FLICKR_Mode::photoCopyKey(const Slide& slide) const {
+std::string PhotoSlideView::photoCopyKey(const Slide& slide) const {
     char normal[96];
     std::snprintf(normal, sizeof normal, "%a %a %a", static_cast<double>(photoNormal[0]),
                   static_cast<double>(photoNormal[1]), static_cast<double>(photoNormal[2]));
@@ -297,7 +297,7 @@ std::string FLICKR_Mode::photoCopyKey(const Slide& slide) const {
 
 // Before anything else of a frame that draws the photo: the photo drawn
 // opaque and copied, once a turn and viewport; the background then covers it.
-void FLICKR_Mode::keepPhoto(const Slide& slide) {
+void PhotoSlideView::keepPhoto(const Slide& slide) {
     const int viewport = layer.drawnView();
     const std::string key = photoCopyKey(slide);
     if (photoCopy.holds(key, viewport)) return;
@@ -309,21 +309,18 @@ void FLICKR_Mode::keepPhoto(const Slide& slide) {
     photoCopy.keep(key, viewport);
 }
 
-void FLICKR_Mode::stepTitleCard(float& step, float baseAlpha) {
+bool PhotoSlideView::stepCard(float& step, float baseAlpha) {
     step *= 2;
-    const CardFrame card = approachCard(titleZ, step, baseAlpha);
-    if (card.done) {
-        titleZ = -35;
-        showPicture = true;
-        titleActive = false;
-    }
+    const CardFrame card = approachCard(cardZ, step, baseAlpha);
+    if (card.done) cardZ = -35;
     view.title = true;
-    view.titleZ = titleZ;
+    view.titleZ = cardZ;
     view.titleAlpha = card.alpha;
     view.date = dateText();
+    return card.done;
 }
 
-void FLICKR_Mode::drawTitleCard(float textScale) const {
+void PhotoSlideView::drawTitleCard(float textScale, const std::string& tagName) const {
     const float titleAlpha = view.titleAlpha;
     const std::string& date = view.date;
     const float s = layer.curFontScale * 1.5f;
@@ -351,35 +348,34 @@ void FLICKR_Mode::drawTitleCard(float textScale) const {
     glPopMatrix();
 }
 
-float FLICKR_Mode::slideTurn(Slide& slide, float frameStep, float baseAlpha) {
-    float shown = slide.phase;
+SlideEvent PhotoSlideView::turnSlide(Slide& slide, float frameStep, float baseAlpha, bool paused, bool nextLoading,
+                                     float& shown) {
+    SlideEvent event = SlideEvent::None;
+    shown = slide.phase;
     if (slide.phase < 1) {
         slide.phase += frameStep * 0.0125f;
     } else if (slide.hold == kHoldFrames) {
-        askNext(slide);
+        event = SlideEvent::HoldBegins;
     } else if (slide.hold > 0) {
         if (!paused) --slide.hold;  // paused: the hold goes on
-    } else if (slideLoading) {
+    } else if (nextLoading) {
         // The next photo is not in yet: this one stays until it is.
     } else if (shown < 2) {
         slide.phase += frameStep * 0.0125f;
         shown = 2 - slide.phase;
     } else {
         shown = 0;
-        endSlide();
+        event = SlideEvent::TurnOver;
     }
-    return std::min(shown, baseAlpha);
+    shown = std::min(shown, baseAlpha);
+    return event;
 }
 
-void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
-    const float textAlpha = shown - 0.1f;
-    const float s = layer.curFontScale;
-    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, layer.display.screenHeight);
-    // Once the photo is fully shown it is opaque (its pixels' alpha is made
-    // 255 when it is decoded) and hides what lies under it: the shadows and the
-    // frame are drawn around it only, and the photo itself without blending.
-    // The pixels are the same; the frame costs a border instead of three fills
-    // of the photo's area.
+// The shadows and the white frame around the photo. Once the photo is fully
+// shown it is opaque (its pixels' alpha is made 255 when it is decoded) and
+// hides what lies under it: they are drawn around it only. The pixels are the
+// same; the frame costs a border instead of three fills of the photo's area.
+void PhotoSlideView::drawSlideFrame(const Extent& e, float shown) {
     const bool covers = shown >= 1.0f && !drawUnderPhoto;
     auto quad = [&](float margin, float offset, float depth) {
         const Extent hole = coveredPart(e, offset, depth);
@@ -393,21 +389,14 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
     glColor4f(0.25f, 0.25f, 0.25f, std::min(0.25f, shown));
     quad(0.25f, -0.2f, 29.05f);
     glTranslatef(0.2f, 0.2f, 0.05f);
-    glColor4f(1, 1, 1, textAlpha);
+    glColor4f(1, 1, 1, shown - 0.1f);
     quad(0.2f, 0, 29);
     glPopMatrix();
+}
 
-    if (!slide.title.empty()) {
-        const Fit fit = fitLines({measureLine(slide.title, LineAlign::Centre, s, true)},
-                                 {viewTanHalfWidth(), kSlideDistance, 0, 0, false});
-        glPushMatrix();
-        glTranslatef(0, e.top + 0.75f, -30);
-        glColor4f(1, 1, 1, textAlpha);
-        drawLine(slide.title, LineAlign::Centre, s, s, fit.scales[0]);
-        glPopMatrix();
-    }
-    if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
-
+// The photo itself, blended from its opaque copy where there is one, without
+// blending once it covers what lies under it.
+void PhotoSlideView::drawPhotoOf(const Slide& slide, const Extent& e, float shown) {
     // The normal the photo is lit with is whatever the texts before it left.
     GLfloat normal[3] = {};
     glGetFloatv(GL_CURRENT_NORMAL, normal);
@@ -423,20 +412,37 @@ void FLICKR_Mode::drawSlide(const Slide& slide, float shown) {
         glColor4f(1, 1, 1, shown);
         glDisable(GL_TEXTURE_2D);
     } else {
-        drawPhoto(slide.picture.textureId, e, shown, covers);
+        drawPhoto(slide.picture.textureId, e, shown, shown >= 1.0f && !drawUnderPhoto);
     }
-    // Arrow marks: more photos of this tag after this one (right), before it (left).
-    if (pictureNumber < pictureCount) drawArrow(1, textAlpha);
-    if (pictureNumber > 1) drawArrow(-1, textAlpha);
 }
 
+void PhotoSlideView::drawSlide(const Slide& slide, float shown, const PhotoScene& scene) {
+    const float textAlpha = shown - 0.1f;
+    const float s = layer.curFontScale;
+    const Extent e = photoExtent(slide.picture.pictureWidth, slide.picture.pictureHeight, layer.display.screenHeight);
+    drawSlideFrame(e, shown);
+    if (!slide.title.empty()) {
+        const Fit fit = fitLines({measureLine(slide.title, LineAlign::Centre, s, true)},
+                                 {viewTanHalfWidth(), kSlideDistance, 0, 0, false});
+        glPushMatrix();
+        glTranslatef(0, e.top + 0.75f, -30);
+        glColor4f(1, 1, 1, textAlpha);
+        drawLine(slide.title, LineAlign::Centre, s, s, fit.scales[0]);
+        glPopMatrix();
+    }
+    if (!slide.description.empty()) drawDescription(slide.description, e.bottom, textAlpha);
+    drawPhotoOf(slide, e, shown);
+    // Arrow marks: more photos of this tag after this one (right), before it (left).
+    if (scene.pictureNumber < scene.pictureCount) drawArrow(1, textAlpha);
+    if (scene.pictureNumber > 1) drawArrow(-1, textAlpha);
+}
 
 // Four lines at most, and the fourth always ends with " ...".
-std::vector<std::string> FLICKR_Mode::descriptionLines(const std::string& text, bool& more) {
+std::vector<std::string> PhotoSlideView::descriptionLines(const std::string& text, bool& more) {
     return wrapLines(text, kArticleLineColumns, 4, more);
 }
 
-void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float alpha) const {
+void PhotoSlideView::drawDescription(const std::string& text, float bottom, float alpha) const {
     const float s = layer.curFontScale;
     bool more = false;
     const std::vector<std::string> lines = descriptionLines(text, more);
@@ -464,10 +470,10 @@ void FLICKR_Mode::drawDescription(const std::string& text, float bottom, float a
     }
 }
 
-void FLICKR_Mode::drawTagBar(float textScale) {
+void PhotoSlideView::drawTagBar(float textScale, const PhotoScene& scene) {
     const auto& c = colour();
-    const PhotoSource* source = currentSource();
-    const PhotoSourceKind kind = source ? source->kind : PhotoSourceKind::Tag;
+    const PhotoSourceKind kind = scene.kind.value_or(PhotoSourceKind::Tag);
+    const std::string& tagName = scene.tagName;
     const char* const label = kind == PhotoSourceKind::Folder ? " | Folder |  " : kind == PhotoSourceKind::Feed ? " | Feed |  " : " | Popular Tags |  ";
     // At the viewport's top left; the four texts as one line for its place and size.
     const CornerPlace place = topLeftPlace(std::string("flick r ") + label + tagName, textScale, viewEdges(30));
@@ -484,12 +490,12 @@ void FLICKR_Mode::drawTagBar(float textScale) {
     glColor3f(1, 1, 1);
     drawTextLeft(tagName);
     glPopMatrix();
-    if (paused) drawPauseMark();
+    if (scene.paused) drawPauseMark();
 }
 
 // Two small bars at the bottom right, beside the hint, while Space holds the
 // show (the top right corner is the link code's).
-void FLICKR_Mode::drawPauseMark() {
+void PhotoSlideView::drawPauseMark() {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -509,4 +515,22 @@ void FLICKR_Mode::drawPauseMark() {
     }
     glEnd();
     glPopAttrib();
+}
+
+void PhotoSlideView::drawStatus(const std::string& page) {
+    drawCornerText(Corner::BottomLeft, statusText, layer.curFontScale * 0.75f, 1, colour(), 1);  // opaque here
+    linkCode.draw(page);
+}
+
+void PhotoSlideView::drawHint() {
+    drawCornerText(Corner::BottomRight, "f1", layer.curFontScale * 0.75f, 1, colour(), 0.65f);
+}
+
+void PhotoSlideView::drawHelp() {
+    // A fixed scale: the photo mode's help ignores the text size.
+    drawHelpPanel(0.75f, colour(),
+                  {"F8 - Change Background Color", "Right - Next Photo", "Left - Previous Photo", "Space - Pause",
+                   "Enter - Open Page", "q - Code of the Page", kHelpGap, "r - RSS mode", "n - Default mode",
+                   "F4 - visit pelk's site"},
+                  layer.manyShows);
 }
