@@ -39,6 +39,52 @@ LinkCode::Layout LinkCode::layoutFor(const std::string& link, int screenHeight) 
     return layout;
 }
 
+namespace {
+// The projection stays the scene's: a small line of text at the viewport's
+// top right (x 9, y 11.2 at 4:3), pulled in and made smaller where the
+// screen is narrower.
+void drawTooLongNotice() {
+    const char* const notice = "link too long for a code";
+    const ViewEdges edges = viewEdges(30);
+    const TextExtent e = measureText(notice);
+    const float room = 2 * (edges.halfWidth - edges.sideInset()) * 0.75f;
+    const float size = 0.5f * std::min(1.0f, e.inkRight > e.inkLeft ? room / (0.5f * (e.inkRight - e.inkLeft)) : 1.0f);
+    const float x = std::min(edges.halfWidth - 7.5685f, edges.halfWidth - edges.margin() - size * (e.inkRight - 0.25f));
+    const float y = std::min(edges.halfHeight - 1.2264f, edges.halfHeight - edges.margin() - size * e.inkTop);
+    glTranslatef(x, y, -30);
+    glScalef(size, size, 1);
+    glEnable(GL_BLEND);
+    glColor4f(1, 1, 1, 0.85f);
+    drawTextLeft(notice);
+}
+
+// The code at the top right of a `width` x `height` viewport, one unit a
+// pixel, y up from its bottom.
+void drawModules(const LinkCode::Layout& layout, int width, int height) {
+    const int m = layout.modulePixels, side = (layout.modules + 2 * LinkCode::kQuietModules) * m;
+    const int margin = std::max(4, height / 100);
+    const int left = width - margin - side, top = height - margin;
+    const int quiet = LinkCode::kQuietModules;
+    glColor3f(1, 1, 1);
+    glRecti(left, top - side, left + side, top);
+    glColor3f(0, 0, 0);
+    // Each row's runs of dark modules as one rectangle.
+    for (int y = 0; y < layout.modules; ++y) {
+        const int rowTop = top - (quiet + y) * m;
+        for (int x = 0; x < layout.modules;) {
+            if (!layout.dark[static_cast<std::size_t>(y) * layout.modules + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < layout.modules && layout.dark[static_cast<std::size_t>(y) * layout.modules + end]) ++end;
+            glRecti(left + (quiet + x) * m, rowTop - m, left + (quiet + end) * m, rowTop);
+            x = end;
+        }
+    }
+}
+}  // namespace
+
 void LinkCode::draw(const std::string& link) {
     if (!shown || !io::isWebAddress(link)) return;
     GLint viewport[4];
@@ -57,57 +103,15 @@ void LinkCode::draw(const std::string& link) {
     glDisable(GL_POLYGON_SMOOTH);  // whole pixels, no soft edges
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    if (layout.tooLong) {
-        // The projection stays the scene's: a small line of text at the top right.
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+    if (!layout.tooLong) {
         glLoadIdentity();
-        // At the viewport's top right (x 9, y 11.2 at 4:3), pulled in and
-        // made smaller where the screen is narrower.
-        const char* const notice = "link too long for a code";
-        const ViewEdges edges = viewEdges(30);
-        const TextExtent e = measureText(notice);
-        const float room = 2 * (edges.halfWidth - edges.sideInset()) * 0.75f;
-        const float size = 0.5f * std::min(1.0f, e.inkRight > e.inkLeft ? room / (0.5f * (e.inkRight - e.inkLeft)) : 1.0f);
-        const float x = std::min(edges.halfWidth - 7.5685f, edges.halfWidth - edges.margin() - size * (e.inkRight - 0.25f));
-        const float y = std::min(edges.halfHeight - 1.2264f, edges.halfHeight - edges.margin() - size * e.inkTop);
-        glTranslatef(x, y, -30);
-        glScalef(size, size, 1);
-        glEnable(GL_BLEND);
-        glColor4f(1, 1, 1, 0.85f);
-        drawTextLeft(notice);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glPopAttrib();
-        return;
+        glOrtho(0, width, 0, height, -1, 1);
     }
-    // One unit a pixel of the viewport, y up from its bottom.
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const int m = layout.modulePixels, side = (layout.modules + 2 * kQuietModules) * m;
-    const int margin = std::max(4, height / 100);
-    const int left = width - margin - side, top = height - margin;
-    glColor3f(1, 1, 1);
-    glRecti(left, top - side, left + side, top);
-    glColor3f(0, 0, 0);
-    // Each row's runs of dark modules as one rectangle.
-    for (int y = 0; y < layout.modules; ++y) {
-        const int rowTop = top - (kQuietModules + y) * m;
-        for (int x = 0; x < layout.modules;) {
-            if (!layout.dark[static_cast<std::size_t>(y) * layout.modules + x]) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < layout.modules && layout.dark[static_cast<std::size_t>(y) * layout.modules + end]) ++end;
-            glRecti(left + (kQuietModules + x) * m, rowTop - m, left + (kQuietModules + end) * m, rowTop);
-            x = end;
-        }
-    }
+    if (layout.tooLong) drawTooLongNotice();
+    else drawModules(layout, width, height);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

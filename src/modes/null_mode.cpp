@@ -154,21 +154,16 @@ void NULL_Mode::draw() {
     }
     glPopMatrix();
 
-    glPushMatrix();
-    glTranslatef(0, 2, -30);
-    glScalef(s, s, s);
-    turn(shownSpins[1]);
-    glColor4f(1, 1, 1, a);
-    drawText(clockText, true);
-    glPopMatrix();
-
-    glPushMatrix();
-    glTranslatef(0, 1, -30);
-    glScalef(s, s, s);
-    turn(shownSpins[2]);
-    glColor4f(1, 1, 1, a);
-    drawText(calendarText, true);
-    glPopMatrix();
+    // The time, and the date under it.
+    for (std::size_t line : {1, 2}) {
+        glPushMatrix();
+        glTranslatef(0, static_cast<float>(3 - line), -30);
+        glScalef(s, s, s);
+        turn(shownSpins[line]);
+        glColor4f(1, 1, 1, a);
+        drawText(line == 1 ? clockText : calendarText, true);
+        glPopMatrix();
+    }
 
     if (drawbg) drawRings(s);
 }

@@ -16,16 +16,16 @@ class NULL_Mode : public Nimbra_Mode {
 public:
     explicit NULL_Mode(GLLayer& show);
     ~NULL_Mode() override = default;
+    std::string name() override { return "NULL_Mode"; }
+    std::string shownItem() const override { return "clock"; }
     void start() override;
     void stop() override;
     void step() override;
+    void handleKeys() override;
     void draw() override;
     void drawStatus() override;
     void drawHint() override;
     void drawHelp() override;
-    std::string name() override { return "NULL_Mode"; }
-    void handleKeys() override;
-    std::string shownItem() const override { return "clock"; }
 
     // The turn of a line this frame for its spin value, which starts again at
     // `reset` once past 720: 0 up to 360, then two turns one way and back.
