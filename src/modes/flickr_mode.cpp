@@ -5,8 +5,6 @@
 #include "content/feed_fetch.h"
 #include "content/feed_list.h"
 #include "core/key_table.h"
-#include "core/setting_names.h"
-#include "core/settings_store.h"
 #include "io/open_url.h"
 #include "io/web_address.h"
 #include "layer/gl_layer.h"
@@ -18,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "text/clock_text.h"
-#include "text/outline_font.h"
 #include "text/utf8.h"
 
 #include <algorithm>

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class SlideStep { None, NextTag, NextPicture };
@@ -120,11 +121,11 @@ public:
     bool slideLoadBusy() const { return slideLoad.busy(); }
 
 private:
-    PhotoSource* currentSource() {
+    const PhotoSource* currentSource() const {
         return sourceIndex >= 0 && sourceIndex < static_cast<std::int32_t>(sources.size())
                    ? &sources[static_cast<std::size_t>(sourceIndex)] : nullptr;
     }
-    const PhotoSource* currentSource() const { return const_cast<FLICKR_Mode*>(this)->currentSource(); }
+    PhotoSource* currentSource() { return const_cast<PhotoSource*>(std::as_const(*this).currentSource()); }
     PhotoScene scene() const;
     // Asks the loader for the next photo into the other slide; returns that slide.
     int loadNextSlide();

@@ -16,7 +16,6 @@
 #include "modes/mode_background.h"
 #include "modes/still_frame.h"
 #include "pictures/picture_loader.h"
-#include "pictures/texture_upload.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +30,7 @@ class GLLayer;
 // scaled to the rate, the hold never was.
 inline constexpr std::int32_t kHoldFrames = 500;
 
+// A slide: what the mode loads into it and the view draws of it and moves.
 struct Slide {
     float phase = 0;  // 0-1 fading in, about 1 held, up to 2 fading out
     std::string imageUrl, title, description;  // imageUrl: a web address, or a folder's file
