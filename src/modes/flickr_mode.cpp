@@ -511,13 +511,13 @@ void FLICKR_Mode::stepSlideshow() {
 }
 
 float FLICKR_Mode::turnSlide(Slide& slide, float frameStep, float baseAlpha) {
-    float shown = 0;
-    switch (slideView_.turnSlide(slide, frameStep, baseAlpha, paused_, slideLoading_, shown)) {
+    const SlideTurn turn = PhotoSlideView::turnSlide(slide, frameStep, baseAlpha, paused_, slideLoading_);
+    switch (turn.event) {
     case SlideEvent::HoldBegins: askNext(slide); break;
     case SlideEvent::TurnOver: endSlide(); break;
     case SlideEvent::None: break;
     }
-    return shown;
+    return turn.shown;
 }
 
 void FLICKR_Mode::draw() { slideView_.draw(scene()); }

@@ -348,10 +348,9 @@ void PhotoSlideView::drawTitleCard(float textScale, const std::string& tagName) 
     glPopMatrix();
 }
 
-SlideEvent PhotoSlideView::turnSlide(Slide& slide, float frameStep, float baseAlpha, bool paused, bool nextLoading,
-                                     float& shown) {
+SlideTurn PhotoSlideView::turnSlide(Slide& slide, float frameStep, float baseAlpha, bool paused, bool nextLoading) {
     SlideEvent event = SlideEvent::None;
-    shown = slide.phase;
+    float shown = slide.phase;
     if (slide.phase < 1) {
         slide.phase += frameStep * 0.0125f;
     } else if (slide.hold == kHoldFrames) {
@@ -367,8 +366,7 @@ SlideEvent PhotoSlideView::turnSlide(Slide& slide, float frameStep, float baseAl
         shown = 0;
         event = SlideEvent::TurnOver;
     }
-    shown = std::min(shown, baseAlpha);
-    return event;
+    return {std::min(shown, baseAlpha), event};
 }
 
 // The shadows and the white frame around the photo. Once the photo is fully

@@ -54,6 +54,12 @@ struct PhotoScene {
 // What a frame of a slide's turn asks of the mode.
 enum class SlideEvent { None, HoldBegins, TurnOver };
 
+// A frame of a slide's turn: how shown the slide is, and what the mode must do now.
+struct SlideTurn {
+    float shown = 0;
+    SlideEvent event = SlideEvent::None;
+};
+
 class PhotoSlideView {
 public:
     explicit PhotoSlideView(GLLayer& show);
@@ -94,7 +100,7 @@ public:
     // One frame of the slide's turn: how shown it is (0-1, at most
     // `baseAlpha`), and what the mode must do now. `nextLoading`: the next
     // photo is not in yet, and the shown one stays until it is.
-    SlideEvent turnSlide(Slide& slide, float frameStep, float baseAlpha, bool paused, bool nextLoading, float& shown);
+    static SlideTurn turnSlide(Slide& slide, float frameStep, float baseAlpha, bool paused, bool nextLoading);
     // The frame shows `slide` (slide number `index`) this much; `mayKeep`: a
     // photo held fully shown draws the same pixels frame after frame, and its
     // first such frame is kept for the next ones to draw.
