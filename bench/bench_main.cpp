@@ -163,10 +163,9 @@ void BM_ParseFeed1MB(benchmark::State& state) {
     }
     for (auto _ : state) {
         InitContent();
-        theFeedStore().ClearSources(1);
-        if (!FetchRssFeed("Bench", 1, path)) state.SkipWithError("parse failed");
+        FeedStore store;
+        if (!FetchRssFeed(store, "Bench", path)) state.SkipWithError("parse failed");
     }
-    theFeedStore().ClearSources(1);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ParseFeed1MB)->Unit(benchmark::kMillisecond);
@@ -295,8 +294,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\n";
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    if (mode == kRssModeType && !FetchRssFeed("Warm", 99, server.url("/news.xml"))) state.SkipWithError("no feed");
-    theFeedStore().ClearSources(99);
+    FeedStore warm;
+    if (mode == kRssModeType && !FetchRssFeed(warm, "Warm", server.url("/news.xml"))) state.SkipWithError("no feed");
     platform::destroyContext();
     for (auto _ : state) {
         resetSaverWindow(SaverKind::Offscreen, false);
@@ -343,8 +342,8 @@ void BM_RssFrameFullest(benchmark::State& state) {
     RSS_Mode mode(saverShows.first());
     mode.feedList.clear();  // nothing to fetch; the store is filled below
     mode.start();
-    theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
-    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
+    mode.store.AddSource("Bench");
+    mode.store.AddItem(FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
     mode.anyLoaded = true;
     mode.command = NavCommand::NoCommand;
     mode.selectItem(true);
@@ -363,7 +362,6 @@ void BM_RssFrameFullest(benchmark::State& state) {
     }
     mode.stop();
     saverShows.first().shutDown();
-    theFeedStore().ClearSources(RSS_Mode::kStoreKey);
 }
 BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -127,8 +127,8 @@ TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
     feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
     feed("b.xml", {{"b1", "", "x"}});
     feedList("A;a.xml\nB;b.xml\nSame;a.xml\nSame;b.xml\n");
-    start();
-    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 3) << "two entries with one name are one source";
+    RSS_Mode& m = start();
+    EXPECT_EQ(m.store.SourceCount(), 3) << "two entries with one name are one source";
     EXPECT_EQ(run(7), (Events{"intro A", "a1", "a2", "intro B", "b1", "intro Same", "b1"}));
 }
 
@@ -195,12 +195,11 @@ TEST_F(RssModeTest, SwitchingAwayWhileFeedsLoadAbandonsThem) {
     saverShows.first().render();
     EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
     EXPECT_EQ(saverShows.first().curModeType, kDefaultModeType);
-    // The server would have answered by now; nothing reaches the store or the new mode.
+    // The server would have answered by now; nothing reaches the new mode.
     for (int frame = 0; frame < 400; ++frame) {
         saverShows.first().render();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 0);
     EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode");
     EXPECT_LT(answered, 8) << "requests still queued when the mode went were never sent";
 }
@@ -431,14 +430,13 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
 }
 
 TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
-    FeedStore& store = theFeedStore();
-    store.ClearSources(RSS_Mode::kStoreKey);
-    store.AddSource(RSS_Mode::kStoreKey, "s");
-    std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, words}});
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, "nospacesatall"}});
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
     RSS_Mode mode(saverShows.first());
+    FeedStore& store = mode.store;
+    store.AddSource("s");
+    std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+    store.AddItem(FeedItem{{ItemField::Description, words}});
+    store.AddItem(FeedItem{{ItemField::Description, "nospacesatall"}});
+    store.AddItem(FeedItem{});
     mode.selectItem(true);
     ASSERT_EQ(mode.articleView.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
     EXPECT_EQ(mode.articleView.backgroundLines[0], "alpha beta gamma delta epsilon");
@@ -450,7 +448,6 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     mode.selectItem(true);
     EXPECT_TRUE(mode.articleView.backgroundLines.empty());
     EXPECT_TRUE(mode.articleAvailable);
-    store.ClearSources(RSS_Mode::kStoreKey);
 }
 }  // namespace
 
