@@ -32,7 +32,6 @@ void creationSequence() {
     saverShows.startUp();
     if (!InitContent()) return;
     display.refreshRate = screen.refreshRate > 0 ? screen.refreshRate : 60;
-    display.colorBits = screen.colorBits;
     saverShows.setDisplay(display);
     if (!setupContext()) {
         teardown();

@@ -22,10 +22,7 @@ void ShowSet::setModeFactory(GLLayer::ModeFactory made) {
 
 void ShowSet::setDisplay(const DisplayInfo& display) {
     common = display;
-    for (auto& show : shows) {
-        show->display.refreshRate = display.refreshRate;
-        show->display.colorBits = display.colorBits;
-    }
+    for (auto& show : shows) show->display.refreshRate = display.refreshRate;
     // The show of every monitor keeps the primary screen's size, as it always has.
     if (!each) {
         first().display = display;
