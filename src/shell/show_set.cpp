@@ -11,8 +11,6 @@
 #include <numeric>
 #include <string>
 
-ShowSet saverShows;
-
 ShowSet::ShowSet() { shows.push_back(std::make_unique<GLLayer>()); }
 
 void ShowSet::setModeFactory(GLLayer::ModeFactory made) {
