@@ -34,8 +34,6 @@ enum class NavCommand : std::int32_t {
 
 class RSS_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = store_key::kArticles;
-
     explicit RSS_Mode(GLLayer& show);
     ~RSS_Mode() override;
     void start() override;
@@ -59,8 +57,8 @@ public:
     void changeBackgroundColor();
     std::int32_t colourIndex() const { return background.index(); }
 
-    // The store's key of this show's sources: each show keeps its own places in them.
-    std::int32_t storeKey = kStoreKey;
+    // This mode's sources and their articles: each show keeps its own places in them.
+    FeedStore store;
     std::vector<FeedEntry> feedList;
     FeedItem item;
     bool articleAvailable = false;
