@@ -40,22 +40,24 @@ public:
     Nimbra_Mode(const Nimbra_Mode&) = delete;
     Nimbra_Mode& operator=(const Nimbra_Mode&) = delete;
     virtual ~Nimbra_Mode() = default;
-    virtual void start() {}
-    virtual void stop() {}
-    virtual void step() {}
-    // The frame's drawing, in this order; drawHelp only while the help is shown.
-    virtual void draw() {}
-    virtual void drawStatus() {}
-    virtual void drawHint() {}
-    virtual void drawHelp() {}
     virtual std::string name() { return "Nimbra_Mode"; }
-    virtual void handleKeys() {}
     // True while the mode waits for what it loads in the background (its
     // feeds); the layer keeps the black "loading..." screen up meanwhile.
     virtual bool loading() { return false; }
     // What the frame last stepped shows, in a word or a line (the article's
     // link or title, the photo's address): the shows' record (TARVO_SHOWN_REPORT).
     virtual std::string shownItem() const { return ""; }
+
+    virtual void start() {}
+    virtual void stop() {}
+    // Once a tick, with the keys pressed for this show.
+    virtual void handleKeys() {}
+    virtual void step() {}
+    // The frame's drawing, in this order; drawHelp only while the help is shown.
+    virtual void draw() {}
+    virtual void drawStatus() {}
+    virtual void drawHint() {}
+    virtual void drawHelp() {}
 
     void toggleHelp() { helpShown = !helpShown; }
 
