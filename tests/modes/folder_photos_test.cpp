@@ -33,7 +33,8 @@ class FolderPhotosTest : public testing::Test {
 protected:
     void SetUp() override {
         // Pictures by their names; nothing else of the folder is one.
-        for (int i = 0; i < 10; ++i) std::ofstream(here.file("p" + std::to_string(i) + ".jpg")) << "x";
+        // Appended, not "p" + a temporary: MinGW's GCC 12 warns of that falsely (-Wrestrict).
+        for (int i = 0; i < 10; ++i) std::ofstream(here.file(std::string("p").append(std::to_string(i)) + ".jpg")) << "x";
         std::ofstream(here.file("notes.txt")) << "x";
         std::ofstream(here.file(".hidden.jpg")) << "x";
     }
