@@ -1,6 +1,6 @@
 #include "content/source_check.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/photo_sources.h"
 #include "io/picture_folder.h"
 #include "platform/clock.h"

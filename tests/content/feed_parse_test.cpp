@@ -1,8 +1,8 @@
 // Feeds over a loopback server into the store: RSS and photo feeds shaped like
 // the real ones, the 900-second cache, and documents that must add nothing.
 #include "content/feed_content.h"
-#include "content/feed_document.h"
-#include "content/feed_fetch.h"
+#include "content/feed_download.h"
+#include "content/feed_parse.h"
 #include "content/feed_list.h"
 #include "content/feed_store.h"
 #include "io/http.h"
@@ -25,7 +25,7 @@
 namespace {
 constexpr std::int32_t kKey = 1;
 
-class FeedFetchTest : public ::testing::Test {
+class FeedParseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitContent();
@@ -47,7 +47,7 @@ protected:
     TestServer server;
 };
 
-TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
+TEST_F(FeedParseTest, RssItemsBecomeFieldsInUtf8) {
     server.serve("/news.xml", fixture("feeds/news.xml"), "application/rss+xml");
     ASSERT_TRUE(FetchRssFeed("Loopback", kKey, server.url("/news.xml")));
     EXPECT_EQ(store().CurrentSource(kKey).name, "Loopback") << "the feed list's name, not the channel title";
@@ -61,14 +61,14 @@ TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
     EXPECT_EQ(all[2][ItemField::Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
 }
 
-TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
+TEST_F(FeedParseTest, DeclaredEncodingIsHonoured) {
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed("Latin", kKey, server.url("/latin1.xml")));
     EXPECT_EQ(items()[0][ItemField::Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
     EXPECT_EQ(items()[0][ItemField::Description], "Na\xC3\xAFve");
 }
 
-TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
+TEST_F(FeedParseTest, PhotoFeedGivesPicturesAndParagraphs) {
     std::string feed = fixture("feeds/photos_sky.xml");
     server.serve("/services/feeds/photos_public.gne", feed, "application/rss+xml");
     setEnvironment("TARVO_PHOTO_FEED_HOST", "photos.example");
@@ -90,7 +90,7 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
 }
 
 // "sky; night" keeps the tag " night"; it reaches the server escaped and loads.
-TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
+TEST_F(FeedParseTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
     std::vector<std::string> asked;
     server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request& request, httplib::Response& r) {
         asked.push_back(request.get_param_value("tags"));
@@ -114,7 +114,7 @@ TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
     theFeedStore().ClearSources(3);
 }
 
-TEST_F(FeedFetchTest, PictureAddressRules) {
+TEST_F(FeedParseTest, PictureAddressRules) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a/b_m.jpg", "a/b.jpg"}, {"a/bm.jpg", "a/bm.jpg"}, {".jpg", ".jpg"}, {"_.jpg", "_.jpg"},
         {"x_m", "x_m"},           {"_mx.jpg", "_mx.jpg"},   {"a_m.b_m.png", "a_m.b.png"},
@@ -134,7 +134,7 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
     theFeedStore().ClearSources(3);
 }
 
-TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
+TEST_F(FeedParseTest, OneUrlUnderTwoNamesDownloadsOnce) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     ASSERT_TRUE(FetchRssFeed("One", kKey, server.url("/news.xml")));
     ASSERT_TRUE(FetchRssFeed("Two", kKey, server.url("/news.xml")));
@@ -143,7 +143,7 @@ TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
     EXPECT_EQ(store().CurrentSource(kKey).name, "Two") << "the last fetch's source is current";
 }
 
-TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
+TEST_F(FeedParseTest, SameNameTwiceRestartsTheSource) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed("Same", kKey, server.url("/news.xml")));
@@ -152,7 +152,7 @@ TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
     EXPECT_EQ(items().size(), 1u);
 }
 
-TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
+TEST_F(FeedParseTest, DocumentsAreKeptFor900Seconds) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
     platform::testing::setWallClock(1000000 + 900);
@@ -163,7 +163,7 @@ TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
     EXPECT_EQ(server.requests, 2) << "901 seconds later: loaded again";
 }
 
-TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
+TEST_F(FeedParseTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     bool up = true;
     server.server.Get("/flaky.xml", [&](const httplib::Request&, httplib::Response& r) {
         if (up) r.set_content(fixture("feeds/news.xml"), "text/xml");
@@ -184,7 +184,7 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     EXPECT_EQ(report.error, "HTTP 503") << "a copy older than seven days is not used";
 }
 
-TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
+TEST_F(FeedParseTest, DocumentsThatAddNothing) {
     server.serve("/html", "<html><body>not a feed", "text/html");
     server.serve("/empty", "");
     server.server.Get("/404", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
@@ -218,7 +218,7 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
     }
 }
 
-TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
+TEST_F(FeedParseTest, EntitiesAreNeverExpandedOrFetched) {
     server.serve("/laughs.xml", fixture("feeds/laughs.xml"));
     server.serve("/xxe.xml", fixture("feeds/xxe.xml"));
     // Each loads its one item, the entity never expanded and the file never
@@ -237,7 +237,7 @@ TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
     }
 }
 
-TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
+TEST_F(FeedParseTest, LocalFilesFromTheFeedListLoad) {
     TempDir dir;
     std::ofstream(dir.file("local.xml")) << fixture("feeds/news.xml");
     ASSERT_TRUE(FetchRssFeed("Path", kKey, dir.file("local.xml")));
@@ -248,7 +248,7 @@ TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
     EXPECT_FALSE(FetchRssFeed("Gone", kKey, dir.file("missing.xml"), &report));
 }
 
-TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
+TEST_F(FeedParseTest, TenThousandItemsKeepTheFirstThousand) {
     std::string feed = "<rss><channel>";
     for (int i = 0; i < 10000; ++i) feed += "<item><title>t" + std::to_string(i) + "</title><description>d</description></item>";
     feed += "</channel></rss>";
@@ -266,7 +266,7 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
 
 // libxml2's recovering read passes CDATA bytes through unchecked; what the
 // store gets is UTF-8 all the same, a bad byte becoming U+FFFD.
-TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
+TEST_F(FeedParseTest, ARecoveredDocumentGivesValidUtf8) {
     // 0x8F has no Windows-1252 character, so that reading fails as well.
     server.serve("/bytes.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><channel><item><title>T</title>"
                                "<description><![CDATA[\xc4\x8f\xc1\xac b]]></description></item><item><title>cut");
@@ -279,7 +279,7 @@ TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
 
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
 // peak memory shows that no more than 64 MiB is ever held for it.
-TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
+TEST_F(FeedParseTest, AMillionEmptyItemsStayWithinTheBudget) {
 #ifdef _WIN32
     GTEST_SKIP() << "measures a child process made by fork(), which Windows lacks";
 #else
@@ -317,7 +317,7 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
 #endif
 }
 
-TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
+TEST_F(FeedParseTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     server.serve("/atom.xml", fixture("feeds/atom_blog.xml"));
     FetchReport report;
     ASSERT_TRUE(FetchRssFeed("Blog", kKey, server.url("/atom.xml"), &report)) << report.error;
@@ -333,7 +333,7 @@ TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
 
 // As feed readers take them: a root "feed" that forgot Atom's namespace, and
 // a document that is one Atom entry.
-TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
+TEST_F(FeedParseTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
     const std::string entry =
         "<entry><title>One entry</title><link href=\"https://blog.example/one\"/><summary>Just this.</summary></entry>";
     const struct {
@@ -362,7 +362,7 @@ TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
     EXPECT_EQ(loadFeed(server.url("/other.xml"), FeedKind::Articles).error, "no items") << "another language's feed";
 }
 
-TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
+TEST_F(FeedParseTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     server.serve("/refs.xml", fixture("feeds/references.xml"));
     ASSERT_TRUE(FetchRssFeed("Refs", kKey, server.url("/refs.xml")));
     ASSERT_EQ(items().size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     EXPECT_EQ(items()[0][ItemField::Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
 }
 
-TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
+TEST_F(FeedParseTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     server.serve("/podcast.xml", fixture("feeds/podcast.xml"));
     server.serve("/rdf.xml", fixture("feeds/rdf.xml"));
     ASSERT_TRUE(FetchRssFeed("Pod", kKey, server.url("/podcast.xml")));
@@ -383,7 +383,7 @@ TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     EXPECT_EQ(items()[0][ItemField::Link], "https://rdf.example/1");
 }
 
-TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
+TEST_F(FeedParseTest, SloppyXmlThatFeedReadersShowLoads) {
     struct Case {
         const char* path;
         std::string body;
@@ -408,14 +408,14 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
     EXPECT_EQ(items()[0][ItemField::Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
 }
 
-TEST_F(FeedFetchTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
+TEST_F(FeedParseTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
     server.serve("/klingon.xml", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><rss><item><title>Caf\xE9</title></item></rss>");
     FetchReport report;
     EXPECT_FALSE(FetchRssFeed("Odd", kKey, server.url("/klingon.xml"), &report));
     EXPECT_EQ(report.error, "unknown encoding \"x-klingon\"");
 }
 
-TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
+TEST_F(FeedParseTest, ChildNamesMatchByWhatTheyContain) {
     server.serve("/names.xml",
                  "<rss xmlns:media='m' xmlns:atom='a'><item>\n"
                  "<TITLE>upper</TITLE><media:subtitle>sub</media:subtitle>\n"
