@@ -60,7 +60,7 @@ bool writeAll(const std::string& directory, const std::map<std::string, std::int
 // a live writer renames its own within milliseconds).
 void removeStaleTemporaries(const std::string& directory) {
     const std::int64_t tenMinutesAgo = (platform::wallClockSeconds() - 600) * 1000000000;
-    for (const platform::FolderEntry& entry : platform::listFolder(directory)) {
+    for (const platform::FolderEntry& entry : platform::listFolderEntries(directory)) {
         const std::string& name = entry.name;
         // Today's writers name them settings.<unique>.tmp; earlier ones .settings.<unique>.
         bool temporary = (name.rfind("settings.", 0) == 0 && name.size() > 13 && name.compare(name.size() - 4, 4, ".tmp") == 0) ||

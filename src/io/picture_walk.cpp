@@ -1,6 +1,6 @@
-// The picture folder walk: a stack of open folders, one per level of the
+// The picture walk: a stack of open folders, one per level of the
 // path it is in, read as far as each batch needs.
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 
 #include "io/ascii_text.h"
 
@@ -35,9 +35,9 @@ std::string join(const std::string& folder, const std::string& name) {
 }
 }  // namespace
 
-struct PictureFolderWalk::State {
+struct PictureWalk::State {
     struct Level {
-        Folder folder;
+        OpenedFolder folder;
         std::string path;
     };
     std::string root;
@@ -59,14 +59,14 @@ struct PictureFolderWalk::State {
     }
 
     void enter(const std::string& name) {
-        if (levels.size() > static_cast<std::size_t>(kMaxPictureFolderDepth)) {
+        if (levels.size() > static_cast<std::size_t>(kMaxPictureWalkDepth)) {
             ++skipped;
             return;
         }
         const Level& parent = levels.back();
         std::string path = join(parent.path, name);
         FolderId id;
-        Folder folder = openFolder(parent.folder.get(), name, path, id);
+        OpenedFolder folder = openFolder(parent.folder.get(), name, path, id);
         if (!folder) {
             ++skipped;
             return;
@@ -76,13 +76,13 @@ struct PictureFolderWalk::State {
     }
 };
 
-PictureFolderWalk::PictureFolderWalk(std::string root) : state_(std::make_unique<State>()) {
-    state_->root = rootPath(std::move(root));
+PictureWalk::PictureWalk(std::string root) : state_(std::make_unique<State>()) {
+    state_->root = rootWithSlashes(std::move(root));
 }
 
-PictureFolderWalk::~PictureFolderWalk() = default;
+PictureWalk::~PictureWalk() = default;
 
-bool PictureFolderWalk::next(std::vector<std::string>& paths, std::size_t maxPaths, const CancelToken* cancel) {
+bool PictureWalk::next(std::vector<std::string>& paths, std::size_t maxPaths, const CancelToken* cancel) {
     State& s = *state_;
     if (s.over) return false;
     if (cancel && cancel->cancelled()) {
@@ -94,7 +94,7 @@ bool PictureFolderWalk::next(std::vector<std::string>& paths, std::size_t maxPat
     if (!s.started) {
         s.started = true;
         FolderId id;
-        Folder root = openFolder(nullptr, {}, s.root, id);
+        OpenedFolder root = openFolder(nullptr, {}, s.root, id);
         if (!root) {
             s.rootMissing = true;
             s.end();
@@ -118,7 +118,7 @@ bool PictureFolderWalk::next(std::vector<std::string>& paths, std::size_t maxPat
             return false;
         }
         bool failed = false;
-        if (!readEntry(*s.levels.back().folder, entry, failed)) {
+        if (!readNextEntry(*s.levels.back().folder, entry, failed)) {
             if (failed) ++s.skipped;
             s.levels.pop_back();
             continue;
@@ -148,8 +148,8 @@ bool PictureFolderWalk::next(std::vector<std::string>& paths, std::size_t maxPat
     return false;
 }
 
-bool PictureFolderWalk::rootMissing() const { return state_->rootMissing; }
+bool PictureWalk::rootMissing() const { return state_->rootMissing; }
 
-std::uint64_t PictureFolderWalk::skipped() const { return state_->skipped; }
+std::uint64_t PictureWalk::skipped() const { return state_->skipped; }
 
 }  // namespace io
