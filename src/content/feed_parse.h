@@ -47,6 +47,8 @@ LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken
 // Window thread.
 bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report = nullptr);
 
+// Upper camel case, as the system's documents name them (layer/nimbra_mode.h
+// lists the kept names).
 bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report = nullptr);
 bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report = nullptr);
 
