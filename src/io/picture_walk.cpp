@@ -74,6 +74,64 @@ struct PictureWalk::State {
         if (!visited.insert(id).second) return;  // already seen through another link
         levels.push_back({std::move(folder), std::move(path)});
     }
+
+    // False when the root is no folder: the walk is over.
+    bool openRoot() {
+        started = true;
+        FolderId id;
+        OpenedFolder folder = openFolder(nullptr, {}, root, id);
+        if (!folder) {
+            rootMissing = true;
+            end();
+            return false;
+        }
+        visited.insert(id);
+        levels.push_back({std::move(folder), root});
+        return true;
+    }
+
+    // Reads entries until the batch is full, the call's entries are spent or
+    // the walk ends (false); a second subfolder waits for the next call.
+    bool read(std::vector<std::string>& paths, std::size_t maxPaths, bool mayOpen, const CancelToken* cancel) {
+        std::size_t entriesLeft = std::max(maxPaths, kLeastEntriesPerCall);
+        std::size_t added = 0;
+        Entry entry;
+        while (!levels.empty()) {
+            if (added == maxPaths || entriesLeft == 0) return true;
+            if (cancel && cancel->cancelled()) {
+                end();
+                return false;
+            }
+            bool failed = false;
+            if (!readNextEntry(*levels.back().folder, entry, failed)) {
+                if (failed) ++skipped;
+                levels.pop_back();
+                continue;
+            }
+            --entriesLeft;
+            switch (entry.kind) {
+            case EntryKind::Picture:
+                paths.push_back(join(levels.back().path, entry.name));
+                ++added;
+                break;
+            case EntryKind::Folder:
+                if (!mayOpen) {
+                    waiting = std::move(entry.name);
+                    return true;
+                }
+                enter(entry.name);
+                mayOpen = false;
+                break;
+            case EntryKind::Skipped:
+                ++skipped;
+                break;
+            case EntryKind::Other:
+                break;
+            }
+        }
+        end();
+        return false;
+    }
 };
 
 PictureWalk::PictureWalk(std::string root) : state_(std::make_unique<State>()) {
@@ -90,62 +148,17 @@ bool PictureWalk::next(std::vector<std::string>& paths, std::size_t maxPaths, co
         return false;
     }
     if (maxPaths == 0) return true;
+    // One folder opened a call: the root, or the subfolder the last call met.
     bool mayOpen = true;
     if (!s.started) {
-        s.started = true;
-        FolderId id;
-        OpenedFolder root = openFolder(nullptr, {}, s.root, id);
-        if (!root) {
-            s.rootMissing = true;
-            s.end();
-            return false;
-        }
-        s.visited.insert(id);
-        s.levels.push_back({std::move(root), s.root});
+        if (!s.openRoot()) return false;
         mayOpen = false;
     } else if (s.waiting) {
         s.enter(*s.waiting);
         s.waiting.reset();
         mayOpen = false;
     }
-    std::size_t entriesLeft = std::max(maxPaths, kLeastEntriesPerCall);
-    std::size_t added = 0;
-    Entry entry;
-    while (!s.levels.empty()) {
-        if (added == maxPaths || entriesLeft == 0) return true;
-        if (cancel && cancel->cancelled()) {
-            s.end();
-            return false;
-        }
-        bool failed = false;
-        if (!readNextEntry(*s.levels.back().folder, entry, failed)) {
-            if (failed) ++s.skipped;
-            s.levels.pop_back();
-            continue;
-        }
-        --entriesLeft;
-        switch (entry.kind) {
-        case EntryKind::Picture:
-            paths.push_back(join(s.levels.back().path, entry.name));
-            ++added;
-            break;
-        case EntryKind::Folder:
-            if (!mayOpen) {
-                s.waiting = std::move(entry.name);
-                return true;
-            }
-            s.enter(entry.name);
-            mayOpen = false;
-            break;
-        case EntryKind::Skipped:
-            ++s.skipped;
-            break;
-        case EntryKind::Other:
-            break;
-        }
-    }
-    s.end();
-    return false;
+    return s.read(paths, maxPaths, mayOpen, cancel);
 }
 
 bool PictureWalk::rootMissing() const { return state_->rootMissing; }
