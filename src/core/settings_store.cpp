@@ -32,10 +32,7 @@ std::optional<std::map<std::string, std::int32_t>> readAll(const std::string& pa
     std::map<std::string, std::int32_t> values;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+        const std::string_view line = io::nextLine(text, start);
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string name = trim(line.substr(0, eq));
