@@ -2,7 +2,7 @@
 // line, hint, help and notice. The slide view is flickr_slide_view.cpp.
 #include "modes/flickr_mode.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/feed_list.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"

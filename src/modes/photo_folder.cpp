@@ -1,13 +1,13 @@
 #include "modes/photo_folder.h"
 
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 #include "modes/shown_record.h"
 
 #include <algorithm>
 #include <utility>
 
 PhotoFolder::PhotoFolder(std::string path)
-    : root(std::move(path)), walk(std::make_shared<io::PictureFolderWalk>(root)),
+    : root(std::move(path)), walk(std::make_shared<io::PictureWalk>(root)),
       order(shownRecordPath("folder " + root)), random(std::random_device{}()) {}
 
 PhotoFolder::~PhotoFolder() { group.abandon(); }
