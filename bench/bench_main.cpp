@@ -49,6 +49,9 @@
 #endif
 
 namespace {
+// The one saver the benchmarks share, as they share the one window and context.
+Saver saver;
+
 // A path in the system's folder for temporary files.
 std::string scratch(const char* name) { return (std::filesystem::temp_directory_path() / name).generic_string(); }
 constexpr int kWidth = 1024, kHeight = 768;
@@ -134,19 +137,19 @@ BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the default mode through the layer; arg 0: plain, 1: help and rings on.
 void BM_DefaultModeFrame(benchmark::State& state) {
-    saverShows.setModeFactory(makeDisplayMode);
-    saverShows.first().modeOverride = kDefaultModeType;
-    saverShows.first().startUp();
-    saverShows.first().startCurrentMode();
-    auto* mode = static_cast<NULL_Mode*>(saverShows.first().currentMode());
+    saver.shows.setModeFactory(makeDisplayMode);
+    saver.shows.first().modeOverride = kDefaultModeType;
+    saver.shows.first().startUp();
+    saver.shows.first().startCurrentMode();
+    auto* mode = static_cast<NULL_Mode*>(saver.shows.first().currentMode());
     // 2: help alone, 3: rings alone.
     mode->helpShown = state.range(0) == 1 || state.range(0) == 2;
     mode->drawbg = state.range(0) == 1 || state.range(0) == 3;
     for (auto _ : state) {
-        saverShows.first().render();
+        saver.shows.first().render();
         finish();
     }
-    saverShows.first().shutDown();
+    saver.shows.first().shutDown();
 }
 BENCHMARK(BM_DefaultModeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // Parsing a feed of about 1 MB from a local file into the store.
@@ -163,10 +166,9 @@ void BM_ParseFeed1MB(benchmark::State& state) {
     }
     for (auto _ : state) {
         InitContent();
-        theFeedStore().ClearSources(1);
-        if (!FetchRssFeed("Bench", 1, path)) state.SkipWithError("parse failed");
+        FeedStore store;
+        if (!FetchRssFeed(store, "Bench", path)) state.SkipWithError("parse failed");
     }
-    theFeedStore().ClearSources(1);
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ParseFeed1MB)->Unit(benchmark::kMillisecond);
@@ -238,9 +240,9 @@ struct BenchCache {
 // Frames (drawn) until the current mode is done loading; false after `limitMs`.
 bool renderUntilLoaded(int limitMs = 20000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (saverShows.first().currentMode()->loading()) {
+    while (saver.shows.first().currentMode()->loading()) {
         if (std::chrono::steady_clock::now() > until) return false;
-        saverShows.first().render();
+        saver.shows.first().render();
         finish();
     }
     return true;
@@ -250,8 +252,8 @@ bool renderUntilLoaded(int limitMs = 20000) {
 // on a host of its own (a port of its own), from start() to the feeds in the
 // store: all are requested at once.
 void BM_RssStartSlowFeeds(benchmark::State& state) {
-    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
-    saverShows.first().startUp();  // the picture loader the mode's background needs
+    saver.shows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saver.shows.first().startUp();  // the picture loader the mode's background needs
     std::vector<std::unique_ptr<BenchServer>> servers;
     BenchCache cache;
     std::string feed = fixtureText("feeds/news.xml");
@@ -273,7 +275,7 @@ void BM_RssStartSlowFeeds(benchmark::State& state) {
         cache.fresh();  // every feed is downloaded
         InitContent();
         state.ResumeTiming();
-        RSS_Mode mode(saverShows.first());
+        RSS_Mode mode(saver.shows.first());
         mode.start();
         while (!mode.finishLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!mode.anyLoaded) state.SkipWithError("no feed loaded");
@@ -295,27 +297,27 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     std::ofstream(dir + "/tarvo_feeds.txt") << "[RSS:feeds]\nNews;" << server.url("/news.xml") << "\n";
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    if (mode == kRssModeType && !FetchRssFeed("Warm", 99, server.url("/news.xml"))) state.SkipWithError("no feed");
-    theFeedStore().ClearSources(99);
+    FeedStore warm;
+    if (mode == kRssModeType && !FetchRssFeed(warm, "Warm", server.url("/news.xml"))) state.SkipWithError("no feed");
     platform::destroyContext();
     for (auto _ : state) {
-        resetSaverWindow(SaverKind::Offscreen, false);
-        saverShows.setModeFactory(makeDisplayMode);
-        saverShows.first().modeOverride = mode;
-        ScreenSaverProc(SaverMessage::Create);
-        ScreenSaverProc(SaverMessage::Size, kWidth, kHeight);
+        resetSaverWindow(saver, SaverKind::Offscreen, false);
+        saver.shows.setModeFactory(makeDisplayMode);
+        saver.shows.first().modeOverride = mode;
+        ScreenSaverProc(saver, SaverMessage::Create);
+        ScreenSaverProc(saver, SaverMessage::Size, kWidth, kHeight);
         if (!renderUntilLoaded()) state.SkipWithError("still loading");
-        saverShows.first().render();
+        saver.shows.first().render();
         finish();
         state.PauseTiming();
-        ScreenSaverProc(SaverMessage::Destroy);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
         state.ResumeTiming();
     }
-    saverShows.first().modeOverride.reset();
+    saver.shows.first().modeOverride.reset();
     platform::createContext();
     resizeView(kWidth, kHeight);
     createOutlineFont();
-    saverShows.first().createContextObjects();
+    saver.shows.first().createContextObjects();
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 }
@@ -338,13 +340,13 @@ void BM_RssFrameFullest(benchmark::State& state) {
         while (words.size() < 3000) words += sentence;
     }
     while (words.size() < 2000) words += "several words of a long description ";
-    saverShows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
-    saverShows.first().startUp();
-    RSS_Mode mode(saverShows.first());
+    saver.shows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
+    saver.shows.first().startUp();
+    RSS_Mode mode(saver.shows.first());
     mode.feedList.clear();  // nothing to fetch; the store is filled below
     mode.start();
-    theFeedStore().AddSource(RSS_Mode::kStoreKey, "Bench");
-    theFeedStore().AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
+    mode.store.AddSource("Bench");
+    mode.store.AddItem(FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
     mode.anyLoaded = true;
     mode.command = NavCommand::NoCommand;
     mode.selectItem(true);
@@ -362,8 +364,7 @@ void BM_RssFrameFullest(benchmark::State& state) {
         finish();
     }
     mode.stop();
-    saverShows.first().shutDown();
-    theFeedStore().ClearSources(RSS_Mode::kStoreKey);
+    saver.shows.first().shutDown();
 }
 BENCHMARK(BM_RssFrameFullest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -453,19 +454,19 @@ void BM_SlideshowFrames(benchmark::State& state) {
     for (auto _ : state) {
         cache.fresh();
         InitContent();
-        saverShows.setModeFactory(makeDisplayMode);
-        saverShows.first().modeOverride = kPhotoModeType;
-        saverShows.first().startUp();
-        saverShows.first().startCurrentMode();
+        saver.shows.setModeFactory(makeDisplayMode);
+        saver.shows.first().modeOverride = kPhotoModeType;
+        saver.shows.first().startUp();
+        saver.shows.first().startCurrentMode();
         if (!renderUntilLoaded()) state.SkipWithError("the tag did not load");
         frames.clear();
         for (int i = 0; i < 1500; ++i) {
             auto begin = std::chrono::steady_clock::now();
-            saverShows.first().render();
+            saver.shows.first().render();
             finish();
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         }
-        saverShows.first().shutDown();
+        saver.shows.first().shutDown();
     }
     std::sort(frames.begin(), frames.end());
     state.counters["longest_ms"] = frames.back();
@@ -515,18 +516,18 @@ void BM_FolderSlideshow(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         InitContent();
-        saverShows.setModeFactory(makeDisplayMode);
-        saverShows.first().modeOverride = kPhotoModeType;
-        saverShows.first().startUp();
+        saver.shows.setModeFactory(makeDisplayMode);
+        saver.shows.first().modeOverride = kPhotoModeType;
+        saver.shows.first().startUp();
         const auto start = std::chrono::steady_clock::now();
-        saverShows.first().startCurrentMode();
+        saver.shows.first().startCurrentMode();
         if (!renderUntilLoaded(60000)) state.SkipWithError("the folder did not load");
         if (many) state.counters["loaded_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        auto& mode = *static_cast<FLICKR_Mode*>(saverShows.first().currentMode());
+        auto& mode = *static_cast<FLICKR_Mode*>(saver.shows.first().currentMode());
         if (many) {
             while (!(mode.showPicture && mode.pictureReady) &&
                    std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
-                saverShows.first().render();
+                saver.shows.first().render();
                 finish();
             }
             state.counters["first_photo_ms"] =
@@ -534,7 +535,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
             const PhotoFolder& folder = *mode.sources.at(0).folder;
             state.counters["listed_at_first_photo"] = static_cast<double>(folder.size());
             for (int i = 0; i < 100000 && !mode.sources.at(0).folder->done(); ++i) {
-                saverShows.first().render();
+                saver.shows.first().render();
                 finish();
             }
             state.counters["listed"] = static_cast<double>(folder.size());
@@ -547,7 +548,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
             if (dump) log.open(dump);
             for (int i = 0; i < 3000; ++i) {
                 auto begin = std::chrono::steady_clock::now();
-                saverShows.first().render();
+                saver.shows.first().render();
                 finish();
                 frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
                 if (log)
@@ -556,7 +557,7 @@ void BM_FolderSlideshow(benchmark::State& state) {
                         << mode.slideLoading << " copy " << mode.photoCopy.kept() << " backdrop " << mode.backdrop.kept() << '\n';
             }
         }
-        saverShows.first().shutDown();
+        saver.shows.first().shutDown();
     }
     if (!many && !frames.empty()) {
         const double longest = *std::max_element(frames.begin(), frames.end());
@@ -622,7 +623,7 @@ int main(int argc, char** argv) {
     resizeView(kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     createOutlineFont();
-    saverShows.first().createContextObjects();
+    saver.shows.first().createContextObjects();
     benchmark::Initialize(&argc, argv);
 #ifndef _WIN32
     if (std::getenv("TARVO_BENCH_MEMORY")) reportPeakMemory();

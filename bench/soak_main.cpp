@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo_soak: no window: %s\n", why.c_str());
         return 2;
     }
-    resetSaverWindow(SaverKind::Offscreen, false);
-    saverShows.setModeFactory(makeDisplayMode);
-    ScreenSaverProc(SaverMessage::Create);
-    ScreenSaverProc(SaverMessage::Size, width, height);
+    Saver saver;
+    resetSaverWindow(saver, SaverKind::Offscreen, false);
+    saver.shows.setModeFactory(makeDisplayMode);
+    ScreenSaverProc(saver, SaverMessage::Create);
+    ScreenSaverProc(saver, SaverMessage::Size, width, height);
 
     const int keys[3] = {'R', 'F', 'N'};  // RSS, photos, then the default mode
     std::vector<Sample> samples;  // after the warm-up
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     std::printf("%8s %10s %6s %12s %7s %7s %9s %6s %4s %4s\n", "turn", "frames", "mode", "resident_KiB", "handles",
                 "threads", "textures", "lists", "gdi", "user");
     for (;;) {
-        ScreenSaverProc(SaverMessage::Timer);
+        ScreenSaverProc(saver, SaverMessage::Timer);
         // An offscreen swap waits for nothing; a window's swap waits for the frame to be drawn.
         glFinish();
         frames += 2;
@@ -182,16 +183,16 @@ int main(int argc, char** argv) {
         if (turn >= 3) samples.push_back(s);
         if (done) break;
         // The next mode, and the saved feeds aged past their freshness: every turn asks the server again.
-        ScreenSaverProc(SaverMessage::KeyDown, keys[turn % 3]);
-        ScreenSaverProc(SaverMessage::Timer);
-        ScreenSaverProc(SaverMessage::KeyUp, keys[turn % 3]);
+        ScreenSaverProc(saver, SaverMessage::KeyDown, keys[turn % 3]);
+        ScreenSaverProc(saver, SaverMessage::Timer);
+        ScreenSaverProc(saver, SaverMessage::KeyUp, keys[turn % 3]);
         frames += 2;
         wallClock += 1000;
         platform::testing::setWallClock(wallClock);
         ++turn;
         turnEnd = std::chrono::steady_clock::now() + std::chrono::seconds(turnSeconds);
     }
-    ScreenSaverProc(SaverMessage::Destroy);
+    ScreenSaverProc(saver, SaverMessage::Destroy);
     platform::closeWindow();
     server.stop();
     serving.join();

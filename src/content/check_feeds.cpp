@@ -71,11 +71,13 @@ int checkFeeds(std::FILE* out) {
     }
 
     bool any = false;
-    // Each answer as the mode would take it: into the store under the check's own keys.
+    // Each answer as the mode would take it: into a store of the check's own,
+    // gone when the check is.
+    FeedStore checked;
     auto answered = [&](std::size_t i) {
         const FeedRequest& r = requests[i];
         const LoadedFeed& feed = batch.result(i);
-        any |= addFeed(r.name, r.kind != FeedKind::Articles ? store_key::kPhotosCheck : store_key::kArticlesCheck, feed);
+        any |= addFeed(checked, r.name, feed);
         return fetchAnswer(feed, r.kind);
     };
     std::size_t request = 0;
@@ -93,7 +95,5 @@ int checkFeeds(std::FILE* out) {
             report(out, "photos " + source.entry, answered(request++));
         }
     }
-    theFeedStore().ClearSources(store_key::kArticlesCheck);
-    theFeedStore().ClearSources(store_key::kPhotosCheck);
     return any ? 0 : 1;
 }

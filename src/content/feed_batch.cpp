@@ -25,9 +25,9 @@ bool FeedBatch::poll() {
     return done();
 }
 
-bool FeedBatch::addTo(std::int32_t key) const {
+bool FeedBatch::addTo(FeedStore& store) const {
     bool any = false;
-    for (std::size_t i = 0; i < requests_.size(); ++i) any = addFeed(requests_[i].name, key, result(i)) || any;
+    for (std::size_t i = 0; i < requests_.size(); ++i) any = addFeed(store, requests_[i].name, result(i)) || any;
     return any;
 }
 

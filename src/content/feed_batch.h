@@ -30,11 +30,10 @@ public:
     bool done() const { return answered == requests_.size(); }
     void abandon();
 
-    // Once done(): every answer added to the store under `key`, in list order,
-    // as fetching them one after another would; true when any source loaded.
-    bool addTo(std::int32_t key) const;
+    // Once done(): every answer added to `store`, in list order, as fetching
+    // them one after another would; true when any source loaded.
+    bool addTo(FeedStore& store) const;
 
-    const std::vector<FeedRequest>& requests() const { return requests_; }
     // In list order; valid once done().
     const LoadedFeed& result(std::size_t i) const { return *results[i]; }
 

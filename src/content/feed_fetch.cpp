@@ -330,16 +330,15 @@ LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken
     return feed;
 }
 
-bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report) {
+bool addFeed(FeedStore& store, const std::string& name, const LoadedFeed& feed, FetchReport* report) {
     FetchReport local;
     FetchReport& r = report ? *report : local;
     r = FetchReport{};
     r.error = feed.error;
     r.origin = feed.origin;
     if (!feed.ok) return false;
-    FeedStore& store = theFeedStore();
-    store.AddSource(key, name);
-    for (const FeedItem& item : feed.items) store.AddItem(key, item);
+    store.AddSource(name);
+    for (const FeedItem& item : feed.items) store.AddItem(item);
     r.itemCount = static_cast<int>(feed.items.size());
     if (!feed.items.empty()) r.firstTitle = feed.items.front().count(ItemField::Title) ? feed.items.front().at(ItemField::Title) : "";
     r.ok = true;
@@ -358,10 +357,10 @@ std::string photoFeedUrl(const std::string& tag) {
     return host + "/services/feeds/photos_public.gne?tags=" + io::encodeQueryValue(tag) + "&format=rss_200";
 }
 
-bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report) {
-    return addFeed(name, key, loadFeed(url, FeedKind::Articles), report);
+bool FetchRssFeed(FeedStore& store, const std::string& name, const std::string& url, FetchReport* report) {
+    return addFeed(store, name, loadFeed(url, FeedKind::Articles), report);
 }
 
-bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report) {
-    return addFeed(tag, key, loadFeed(photoFeedUrl(tag), FeedKind::PhotoTag), report);
+bool FetchPhotoFeed(FeedStore& store, const std::string& tag, FetchReport* report) {
+    return addFeed(store, tag, loadFeed(photoFeedUrl(tag), FeedKind::PhotoTag), report);
 }

@@ -4,7 +4,7 @@
 // Two halves, so that the slow one runs off the window thread: loadFeed()
 // fetches (through the disk cache) and parses a document into plain items on
 // any thread; addFeed() puts them into the store on the window thread. Each
-// "item" element becomes one FeedItem of the source `name` under `key`. An
+// "item" element becomes one FeedItem of the source `name` in `store`. An
 // add either adds the source with all its items and returns true, or changes
 // nothing and returns false. FetchRssFeed and FetchPhotoFeed do both halves
 // in one call, for tests and tools that may wait.
@@ -44,10 +44,10 @@ struct FetchReport {
 // Any thread.
 LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken* cancel = nullptr);
 // Window thread.
-bool addFeed(const std::string& name, std::int32_t key, const LoadedFeed& feed, FetchReport* report = nullptr);
+bool addFeed(FeedStore& store, const std::string& name, const LoadedFeed& feed, FetchReport* report = nullptr);
 
-bool FetchRssFeed(const std::string& name, std::int32_t key, const std::string& url, FetchReport* report = nullptr);
-bool FetchPhotoFeed(const std::string& tag, std::int32_t key, FetchReport* report = nullptr);
+bool FetchRssFeed(FeedStore& store, const std::string& name, const std::string& url, FetchReport* report = nullptr);
+bool FetchPhotoFeed(FeedStore& store, const std::string& tag, FetchReport* report = nullptr);
 
 // "https://" + PhotoFeedHost + "/services/feeds/photos_public.gne?tags=" + tag + "&format=rss_200",
 // the tag escaped as a query value. A host given with "http://" or

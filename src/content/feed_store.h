@@ -1,9 +1,10 @@
-// feed_store.h: the sources and items of the two feed modes, per key.
+// feed_store.h: the sources and items a feed mode shows.
 //
-// Under each key (1 for the RSS mode, 3 for the photo mode) an ordered list
-// of sources, each with its items, plus a current source per key and a current
-// item per source. Cursors wrap around. Adding a name that is already there
-// restarts that source in place instead of adding a second one.
+// An ordered list of sources, each with its items, a current source and a
+// current item per source. Cursors wrap around. Adding a name that is already
+// there restarts that source in place instead of adding a second one. Each
+// user keeps its own store (the RSS mode its member, --check-feeds a local
+// one), so what one reads is never another's.
 //
 // Where a reader finds nothing (no source, no item yet), it gets an empty
 // source or item and the moving operations do nothing: never a crash.
@@ -15,15 +16,6 @@
 #include <vector>
 
 enum class ItemField : std::int32_t { Title = 2, Link = 4, Description = 8, ImageUrl = 32 };
-
-// The keys the store is used under: each user of the store has its own, so
-// a check of the feed list never touches what a mode shows.
-namespace store_key {
-inline constexpr std::int32_t kArticles = 1;       // the RSS mode
-inline constexpr std::int32_t kPhotos = 3;         // the photo mode
-inline constexpr std::int32_t kArticlesCheck = 101;  // --check-feeds, its RSS feeds
-inline constexpr std::int32_t kPhotosCheck = 103;    // --check-feeds, its tags
-}  // namespace store_key
 
 // Field -> text (UTF-8); a field never set reads as empty.
 using FeedItem = std::map<ItemField, std::string>;
@@ -37,27 +29,25 @@ struct FeedSource {
 
 class FeedStore {
 public:
-    bool AddSource(std::int32_t key, const std::string& name);
-    bool AddItem(std::int32_t key, const FeedItem& item);
-    bool ClearSources(std::int32_t key);
-    bool NextSource(std::int32_t key);
-    bool PrevSource(std::int32_t key);
-    FeedSource& CurrentSource(std::int32_t key);
-    bool NextItem(std::int32_t key);
-    bool PrevItem(std::int32_t key);
-    FeedItem& CurrentItem(std::int32_t key);
-    std::int32_t ItemCount(std::int32_t key);
+    bool AddSource(const std::string& name);
+    bool AddItem(const FeedItem& item);
+    bool ClearSources();
+    bool NextSource();
+    bool PrevSource();
+    FeedSource& CurrentSource();
+    bool NextItem();
+    bool PrevItem();
+    FeedItem& CurrentItem();
+    std::int32_t ItemCount();
 
-    std::int32_t SourceCount(std::int32_t key) { return static_cast<std::int32_t>(sourcesByKey[key].size()); }
-    std::int32_t CurrentSourceIndex(std::int32_t key) { return currentSourceByKey[key]; }
+    std::int32_t SourceCount() const { return static_cast<std::int32_t>(sources.size()); }
+    std::int32_t CurrentSourceIndex() const { return currentSource; }
 
 private:
-    FeedSource* current(std::int32_t key);
+    FeedSource* current();
 
-    std::map<std::int32_t, std::vector<FeedSource>> sourcesByKey;
-    std::map<std::int32_t, std::int32_t> currentSourceByKey;
+    std::vector<FeedSource> sources;
+    std::int32_t currentSource = 0;
     FeedSource emptySource;  // handed out when there is no source
     FeedItem emptyItem;      // handed out when there is no item
 };
-
-FeedStore& theFeedStore();

@@ -5,6 +5,5 @@
 struct DisplayInfo {
     int screenWidth = 1024;
     int screenHeight = 768;
-    int colorBits = 16;
     int refreshRate = 85;  // Hz; per-frame motion is scaled by 100 / refreshRate
 };

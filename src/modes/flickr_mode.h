@@ -85,8 +85,6 @@ struct Slide {
 
 class FLICKR_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = store_key::kPhotos;
-
     explicit FLICKR_Mode(GLLayer& show);
     ~FLICKR_Mode() override;
     bool start() override;

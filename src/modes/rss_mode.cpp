@@ -16,13 +16,6 @@
 #include "text/clock_text.h"
 
 namespace {
-FeedStore& store() { return theFeedStore(); }
-}  // namespace
-
-namespace {
-// Another show's sources go under keys of their own, above the store's others.
-constexpr std::int32_t kShowKeyStride = 1000;
-
 // What names an article among the shows' items: its source and link (its
 // title where it has none).
 std::string articleName(const std::string& source, const FeedItem& item) {
@@ -35,7 +28,7 @@ std::string articleName(const std::string& source, const FeedItem& item) {
 }
 }  // namespace
 
-RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show), storeKey(kStoreKey + kShowKeyStride * show.showNumber) {
+RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show) {
     feedList = readFeedEntries();
     readSetting(setting::kRssColour, rgbidx);
     // Only F8 keeps the index in range; an edited settings file might not.
@@ -65,7 +58,7 @@ bool RSS_Mode::start() {
     noticeFrames = 100;
     switchRequested = false;
     anyLoaded = false;
-    store().ClearSources(storeKey);
+    store.ClearSources();
     // Every feed at once, in the background; draw() adds them once all have answered.
     std::vector<FeedRequest> requests;
     for (const FeedEntry& entry : feedList) requests.push_back({entry.name, entry.url, FeedKind::Articles});
@@ -80,7 +73,7 @@ bool RSS_Mode::start() {
 
 bool RSS_Mode::finishLoading() {
     if (!feeds.poll()) return false;
-    anyLoaded = feeds.addTo(storeKey);
+    anyLoaded = feeds.addTo(store);
     if (anyLoaded) command = NavCommand::ToNextSource;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
@@ -105,14 +98,14 @@ bool RSS_Mode::stop() {
 
 void RSS_Mode::selectItem(bool forward) {
     // Past an article another show has on screen, while the source has others.
-    const std::string source = store().CurrentSource(storeKey).name;
-    const std::int32_t count = store().ItemCount(storeKey);
+    const std::string source = store.CurrentSource().name;
+    const std::int32_t count = store.ItemCount();
     for (std::int32_t tries = 0;; ++tries) {
-        forward ? store().NextItem(storeKey) : store().PrevItem(storeKey);
-        if (tries + 1 >= count || !layer.shownItems->heldByAnother(this, articleName(source, store().CurrentItem(storeKey))))
+        forward ? store.NextItem() : store.PrevItem();
+        if (tries + 1 >= count || !layer.shownItems->heldByAnother(this, articleName(source, store.CurrentItem())))
             break;
     }
-    item = store().CurrentItem(storeKey);
+    item = store.CurrentItem();
     layer.shownItems->hold(this, 0, articleName(source, item));
     articleAvailable = true;
     articleView.showItem(item);
@@ -122,13 +115,13 @@ void RSS_Mode::applyCommand() {
     switch (command) {
     case NavCommand::ToNextSource:
     case NavCommand::ToPreviousSource:
-        command == NavCommand::ToNextSource ? store().NextSource(storeKey) : store().PrevSource(storeKey);
+        command == NavCommand::ToNextSource ? store.NextSource() : store.PrevSource();
         command = NavCommand::SourceShown;
-        sourceName = store().CurrentSource(storeKey).name;
+        sourceName = store.CurrentSource().name;
         selectItem(true);
         articleView.beginSourceIntro(sourceName);
         articleNumber = 1;
-        articleCount = store().ItemCount(storeKey);
+        articleCount = store.ItemCount();
         break;
     case NavCommand::ToNextArticle:
     case NavCommand::ToPreviousArticle: {
@@ -175,7 +168,6 @@ void RSS_Mode::step() {
 bool RSS_Mode::draw() {
     if (!shown.feeds && !shown.notice) return true;
     glLoadIdentity();
-    glScalef(1, 1, 1);
     if (shown.notice) {
         drawNotice("No Articles found, switching to Default Mode", layer.curFontScale);
         return true;

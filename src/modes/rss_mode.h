@@ -33,8 +33,6 @@ enum class NavCommand : std::int32_t {
 
 class RSS_Mode : public Nimbra_Mode {
 public:
-    static constexpr std::int32_t kStoreKey = store_key::kArticles;
-
     explicit RSS_Mode(GLLayer& show);
     ~RSS_Mode() override;
     bool start() override;
@@ -58,8 +56,8 @@ public:
     void recordBackground();
     void changeBackgroundColor();
 
-    // The store's key of this show's sources: each show keeps its own places in them.
-    std::int32_t storeKey = kStoreKey;
+    // This mode's sources and their articles: each show keeps its own places in them.
+    FeedStore store;
     std::vector<FeedEntry> feedList;
     FeedItem item;
     bool articleAvailable = false;

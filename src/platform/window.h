@@ -99,7 +99,6 @@ struct ScreenInfo {
     int width = 1024;
     int height = 768;
     int refreshRate = 0;  // Hz; 0 when the system does not know
-    int colorBits = 24;
 };
 ScreenInfo screenInfo();
 

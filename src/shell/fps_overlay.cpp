@@ -7,11 +7,10 @@
 
 #include <cstdio>
 
-void drawFpsOverlay() {
-    static std::int64_t secondStart = platform::monotonicMs();
-    static int frames = 0, rate = 0;
-    ++frames;
+void FpsOverlay::draw() {
     std::int64_t now = platform::monotonicMs();
+    if (secondStart < 0) secondStart = now;
+    ++frames;
     if (now - secondStart >= 1000) {
         rate = static_cast<int>(frames * 1000.0 / (now - secondStart) + 0.5);
         frames = 0;

@@ -6,7 +6,7 @@
 
 #include <GL/glu.h>
 
-bool setupContext() {
+bool setupContext(ShowSet& shows) {
     if (!platform::createContext()) return false;
     resizeView(320, 240);
     glShadeModel(GL_SMOOTH);
@@ -14,8 +14,8 @@ bool setupContext() {
     glClearDepth(1.0);
     // The first mode starts before the fade list and the font exist: its
     // start must not draw text.
-    saverShows.startModes();
-    saverShows.createContextObjects();
+    shows.startModes();
+    shows.createContextObjects();
     createOutlineFont();
     return true;
 }
@@ -35,9 +35,9 @@ void setView(int x, int y, int width, int height) {
     glLoadIdentity();
 }
 
-void releaseContext() {
-    saverShows.shutDown();
-    saverShows.releaseContextObjects();
+void releaseContext(ShowSet& shows) {
+    shows.shutDown();
+    shows.releaseContextObjects();
     releaseOutlineFont();
     platform::destroyContext();
 }

@@ -7,14 +7,16 @@
 // width back from the projection.
 #pragma once
 
+class ShowSet;
+
 // Creates the context on the saver window, sets the first GL state, starts the
 // shows' current modes, builds the fade list and the outline font. False when
 // no context could be made (nothing was started then).
-bool setupContext();
+bool setupContext(ShowSet& shows);
 // Viewport and projection for the rectangle of the drawable with its bottom
 // left corner at (x, y); a side of 0 counts as 1.
 void setView(int x, int y, int width, int height);
 // The same for a window of this size, all of it.
 inline void resizeView(int width, int height) { setView(0, 0, width, height); }
 // Stops and destroys the shows' modes, then deletes the context.
-void releaseContext();
+void releaseContext(ShowSet& shows);

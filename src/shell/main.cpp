@@ -7,7 +7,6 @@
 #include "shell/command_line.h"
 #include "shell/configure.h"
 #include "shell/run_loop.h"
-#include "shell/show_set.h"
 #include "shell/xscreensaver_list.h"
 
 #include "content/feed_list.h"
@@ -39,7 +38,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: %s\n%s", error.c_str(), unknown ? usageText() : "");
         return 2;
     }
-    saverShows.setModeFactory(makeDisplayMode);
+    Saver saver;
+    saver.shows.setModeFactory(makeDisplayMode);
     if (!options.feedList.empty()) setFeedListPath(options.feedList);
     const SaverAction a = options.action;
     const bool drawsAWindow = a == SaverAction::Fullscreen || a == SaverAction::Window || a == SaverAction::Foreign ||
@@ -49,12 +49,12 @@ int main(int argc, char** argv) {
     case SaverAction::Help: printHelp(); return 0;
     case SaverAction::Version: std::printf("tarvo %s\n", TARVO_VERSION); return 0;
     case SaverAction::Password: return 0;
-    case SaverAction::Preview: return runPreview(options);
+    case SaverAction::Preview: return runPreview(saver, options);
     case SaverAction::Configure: return configure(options, conventions);
-    case SaverAction::Snapshot: return runSnapshot(options);
+    case SaverAction::Snapshot: return runSnapshot(saver, options);
     case SaverAction::CheckFeeds: return checkFeeds(stdout);
     case SaverAction::AddToXScreenSaver: return xscreensaver::addToXScreenSaver();
     case SaverAction::RemoveFromXScreenSaver: return xscreensaver::removeFromXScreenSaver();
-    default: return runSaver(options);
+    default: return runSaver(saver, options);
     }
 }

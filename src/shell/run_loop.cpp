@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/window.h"
 #include "shell/saver_proc.h"
-#include "shell/show_set.h"
 
 #include <GL/gl.h>
 
@@ -18,18 +17,18 @@
 #include <optional>
 
 namespace {
-void dispatch(const platform::Event& event) {
+void dispatch(Saver& saver, const platform::Event& event) {
     using platform::EventType;
     switch (event.type) {
-    case EventType::KeyDown: ScreenSaverProc(SaverMessage::KeyDown, event.key); break;
-    case EventType::KeyUp: ScreenSaverProc(SaverMessage::KeyUp, event.key); break;
-    case EventType::SystemKey: ScreenSaverProc(SaverMessage::SystemKey); break;
-    case EventType::PointerMove: ScreenSaverProc(SaverMessage::MouseMove, event.x, event.y); break;
-    case EventType::PointerButton: ScreenSaverProc(SaverMessage::MouseButton); break;
-    case EventType::FocusGained: ScreenSaverProc(SaverMessage::FocusGained); break;
-    case EventType::FocusLost: ScreenSaverProc(SaverMessage::FocusLost); break;
+    case EventType::KeyDown: ScreenSaverProc(saver, SaverMessage::KeyDown, event.key); break;
+    case EventType::KeyUp: ScreenSaverProc(saver, SaverMessage::KeyUp, event.key); break;
+    case EventType::SystemKey: ScreenSaverProc(saver, SaverMessage::SystemKey); break;
+    case EventType::PointerMove: ScreenSaverProc(saver, SaverMessage::MouseMove, event.x, event.y); break;
+    case EventType::PointerButton: ScreenSaverProc(saver, SaverMessage::MouseButton); break;
+    case EventType::FocusGained: ScreenSaverProc(saver, SaverMessage::FocusGained); break;
+    case EventType::FocusLost: ScreenSaverProc(saver, SaverMessage::FocusLost); break;
     case EventType::Resized: break;  // the loop compares the drawable size every tick
-    case EventType::CloseRequested: ScreenSaverProc(SaverMessage::Close); break;
+    case EventType::CloseRequested: ScreenSaverProc(saver, SaverMessage::Close); break;
     }
 }
 
@@ -47,7 +46,7 @@ std::uint64_t foreignWindowId(const SaverOptions& options, bool& ok) {
 // out is the same: the saver's Destroy (when it was created), then the window closes.
 class SaverRun {
 public:
-    SaverRun() = default;
+    explicit SaverRun(Saver& saver) : saver(saver) {}
     SaverRun(const SaverRun&) = delete;
     SaverRun& operator=(const SaverRun&) = delete;
     ~SaverRun() { end(); }
@@ -56,22 +55,23 @@ public:
     bool open(const platform::WindowRequest& request, SaverKind kind, std::string& why, bool preview = false) {
         if (!platform::openWindow(request, why)) return false;
         windowOpen = true;
-        resetSaverWindow(kind, preview);
+        resetSaverWindow(saver, kind, preview);
         return true;
     }
     // The saver's Create (context, layer, first mode); false when there is no OpenGL context.
     bool create() {
         created = true;
-        ScreenSaverProc(SaverMessage::Create);
-        return saverWindow.timerRunning;
+        ScreenSaverProc(saver, SaverMessage::Create);
+        return saver.window.timerRunning;
     }
     void end() {
-        if (created) ScreenSaverProc(SaverMessage::Destroy);
+        if (created) ScreenSaverProc(saver, SaverMessage::Destroy);
         if (windowOpen) platform::closeWindow();
         created = windowOpen = false;
     }
 
 private:
+    Saver& saver;
     bool windowOpen = false, created = false;
 };
 
@@ -116,25 +116,25 @@ constexpr int kUnseenPeriodMs = 200;
 
 // The timer on the one thread until the saver closes: events as they come, a
 // tick one timer period after the last one began.
-void runTicks(std::vector<platform::Viewport> views) {
+void runTicks(Saver& saver, std::vector<platform::Viewport> views) {
     std::int64_t lastTick = platform::monotonicMs();
-    while (!saverWindow.closing) {
+    while (!saver.window.closing) {
         int wait = 100;
-        if (saverWindow.unseen) {
+        if (saver.window.unseen) {
             // Nothing is drawn: look again a few times a second, and wake for input.
             const auto since = platform::monotonicMs() - lastTick;
             wait = since >= kUnseenPeriodMs ? 0 : static_cast<int>(kUnseenPeriodMs - since);
-        } else if (saverWindow.timerRunning) {
+        } else if (saver.window.timerRunning) {
             auto since = platform::monotonicMs() - lastTick;
-            wait = since >= saverWindow.timerPeriodMs ? 0 : static_cast<int>(saverWindow.timerPeriodMs - since);
+            wait = since >= saver.window.timerPeriodMs ? 0 : static_cast<int>(saver.window.timerPeriodMs - since);
         }
         platform::Event event;
         if (platform::waitEvent(event, wait)) {
-            dispatch(event);
+            dispatch(saver, event);
             continue;
         }
-        const int period = saverWindow.unseen ? kUnseenPeriodMs : saverWindow.timerPeriodMs;
-        if (!saverWindow.timerRunning || platform::monotonicMs() - lastTick < period) continue;
+        const int period = saver.window.unseen ? kUnseenPeriodMs : saver.window.timerPeriodMs;
+        if (!saver.window.timerRunning || platform::monotonicMs() - lastTick < period) continue;
         lastTick = platform::monotonicMs();
         // A window that XScreenSaver owns can be resized without telling us,
         // and displays come and go.
@@ -142,14 +142,14 @@ void runTicks(std::vector<platform::Viewport> views) {
         if (now.empty()) continue;  // nothing to draw into: no frame
         if (now != views) {
             views = std::move(now);
-            layOutViews(views);
+            layOutViews(saver, views);
         }
-        ScreenSaverProc(SaverMessage::Timer);
+        ScreenSaverProc(saver, SaverMessage::Timer);
     }
 }
 }  // namespace
 
-int runSaver(const SaverOptions& options) {
+int runSaver(Saver& saver, const SaverOptions& options) {
     platform::WindowRequest request;
     SaverKind kind = SaverKind::Windowed;
     int status = 0;
@@ -163,7 +163,7 @@ int runSaver(const SaverOptions& options) {
             return 0;
         }
     }
-    SaverRun run;
+    SaverRun run(saver);
     std::string why;
     if (!run.open(request, kind, why)) {
         bool noSuchWindow = kind == SaverKind::Foreign && why.rfind("no X window", 0) == 0;
@@ -171,10 +171,10 @@ int runSaver(const SaverOptions& options) {
         else std::fprintf(stderr, "tarvo: %s\n", why.c_str());
         return noSuchWindow ? 2 : 1;
     }
-    saverWindow.showFps = options.showFps;
+    saver.window.showFps = options.showFps;
     // What the user chose (XScreenSaver's settings): the mode constructed
     // first saves it as the remembered one, as its key would.
-    if (options.mode >= 0) saverShows.first().modeOverride = options.mode;
+    if (options.mode >= 0) saver.shows.first().modeOverride = options.mode;
     if (!run.create()) {
         std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
         if (kind != SaverKind::Fullscreen) return 1;
@@ -182,20 +182,20 @@ int runSaver(const SaverOptions& options) {
         platform::fillBlack();
     }
     const std::vector<platform::Viewport> views = platform::viewports();
-    layOutViews(views);
+    layOutViews(saver, views);
     const std::int64_t ticksBegan = platform::monotonicMs();
     const std::uint64_t framesBefore = platform::presentedFrames();
-    runTicks(views);
+    runTicks(saver, views);
     writeFrameReport(platform::presentedFrames() - framesBefore, ticksBegan);
     return 0;
 }
 
-int runPreview(const SaverOptions& options) {
+int runPreview(Saver& saver, const SaverOptions& options) {
     setSettingsReadOnly(true);  // a preview changes nothing the saver remembers
     platform::WindowRequest request;
     request.kind = platform::WindowKind::Foreign;
     request.foreignWindow = static_cast<std::uintptr_t>(options.windowId);
-    SaverRun run;
+    SaverRun run(saver);
     std::string why;
     if (!run.open(request, SaverKind::Foreign, why, true)) {
         std::fprintf(stderr, "tarvo: %s\n", why.c_str());
@@ -204,21 +204,21 @@ int runPreview(const SaverOptions& options) {
     // Without OpenGL the window keeps its black background until it goes.
     if (!run.create()) std::fprintf(stderr, "tarvo: cannot create an OpenGL context on this window\n");
     const std::vector<platform::Viewport> views = platform::viewports();
-    layOutViews(views);
-    runTicks(views);
+    layOutViews(saver, views);
+    runTicks(saver, views);
     return 0;
 }
 
-int runSnapshot(const SaverOptions& options) {
+int runSnapshot(Saver& saver, const SaverOptions& options) {
     setSettingsReadOnly(true);  // a picture of the saver never changes what it remembers
-    if (options.mode >= 0) saverShows.first().modeOverride = options.mode;
+    if (options.mode >= 0) saver.shows.first().modeOverride = options.mode;
     platform::WindowRequest request;
     request.kind = platform::WindowKind::Offscreen;
     request.width = options.width;
     request.height = options.height;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(options.width) * options.height * 4);
     {
-        SaverRun run;
+        SaverRun run(saver);
         std::string why;
         if (!run.open(request, SaverKind::Offscreen, why)) {
             std::fprintf(stderr, "tarvo: %s\n", why.c_str());
@@ -228,19 +228,19 @@ int runSnapshot(const SaverOptions& options) {
             std::fprintf(stderr, "tarvo: cannot create an OpenGL context\n");
             return 1;
         }
-        ScreenSaverProc(SaverMessage::Size, options.width, options.height);
+        ScreenSaverProc(saver, SaverMessage::Size, options.width, options.height);
         // Frames as the timer makes them, two a tick with the keys after the
         // second, without waiting: the first of a tick is only stepped.
         for (int frame = 1; frame <= options.frames; ++frame) {
-            if (frame % 2 == 0 || frame == options.frames) saverShows.first().render();
-            else saverShows.first().step();
+            if (frame % 2 == 0 || frame == options.frames) saver.shows.first().render();
+            else saver.shows.first().step();
             if (frame == options.frames) {
                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
                 glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             }
             // No swap: nothing is shown, and the offscreen driver keeps memory for every presented frame.
             if (frame % 2 == 0 || frame == options.frames) glFinish();
-            if (frame % 2 == 0) saverShows.first().handleKeys();
+            if (frame % 2 == 0) saver.shows.first().handleKeys();
         }
     }
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen has no transparency

@@ -5,63 +5,59 @@
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "platform/window.h"
-#include "shell/fps_overlay.h"
 #include "shell/gl_context.h"
 #include "shell/show_set.h"
 
 #include <cstdlib>
 
-SaverWindow saverWindow;
-
 namespace {
-void teardown() {
-    saverWindow.timerRunning = false;
-    if (saverWindow.contextMade || saverShows.first().currentMode()) releaseContext();
-    saverWindow.contextMade = false;
+void teardown(Saver& saver) {
+    saver.window.timerRunning = false;
+    if (saver.window.contextMade || saver.shows.first().currentMode()) releaseContext(saver.shows);
+    saver.window.contextMade = false;
 }
 
-void creationSequence() {
+void creationSequence(Saver& saver) {
     platform::ScreenInfo screen = platform::screenInfo();
-    DisplayInfo display = saverShows.display();
+    DisplayInfo display = saver.shows.display();
     display.screenWidth = screen.width;
     display.screenHeight = screen.height;
-    saverShows.setDisplay(display);
+    saver.shows.setDisplay(display);
     // Each monitor its own show only full screen: a window, XScreenSaver's
     // (one hack a screen) and a preview are one show.
-    saverShows.allowEachItsOwn(saverWindow.kind == SaverKind::Fullscreen && !saverWindow.preview);
-    saverShows.startUp();
+    saver.shows.allowEachItsOwn(saver.window.kind == SaverKind::Fullscreen && !saver.window.preview);
+    saver.shows.startUp();
     if (!InitContent()) return;
     display.refreshRate = screen.refreshRate > 0 ? screen.refreshRate : 60;
-    display.colorBits = screen.colorBits;
-    saverShows.setDisplay(display);
-    if (!setupContext()) {
-        teardown();
+    saver.shows.setDisplay(display);
+    if (!setupContext(saver.shows)) {
+        teardown(saver);
         return;
     }
-    saverWindow.contextMade = true;
-    saverWindow.timerPeriodMs = timerPeriod(display.refreshRate);
-    saverWindow.batteryFullRate = peekSetting(setting::kBatteryFullRate).value_or(0) == 1;
-    saverWindow.timerRunning = true;
+    saver.window.contextMade = true;
+    saver.window.timerPeriodMs = timerPeriod(display.refreshRate);
+    saver.window.batteryFullRate = peekSetting(setting::kBatteryFullRate).value_or(0) == 1;
+    saver.window.timerRunning = true;
 }
 
 // What the platform's screen-saver library does with what the saver passes on.
-long defaultProc(SaverMessage message) {
+long defaultProc(Saver& saver, SaverMessage message) {
     bool closes = false;
     switch (message) {
     case SaverMessage::Close: closes = true; break;
     case SaverMessage::MouseMove:
     case SaverMessage::MouseButton:
-    case SaverMessage::SystemKey: closes = saverWindow.kind == SaverKind::Fullscreen; break;
+    case SaverMessage::SystemKey: closes = saver.window.kind == SaverKind::Fullscreen; break;
     case SaverMessage::FocusLost:
         // Only a focus that was had can be lost; a window that never got it is not closed.
-        closes = saverWindow.kind == SaverKind::Fullscreen && saverWindow.focusSeen;
+        closes = saver.window.kind == SaverKind::Fullscreen && saver.window.focusSeen;
         break;
-    case SaverMessage::FocusGained: saverWindow.focusSeen = true; break;
+    case SaverMessage::FocusGained: saver.window.focusSeen = true; break;
     default: break;
     }
-    if (closes && !saverWindow.closing) {
-        saverWindow.closing = true;
-        ScreenSaverProc(SaverMessage::Destroy);
+    if (closes && !saver.window.closing) {
+        saver.window.closing = true;
+        ScreenSaverProc(saver, SaverMessage::Destroy);
     }
     return 0;
 }
@@ -69,14 +65,14 @@ long defaultProc(SaverMessage message) {
 // A tick moves the motion on by two frames and draws and presents only the
 // second: with vsync a tick then costs at most one refresh and one frame's
 // drawing, and the saver keeps the pace its frame counts are made for.
-void renderFrame(bool present) {
-    saverShows.step();
+void renderFrame(Saver& saver, bool present) {
+    saver.shows.step();
     if (!present) return;
-    const std::vector<ShowSet::Assigned>& assigned = saverShows.assignment();
-    if (saverWindow.views.empty() || assigned.size() != saverWindow.views.size()) {
+    const std::vector<ShowSet::Assigned>& assigned = saver.shows.assignment();
+    if (saver.window.views.empty() || assigned.size() != saver.window.views.size()) {
         // No layout given (a test's window): the viewport as it stands.
-        saverShows.first().draw();
-        if (saverWindow.showFps) drawFpsOverlay();
+        saver.shows.first().draw();
+        if (saver.window.showFps) saver.window.fpsOverlay.draw();
         platform::swapBuffers();
         return;
     }
@@ -84,25 +80,25 @@ void renderFrame(bool present) {
     // next is drawn, as a driver may keep no back buffer for a surface that
     // is not current. A surface gone since the layout (its monitor
     // unplugged) is skipped.
-    for (std::size_t i = 0; i < saverWindow.views.size(); ++i) {
-        const platform::Viewport& view = saverWindow.views[i];
+    for (std::size_t i = 0; i < saver.window.views.size(); ++i) {
+        const platform::Viewport& view = saver.window.views[i];
         if (!platform::selectSurface(view.surface)) continue;
         setView(view.x, view.y, view.width, view.height);
-        saverShows.show(assigned[i].show).draw(assigned[i].view);
-        if (saverWindow.showFps) drawFpsOverlay();
-        if (i + 1 == saverWindow.views.size() || saverWindow.views[i + 1].surface != view.surface)
+        saver.shows.show(assigned[i].show).draw(assigned[i].view);
+        if (saver.window.showFps) saver.window.fpsOverlay.draw();
+        if (i + 1 == saver.window.views.size() || saver.window.views[i + 1].surface != view.surface)
             platform::swapBuffers();
     }
-    platform::selectSurface(saverWindow.views.front().surface);
+    platform::selectSurface(saver.window.views.front().surface);
 }
 }  // namespace
 
-void layOutViews(const std::vector<platform::Viewport>& views) {
-    saverWindow.views = views;
-    saverShows.layOut(views, saverWindow.contextMade);
+void layOutViews(Saver& saver, const std::vector<platform::Viewport>& views) {
+    saver.window.views = views;
+    saver.shows.layOut(views, saver.window.contextMade);
     // The first viewport's projection stays set between frames: what a mode
     // does outside drawing (a start behind black) sees a screen's shape.
-    if (saverWindow.contextMade && !views.empty()) {
+    if (saver.window.contextMade && !views.empty()) {
         platform::selectSurface(views.front().surface);
         setView(views.front().x, views.front().y, views.front().width, views.front().height);
     }
@@ -110,77 +106,77 @@ void layOutViews(const std::vector<platform::Viewport>& views) {
 
 int timerPeriod(int refreshRate) { return 900 / (refreshRate > 0 ? refreshRate : 60); }
 
-void resetSaverWindow(SaverKind kind, bool preview) {
-    saverWindow = SaverWindow{};
-    saverWindow.kind = kind;
-    saverWindow.preview = preview;
-    saverShows.clearKeys();
+void resetSaverWindow(Saver& saver, SaverKind kind, bool preview) {
+    saver.window = SaverWindow{};
+    saver.window.kind = kind;
+    saver.window.preview = preview;
+    saver.shows.clearKeys();
 }
 
-long ScreenSaverProc(SaverMessage message, int a, int b) {
+long ScreenSaverProc(Saver& saver, SaverMessage message, int a, int b) {
     switch (message) {
     case SaverMessage::Create:
-        creationSequence();
+        creationSequence(saver);
         return 0;
     case SaverMessage::Destroy:
-        teardown();
+        teardown(saver);
         return 0;
     case SaverMessage::Size: {
         platform::Viewport whole;
         whole.width = a;
         whole.height = b;
-        layOutViews({whole});
+        layOutViews(saver, {whole});
         return 0;
     }
     case SaverMessage::KeyDown:
-        if (saverWindow.kind == SaverKind::Foreign) return 0;
+        if (saver.window.kind == SaverKind::Foreign) return 0;
         // Tab hands the keys to the next monitor's show, where there are several.
-        if (a == VK_TAB_KEY && saverShows.eachItsOwn()) saverShows.nextKeyShow();
-        else saverShows.keyShow().keys.press(a);
+        if (a == VK_TAB_KEY && saver.shows.eachItsOwn()) saver.shows.nextKeyShow();
+        else saver.shows.keyShow().keys.press(a);
         return 0;
     case SaverMessage::KeyUp:
-        saverShows.releaseKey(a);
+        saver.shows.releaseKey(a);
         return 0;
     case SaverMessage::MouseMove:
-        if (saverWindow.mouseOriginX == -1) {
-            saverWindow.mouseOriginX = a;
-            saverWindow.mouseOriginY = b;
+        if (saver.window.mouseOriginX == -1) {
+            saver.window.mouseOriginX = a;
+            saver.window.mouseOriginY = b;
             return 0;
         }
-        if (std::abs(a - saverWindow.mouseOriginX) < mouseThreshold &&
-            std::abs(b - saverWindow.mouseOriginY) < mouseThreshold)
+        if (std::abs(a - saver.window.mouseOriginX) < mouseThreshold &&
+            std::abs(b - saver.window.mouseOriginY) < mouseThreshold)
             return 0;
-        return defaultProc(message);
+        return defaultProc(saver, message);
     case SaverMessage::Timer:
-        if (!saverWindow.timerRunning || saverWindow.closing) return 0;
+        if (!saver.window.timerRunning || saver.window.closing) return 0;
         // Nobody can see the screen: nothing is stepped or drawn, so the
         // motion waits (the clock reads the time when it draws again), and
         // only Escape is acted on; the loads under way still finish.
-        saverWindow.unseen = !platform::displayShown();
-        if (saverWindow.unseen) {
-            if (saverShows.keyShow().keys.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign)
-                ScreenSaverProc(SaverMessage::Close);
+        saver.window.unseen = !platform::displayShown();
+        if (saver.window.unseen) {
+            if (saver.shows.keyShow().keys.consume(VK_ESCAPE_KEY) && saver.window.kind != SaverKind::Foreign)
+                ScreenSaverProc(saver, SaverMessage::Close);
             return 0;
         }
-        renderFrame(false);
-        frameTick();
+        renderFrame(saver, false);
+        frameTick(saver);
         return 0;
     default:
-        return defaultProc(message);
+        return defaultProc(saver, message);
     }
 }
 
-void frameTick() {
-    if (saverShows.keyShow().keys.consume(VK_ESCAPE_KEY) && saverWindow.kind != SaverKind::Foreign) {
-        ScreenSaverProc(SaverMessage::Close);
+void frameTick(Saver& saver) {
+    if (saver.shows.keyShow().keys.consume(VK_ESCAPE_KEY) && saver.window.kind != SaverKind::Foreign) {
+        ScreenSaverProc(saver, SaverMessage::Close);
         return;
     }
     // A preview is a thumbnail, and on battery the frames cost power: every
     // other tick is shown, and the motion keeps the saver's pace.
-    ++saverWindow.ticks;
-    const bool halfRate = saverWindow.preview || (!saverWindow.batteryFullRate && platform::onBattery());
-    renderFrame(!halfRate || saverWindow.ticks % 2 == 0);
-    saverShows.handleKeys();
-    saverShows.endKeyTick();
-    saverShows.report();
+    ++saver.window.ticks;
+    const bool halfRate = saver.window.preview || (!saver.window.batteryFullRate && platform::onBattery());
+    renderFrame(saver, !halfRate || saver.window.ticks % 2 == 0);
+    saver.shows.handleKeys();
+    saver.shows.endKeyTick();
+    saver.shows.report();
 }

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "platform/window.h"
+#include "shell/fps_overlay.h"
+#include "shell/show_set.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +32,7 @@ struct SaverWindow {
     bool closing = false;
     bool contextMade = false;
     bool showFps = false;  // -fps: the frame rate in a corner
+    FpsOverlay fpsOverlay;
     bool batteryFullRate = false;  // the user's choice: every frame on battery too
     // The last tick found the screen unseen (monitor off, window hidden):
     // nothing was stepped or drawn, and the loop may wait longer.
@@ -39,17 +42,23 @@ struct SaverWindow {
 };
 
 constexpr int mouseThreshold = 20;
-extern SaverWindow saverWindow;
+
+// One saver: its window's state and the shows drawn in it. Whoever runs the
+// saver (main, a test, a bench) makes one and hands it to every message.
+struct Saver {
+    SaverWindow window;
+    ShowSet shows;
+};
 
 // a, b: the key for KeyDown/KeyUp; the position for MouseMove; the size for
 // Size (one viewport over the whole window).
-long ScreenSaverProc(SaverMessage message, int a = 0, int b = 0);
+long ScreenSaverProc(Saver& saver, SaverMessage message, int a = 0, int b = 0);
 // The viewports changed (a display came or went, the window was resized).
-void layOutViews(const std::vector<platform::Viewport>& views);
+void layOutViews(Saver& saver, const std::vector<platform::Viewport>& views);
 // The second half of a timer tick.
-void frameTick();
+void frameTick(Saver& saver);
 // 900 / refresh rate in whole milliseconds; a rate of 0 (unknown) counts as 60 Hz.
 int timerPeriod(int refreshRate);
-// Puts the saver window back to its state before creation (tests, and a
-// second run in one process).
-void resetSaverWindow(SaverKind kind, bool preview);
+// Puts the saver window back to its state before creation (a second run of
+// one saver).
+void resetSaverWindow(Saver& saver, SaverKind kind, bool preview);

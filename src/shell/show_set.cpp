@@ -11,8 +11,6 @@
 #include <numeric>
 #include <string>
 
-ShowSet saverShows;
-
 ShowSet::ShowSet() { shows.push_back(std::make_unique<GLLayer>()); }
 
 void ShowSet::setModeFactory(GLLayer::ModeFactory made) {
@@ -22,10 +20,7 @@ void ShowSet::setModeFactory(GLLayer::ModeFactory made) {
 
 void ShowSet::setDisplay(const DisplayInfo& display) {
     common = display;
-    for (auto& show : shows) {
-        show->display.refreshRate = display.refreshRate;
-        show->display.colorBits = display.colorBits;
-    }
+    for (auto& show : shows) show->display.refreshRate = display.refreshRate;
     // The show of every monitor keeps the primary screen's size, as it always has.
     if (!each) {
         first().display = display;

@@ -88,5 +88,3 @@ private:
     std::size_t keys = 0;
     std::int64_t reportedAt = 0;
 };
-
-extern ShowSet saverShows;

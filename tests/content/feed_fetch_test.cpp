@@ -23,13 +23,10 @@
 #include <fstream>
 
 namespace {
-constexpr std::int32_t kKey = 1;
-
 class FeedFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitContent();
-        theFeedStore().ClearSources(kKey);
         platform::testing::setWallClock(1000000);
         io::HttpLimits quick;
         quick.totalTimeoutMs = 1500;
@@ -41,16 +38,17 @@ protected:
         setDocumentHttpLimits(io::HttpLimits{8u << 20});
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
     }
-    FeedStore& store() { return theFeedStore(); }
-    std::vector<FeedItem> items() { return store().CurrentSource(kKey).items; }
+    FeedStore& store() { return feeds; }
+    std::vector<FeedItem> items() { return store().CurrentSource().items; }
+    FeedStore feeds;
     CacheHome cache;
     TestServer server;
 };
 
 TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
     server.serve("/news.xml", fixture("feeds/news.xml"), "application/rss+xml");
-    ASSERT_TRUE(FetchRssFeed("Loopback", kKey, server.url("/news.xml")));
-    EXPECT_EQ(store().CurrentSource(kKey).name, "Loopback") << "the feed list's name, not the channel title";
+    ASSERT_TRUE(FetchRssFeed(feeds, "Loopback", server.url("/news.xml")));
+    EXPECT_EQ(store().CurrentSource().name, "Loopback") << "the feed list's name, not the channel title";
     auto all = items();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0][ItemField::Title], "Caf\xC3\xA9 opens on the corner");
@@ -63,7 +61,7 @@ TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
 
 TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
-    ASSERT_TRUE(FetchRssFeed("Latin", kKey, server.url("/latin1.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Latin", server.url("/latin1.xml")));
     EXPECT_EQ(items()[0][ItemField::Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
     EXPECT_EQ(items()[0][ItemField::Description], "Na\xC3\xAFve");
 }
@@ -76,8 +74,8 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
         << "the service over https";
     setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     EXPECT_EQ(photoFeedUrl("sky"), server.url("/services/feeds/photos_public.gne?tags=sky&format=rss_200"));
-    ASSERT_TRUE(FetchPhotoFeed("sky", 3));
-    auto all = theFeedStore().CurrentSource(3).items;
+    ASSERT_TRUE(FetchPhotoFeed(feeds, "sky"));
+    auto all = feeds.CurrentSource().items;
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0][ItemField::Title], "Evening over the bay");
     EXPECT_EQ(all[0][ItemField::ImageUrl], "PICTURE_BASE/one.jpg") << "the _m is removed";
@@ -86,7 +84,6 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
     EXPECT_EQ(all[1].count(ItemField::Description), 0u) << "no third paragraph";
     EXPECT_EQ(all[2].count(ItemField::ImageUrl), 0u);
     EXPECT_EQ(all[2].count(ItemField::Description), 0u);
-    theFeedStore().ClearSources(3);
 }
 
 // "sky; night" keeps the tag " night"; it reaches the server escaped and loads.
@@ -104,14 +101,13 @@ TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
                                      << "[FLICKR_RSS:populartags]\nsky; night\n";
     const auto tags = readPopularTags();
     ASSERT_EQ(tags, (std::vector<std::string>{"sky", " night"}));
-    for (const auto& tag : tags) EXPECT_TRUE(FetchPhotoFeed(tag, 3)) << "'" << tag << "'";
+    for (const auto& tag : tags) EXPECT_TRUE(FetchPhotoFeed(feeds, tag)) << "'" << tag << "'";
     EXPECT_EQ(asked, (std::vector<std::string>{"sky", " night"}));
     const auto entries = readFeedEntries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].url, server.url("/news feed.xml")) << "trimmed";
     FetchReport report;
-    EXPECT_TRUE(FetchRssFeed(entries[0].name, kKey, entries[0].url, &report)) << report.error;
-    theFeedStore().ClearSources(3);
+    EXPECT_TRUE(FetchRssFeed(feeds, entries[0].name, entries[0].url, &report)) << report.error;
 }
 
 TEST_F(FeedFetchTest, PictureAddressRules) {
@@ -127,39 +123,38 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
     });
     setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        ASSERT_TRUE(FetchPhotoFeed(std::to_string(i), 3)) << cases[i].first;
-        theFeedStore().NextItem(3);
-        EXPECT_EQ(theFeedStore().CurrentItem(3)[ItemField::ImageUrl], cases[i].second) << cases[i].first;
+        ASSERT_TRUE(FetchPhotoFeed(feeds, std::to_string(i))) << cases[i].first;
+        feeds.NextItem();
+        EXPECT_EQ(feeds.CurrentItem()[ItemField::ImageUrl], cases[i].second) << cases[i].first;
     }
-    theFeedStore().ClearSources(3);
 }
 
 TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
-    ASSERT_TRUE(FetchRssFeed("One", kKey, server.url("/news.xml")));
-    ASSERT_TRUE(FetchRssFeed("Two", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "One", server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Two", server.url("/news.xml")));
     EXPECT_EQ(server.requests, 1);
-    EXPECT_EQ(store().SourceCount(kKey), 2);
-    EXPECT_EQ(store().CurrentSource(kKey).name, "Two") << "the last fetch's source is current";
+    EXPECT_EQ(store().SourceCount(), 2);
+    EXPECT_EQ(store().CurrentSource().name, "Two") << "the last fetch's source is current";
 }
 
 TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
-    ASSERT_TRUE(FetchRssFeed("Same", kKey, server.url("/news.xml")));
-    ASSERT_TRUE(FetchRssFeed("Same", kKey, server.url("/latin1.xml")));
-    EXPECT_EQ(store().SourceCount(kKey), 1);
+    ASSERT_TRUE(FetchRssFeed(feeds, "Same", server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Same", server.url("/latin1.xml")));
+    EXPECT_EQ(store().SourceCount(), 1);
     EXPECT_EQ(items().size(), 1u);
 }
 
 TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
-    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "A", server.url("/news.xml")));
     platform::testing::setWallClock(1000000 + 900);
-    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "A", server.url("/news.xml")));
     EXPECT_EQ(server.requests, 1) << "900 seconds later: reused";
     platform::testing::setWallClock(1000000 + 901);
-    ASSERT_TRUE(FetchRssFeed("A", kKey, server.url("/news.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "A", server.url("/news.xml")));
     EXPECT_EQ(server.requests, 2) << "901 seconds later: loaded again";
 }
 
@@ -169,18 +164,18 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
         if (up) r.set_content(fixture("feeds/news.xml"), "text/xml");
         else r.status = 503;
     });
-    ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "F", server.url("/flaky.xml")));
     up = false;
     platform::testing::setWallClock(1000000 + 1000);
     FetchReport report;
-    ASSERT_TRUE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report)) << report.error;
+    ASSERT_TRUE(FetchRssFeed(feeds, "F", server.url("/flaky.xml"), &report)) << report.error;
     EXPECT_EQ(report.origin.kind, io::Origin::SavedStale);
     EXPECT_EQ(report.origin.savedAt, 1000000);
     EXPECT_EQ(report.origin.networkError, "HTTP 503");
     EXPECT_EQ(items().size(), 3u);
 
     platform::testing::setWallClock(1000000 + 7 * 24 * 3600 + 1);
-    EXPECT_FALSE(FetchRssFeed("F", kKey, server.url("/flaky.xml"), &report));
+    EXPECT_FALSE(FetchRssFeed(feeds, "F", server.url("/flaky.xml"), &report));
     EXPECT_EQ(report.error, "HTTP 503") << "a copy older than seven days is not used";
 }
 
@@ -212,9 +207,9 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
     };
     for (const auto& c : cases) {
         FetchReport report;
-        EXPECT_FALSE(FetchRssFeed("Bad", kKey, server.url(c.path), &report)) << c.path;
+        EXPECT_FALSE(FetchRssFeed(feeds, "Bad", server.url(c.path), &report)) << c.path;
         EXPECT_NE(report.error.find(c.error), std::string::npos) << c.path << ": " << report.error;
-        EXPECT_EQ(store().SourceCount(kKey), 0) << c.path;
+        EXPECT_EQ(store().SourceCount(), 0) << c.path;
     }
 }
 
@@ -227,9 +222,9 @@ TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
     const std::tuple<const char*, std::string, std::string> cases[] = {{"/laughs.xml", "&i;", "laughs"},
                                                                        {"/xxe.xml", "", "x"}};
     for (const auto& [path, title, description] : cases) {
-        theFeedStore().ClearSources(kKey);
+        feeds.ClearSources();
         FetchReport report;
-        ASSERT_TRUE(FetchRssFeed("E", kKey, server.url(path), &report)) << path << ": " << report.error;
+        ASSERT_TRUE(FetchRssFeed(feeds, "E", server.url(path), &report)) << path << ": " << report.error;
         ASSERT_EQ(items().size(), 1u) << path;
         auto item = items()[0];
         EXPECT_EQ(item[ItemField::Title], title) << path;
@@ -240,12 +235,12 @@ TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
 TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
     TempDir dir;
     std::ofstream(dir.file("local.xml")) << fixture("feeds/news.xml");
-    ASSERT_TRUE(FetchRssFeed("Path", kKey, dir.file("local.xml")));
-    ASSERT_TRUE(FetchRssFeed("Url", kKey, "file://" + dir.file("local.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Path", dir.file("local.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Url", "file://" + dir.file("local.xml")));
     EXPECT_EQ(items().size(), 3u);
     FetchReport report;
-    EXPECT_FALSE(FetchRssFeed("None", kKey, "", &report));
-    EXPECT_FALSE(FetchRssFeed("Gone", kKey, dir.file("missing.xml"), &report));
+    EXPECT_FALSE(FetchRssFeed(feeds, "None", "", &report));
+    EXPECT_FALSE(FetchRssFeed(feeds, "Gone", dir.file("missing.xml"), &report));
 }
 
 TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
@@ -253,15 +248,15 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
     for (int i = 0; i < 10000; ++i) feed += "<item><title>t" + std::to_string(i) + "</title><description>d</description></item>";
     feed += "</channel></rss>";
     server.serve("/many.xml", feed);
-    ASSERT_TRUE(FetchRssFeed("Many", kKey, server.url("/many.xml")));
-    EXPECT_EQ(store().ItemCount(kKey), 1000);
+    ASSERT_TRUE(FetchRssFeed(feeds, "Many", server.url("/many.xml")));
+    EXPECT_EQ(store().ItemCount(), 1000);
     EXPECT_EQ(items().front()[ItemField::Title], "t0");
     EXPECT_EQ(items().back()[ItemField::Title], "t999") << "the first thousand, in document order";
     // A document cut short is read again in recovery mode, and keeps what it yields.
     server.serve("/broken.xml", feed.substr(0, feed.size() - 20));
     FetchReport report;
-    EXPECT_TRUE(FetchRssFeed("Broken", kKey, server.url("/broken.xml"), &report)) << report.error;
-    EXPECT_EQ(store().ItemCount(kKey), 1000);
+    EXPECT_TRUE(FetchRssFeed(feeds, "Broken", server.url("/broken.xml"), &report)) << report.error;
+    EXPECT_EQ(store().ItemCount(), 1000);
 }
 
 // libxml2's recovering read passes CDATA bytes through unchecked; what the
@@ -271,7 +266,7 @@ TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
     server.serve("/bytes.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><channel><item><title>T</title>"
                                "<description><![CDATA[\xc4\x8f\xc1\xac b]]></description></item><item><title>cut");
     FetchReport report;
-    ASSERT_TRUE(FetchRssFeed("Bytes", kKey, server.url("/bytes.xml"), &report)) << report.error;
+    ASSERT_TRUE(FetchRssFeed(feeds, "Bytes", server.url("/bytes.xml"), &report)) << report.error;
     ASSERT_FALSE(items().empty());
     EXPECT_EQ(items().front()[ItemField::Title], "T");
     EXPECT_EQ(items().front()[ItemField::Description], "\xc4\x8f\xef\xbf\xbd\xef\xbf\xbd b");
@@ -320,7 +315,7 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
 TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     server.serve("/atom.xml", fixture("feeds/atom_blog.xml"));
     FetchReport report;
-    ASSERT_TRUE(FetchRssFeed("Blog", kKey, server.url("/atom.xml"), &report)) << report.error;
+    ASSERT_TRUE(FetchRssFeed(feeds, "Blog", server.url("/atom.xml"), &report)) << report.error;
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0][ItemField::Title], "Caf\xC3\xA9 notes") << "html titles lose their markup, their entities decoded";
@@ -364,7 +359,7 @@ TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
 
 TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     server.serve("/refs.xml", fixture("feeds/references.xml"));
-    ASSERT_TRUE(FetchRssFeed("Refs", kKey, server.url("/refs.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Refs", server.url("/refs.xml")));
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0][ItemField::Title], "Price $4300 for 1930ft2") << "escaped markup in a title is never shown";
     EXPECT_EQ(items()[0][ItemField::Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
@@ -373,11 +368,11 @@ TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
 TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     server.serve("/podcast.xml", fixture("feeds/podcast.xml"));
     server.serve("/rdf.xml", fixture("feeds/rdf.xml"));
-    ASSERT_TRUE(FetchRssFeed("Pod", kKey, server.url("/podcast.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "Pod", server.url("/podcast.xml")));
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0][ItemField::Title], "Episode 12: The name");
     EXPECT_EQ(items()[0][ItemField::Description], "What the episode is about.");
-    ASSERT_TRUE(FetchRssFeed("RDF", kKey, server.url("/rdf.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "RDF", server.url("/rdf.xml")));
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0][ItemField::Title], "First RDF item");
     EXPECT_EQ(items()[0][ItemField::Link], "https://rdf.example/1");
@@ -399,7 +394,7 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
     for (const auto& c : cases) {
         server.serve(c.path, c.body);
         FetchReport report;
-        EXPECT_TRUE(FetchRssFeed("Sloppy", kKey, server.url(c.path), &report)) << c.path << ": " << report.error;
+        EXPECT_TRUE(FetchRssFeed(feeds, "Sloppy", server.url(c.path), &report)) << c.path << ": " << report.error;
         if (!c.title.empty()) {
             EXPECT_EQ(items()[0][ItemField::Title], c.title) << c.path;
         }
@@ -411,7 +406,7 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
 TEST_F(FeedFetchTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
     server.serve("/klingon.xml", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><rss><item><title>Caf\xE9</title></item></rss>");
     FetchReport report;
-    EXPECT_FALSE(FetchRssFeed("Odd", kKey, server.url("/klingon.xml"), &report));
+    EXPECT_FALSE(FetchRssFeed(feeds, "Odd", server.url("/klingon.xml"), &report));
     EXPECT_EQ(report.error, "unknown encoding \"x-klingon\"");
 }
 
@@ -422,7 +417,7 @@ TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
                  "<atom:link href='x'/><LinkTitle>both</LinkTitle><comments_link>c</comments_link>\n"
                  "<description>  &lt;b&gt;d&lt;/b&gt;</description><other>o</other></item>\n"
                  "<item><title><!-- not text --></title><description><b>an element</b></description></item></rss>");
-    ASSERT_TRUE(FetchRssFeed("N", kKey, server.url("/names.xml")));
+    ASSERT_TRUE(FetchRssFeed(feeds, "N", server.url("/names.xml")));
     auto all = items();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0][ItemField::Title], "upper") << "the exact name wins over names that merely contain the word";

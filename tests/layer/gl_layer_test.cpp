@@ -12,50 +12,51 @@ class LayerTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        useCountingModes(log);
-        saverShows.first().keys.clear();
+        useCountingModes(shows, log);
+        shows.first().keys.clear();
     }
     void TearDown() override {
-        saverShows.first().shutDown();
-        saverShows.setModeFactory(nullptr);
+        shows.first().shutDown();
+        shows.setModeFactory(nullptr);
         GlTest::TearDown();
     }
     void start() {
-        saverShows.first().startUp();
-        ASSERT_TRUE(setupContext());
+        shows.first().startUp();
+        ASSERT_TRUE(setupContext(shows));
     }
     std::int32_t setting(const std::string& name) {
         std::int32_t value = -100;
         readSetting(name, value);
         return value;
     }
-    CountingMode* current() { return static_cast<CountingMode*>(saverShows.first().currentMode()); }
+    CountingMode* current() { return static_cast<CountingMode*>(shows.first().currentMode()); }
     void press(int key) {
-        saverShows.first().keys.press(key);
-        saverShows.first().handleKeys();
+        shows.first().keys.press(key);
+        shows.first().handleKeys();
     }
     ModeLog log;
+    ShowSet shows;
 };
 
 TEST_F(LayerTest, FirstRunStartsTheDefaultModeAtNormalSize) {
     start();
-    EXPECT_EQ(saverShows.first().curModeType, 0);
-    EXPECT_EQ(saverShows.first().curFontScale, 1.0f);
+    EXPECT_EQ(shows.first().curModeType, 0);
+    EXPECT_EQ(shows.first().curFontScale, 1.0f);
     EXPECT_EQ(setting("GLLayer_curModeType"), 0);
     EXPECT_EQ(log.constructed, 1);
     EXPECT_EQ(log.started, 1);
     EXPECT_FALSE(current()->helpShown);
-    EXPECT_FLOAT_EQ(saverShows.first().palette[1][2], 0.4078f);
-    EXPECT_NE(saverShows.first().pictureLoader, nullptr);
+    EXPECT_FLOAT_EQ(shows.first().palette[1][2], 0.4078f);
+    EXPECT_NE(shows.first().pictureLoader, nullptr);
 }
 
 TEST_F(LayerTest, TheLayerMakesAndDeletesItsFadeQuad) {
     start();
-    const GLuint list = saverShows.first().fadeQuadList();
+    const GLuint list = shows.first().fadeQuadList();
     EXPECT_TRUE(glIsList(list));
-    saverShows.first().releaseContextObjects();
+    shows.first().releaseContextObjects();
     EXPECT_FALSE(glIsList(list));
-    EXPECT_EQ(saverShows.first().fadeQuadList(), 0u);
+    EXPECT_EQ(shows.first().fadeQuadList(), 0u);
 }
 
 TEST_F(LayerTest, StoredSettingsChooseModeAndScale) {
@@ -67,21 +68,21 @@ TEST_F(LayerTest, StoredSettingsChooseModeAndScale) {
     for (Case c : {Case{1, 95, 1, 0.95f}, {2, -5, 2, 1.0f}, {-3, 0, 0, 0.0f}, {7, 150, 7, 1.5f}}) {
         writeSetting("GLLayer_curModeType", c.type);
         writeSetting("GLLayer_curFontScale", c.percent);
-        saverShows.first().startUp();
-        EXPECT_EQ(saverShows.first().curModeType, c.expectedType) << c.type;
+        shows.first().startUp();
+        EXPECT_EQ(shows.first().curModeType, c.expectedType) << c.type;
         EXPECT_EQ(current()->type(), c.expectedType == 7 ? 0 : c.expectedType) << "unknown types make the default mode";
-        EXPECT_FLOAT_EQ(saverShows.first().curFontScale, c.expectedScale);
-        saverShows.first().shutDown();
+        EXPECT_FLOAT_EQ(shows.first().curFontScale, c.expectedScale);
+        shows.first().shutDown();
     }
 }
 
 TEST_F(LayerTest, NInTheDefaultModeDoesNothingAndKeepsTheModesKeysUncalled) {
     start();
     press('N');
-    EXPECT_FALSE(saverShows.first().fading());
+    EXPECT_FALSE(shows.first().fading());
     EXPECT_EQ(log.keyCalls, 0);
-    EXPECT_FALSE(saverShows.first().keys.pressed['N']) << "consumed";
-    saverShows.first().handleKeys();
+    EXPECT_FALSE(shows.first().keys.pressed['N']) << "consumed";
+    shows.first().handleKeys();
     EXPECT_EQ(log.keyCalls, 1) << "with no layer key down the mode gets the tick";
 }
 
@@ -92,40 +93,40 @@ TEST_F(LayerTest, SwitchFadesOutOver101FramesSwapsInThe102ndAndEndsInThe202nd) {
     EXPECT_EQ(log.constructed, 2);
     std::vector<int> loadingFrames;
     for (int frame = 1; frame <= 101; ++frame) {
-        saverShows.first().render();
+        shows.first().render();
         if (litCount() > 0) loadingFrames.push_back(frame);
         ASSERT_EQ(log.started, 1) << "frame " << frame;
-        ASSERT_LT(saverShows.first().fadePosition(), 1.0f + 0.01f);
+        ASSERT_LT(shows.first().fadePosition(), 1.0f + 0.01f);
     }
     EXPECT_EQ(loadingFrames, (std::vector<int>{98, 99, 100, 101}));
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(log.stopped, 1);
     EXPECT_EQ(log.destroyed, 1);
     EXPECT_EQ(log.started, 2);
     EXPECT_EQ(log.startedTypes.back(), 1);
-    EXPECT_EQ(saverShows.first().curModeType, 1);
+    EXPECT_EQ(shows.first().curModeType, 1);
     for (int frame = 103; frame <= 201; ++frame) {
-        saverShows.first().render();
-        ASSERT_TRUE(saverShows.first().fading()) << frame;
+        shows.first().render();
+        ASSERT_TRUE(shows.first().fading()) << frame;
     }
-    saverShows.first().render();
-    EXPECT_FALSE(saverShows.first().fading());
+    shows.first().render();
+    EXPECT_FALSE(shows.first().fading());
     EXPECT_EQ(log.alive(), 1);
 }
 
 TEST_F(LayerTest, FadeDarkensWithProgress) {
     // The fade quad is black with alpha t: with blending, a white screen darkens step by step.
     start();
-    current()->onDraw = [] {
+    current()->onDraw = [this] {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glLoadIdentity();
         glColor3f(1, 1, 1);
-        glCallList(saverShows.first().fadeQuadList());
+        glCallList(shows.first().fadeQuadList());
     };
     press('R');
     for (int frame = 1; frame <= 101; frame += 1) {
-        saverShows.first().render();
+        shows.first().render();
         if (frame % 10 == 1) {
             EXPECT_NEAR(pixel(10, 10).r, 255 * (1 - (frame - 1) * 0.01), 2.0) << frame;
         }
@@ -137,7 +138,7 @@ TEST_F(LayerTest, DefaultModeTargetShowsNoLoadingText) {
     start();
     press('N');
     for (int frame = 1; frame <= 101; ++frame) {
-        saverShows.first().render();
+        shows.first().render();
         ASSERT_EQ(litCount(), 0) << frame;
     }
 }
@@ -145,28 +146,28 @@ TEST_F(LayerTest, DefaultModeTargetShowsNoLoadingText) {
 TEST_F(LayerTest, FThenRBeforeTheMidpointDropsTheUnstartedPhotoMode) {
     start();
     press('F');
-    for (int i = 0; i < 50; ++i) saverShows.first().render();
+    for (int i = 0; i < 50; ++i) shows.first().render();
     press('R');
     EXPECT_EQ(log.constructed, 3);
     EXPECT_EQ(log.destroyed, 1) << "the photo mode went without start or stop";
     EXPECT_EQ(log.stopped, 0);
-    EXPECT_EQ(saverShows.first().fadePosition(), 0.0f) << "the fade restarts";
-    for (int i = 0; i < 202; ++i) saverShows.first().render();
+    EXPECT_EQ(shows.first().fadePosition(), 0.0f) << "the fade restarts";
+    for (int i = 0; i < 202; ++i) shows.first().render();
     EXPECT_EQ(log.startedTypes, (std::vector<ModeType>{0, 1}));
-    EXPECT_EQ(saverShows.first().curModeType, 1);
-    EXPECT_FALSE(saverShows.first().fading());
+    EXPECT_EQ(shows.first().curModeType, 1);
+    EXPECT_FALSE(shows.first().fading());
 }
 
 TEST_F(LayerTest, FThenNKeepsFadingToThePhotoMode) {
     start();
     press('F');
-    for (int i = 0; i < 50; ++i) saverShows.first().render();
-    float position = saverShows.first().fadePosition();
+    for (int i = 0; i < 50; ++i) shows.first().render();
+    float position = shows.first().fadePosition();
     press('N');
-    EXPECT_EQ(saverShows.first().fadePosition(), position);
+    EXPECT_EQ(shows.first().fadePosition(), position);
     EXPECT_EQ(log.constructed, 2);
-    for (int i = 0; i < 160; ++i) saverShows.first().render();
-    EXPECT_EQ(saverShows.first().curModeType, 2);
+    for (int i = 0; i < 160; ++i) shows.first().render();
+    EXPECT_EQ(shows.first().curModeType, 2);
 }
 
 TEST_F(LayerTest, PageDownTenTimesSavesTheTruncatedPercents) {
@@ -177,7 +178,7 @@ TEST_F(LayerTest, PageDownTenTimesSavesTheTruncatedPercents) {
         saved.push_back(setting("GLLayer_curFontScale"));
     }
     EXPECT_EQ(saved, (std::vector<std::int32_t>{94, 89, 84, 79, 74, 69, 64, 59, 54, 49, 49}));
-    EXPECT_LT(saverShows.first().curFontScale, 0.5f);
+    EXPECT_LT(shows.first().curFontScale, 0.5f);
     EXPECT_EQ(log.keyCalls, 0);
 }
 
@@ -185,19 +186,19 @@ TEST_F(LayerTest, PageUpStopsAbove2) {
     start();
     for (int i = 0; i < 21; ++i) press(VK_PRIOR_KEY);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 204);
-    float top = saverShows.first().curFontScale;
+    float top = shows.first().curFontScale;
     EXPECT_NEAR(top, 2.05f, 1e-4);
     press(VK_PRIOR_KEY);
-    EXPECT_EQ(saverShows.first().curFontScale, top);
+    EXPECT_EQ(shows.first().curFontScale, top);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 204);
 }
 
 TEST_F(LayerTest, ScaleZeroHidesTextAndPageUpRaisesIt) {
     writeSetting("GLLayer_curFontScale", 0);
     start();
-    EXPECT_EQ(saverShows.first().curFontScale, 0.0f);
+    EXPECT_EQ(shows.first().curFontScale, 0.0f);
     press(VK_PRIOR_KEY);
-    EXPECT_FLOAT_EQ(saverShows.first().curFontScale, 0.05f);
+    EXPECT_FLOAT_EQ(shows.first().curFontScale, 0.05f);
     EXPECT_EQ(setting("GLLayer_curFontScale"), 5);
 }
 
@@ -205,14 +206,14 @@ TEST_F(LayerTest, HelpTogglesAndASwitchHidesIt) {
     start();
     press(VK_F1_KEY);
     EXPECT_TRUE(current()->helpShown);
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(log.helpDraws, 1);
     press(VK_F1_KEY);
     EXPECT_FALSE(current()->helpShown);
     press(VK_F1_KEY);
     press('F');
     EXPECT_FALSE(current()->helpShown) << "a switch hides the old mode's help";
-    for (int i = 0; i < 102; ++i) saverShows.first().render();
+    for (int i = 0; i < 102; ++i) shows.first().render();
     EXPECT_EQ(current()->type(), 2);
     EXPECT_FALSE(current()->helpShown);
 }
@@ -222,33 +223,33 @@ TEST_F(LayerTest, ModeAskingForASwitchFromItsStepStaysCurrentUntilTheMidpoint) {
     start();
     bool asked = false;
     current()->onStep = [&] {
-        if (!asked) asked = saverShows.first().switchMode(0);
+        if (!asked) asked = shows.first().switchMode(0);
     };
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(saverShows.first().fading());
-    EXPECT_FLOAT_EQ(saverShows.first().fadePosition(), 0.01f) << "that frame's fade step ran with t = 0";
-    EXPECT_EQ(saverShows.first().curModeType, 1);
-    EXPECT_FALSE(saverShows.first().switchMode(1)) << "asking for the current type is ignored";
+    EXPECT_TRUE(shows.first().fading());
+    EXPECT_FLOAT_EQ(shows.first().fadePosition(), 0.01f) << "that frame's fade step ran with t = 0";
+    EXPECT_EQ(shows.first().curModeType, 1);
+    EXPECT_FALSE(shows.first().switchMode(1)) << "asking for the current type is ignored";
 }
 
 TEST_F(LayerTest, OnlyOneLayerKeyActsPerTick) {
     start();
-    saverShows.first().keys.press(VK_NEXT_KEY);
-    saverShows.first().keys.press('R');
-    saverShows.first().handleKeys();
-    EXPECT_FALSE(saverShows.first().fading());
-    EXPECT_TRUE(saverShows.first().keys.isDown('R')) << "the second key waits for a later tick";
-    saverShows.first().handleKeys();
-    EXPECT_TRUE(saverShows.first().fading());
+    shows.first().keys.press(VK_NEXT_KEY);
+    shows.first().keys.press('R');
+    shows.first().handleKeys();
+    EXPECT_FALSE(shows.first().fading());
+    EXPECT_TRUE(shows.first().keys.isDown('R')) << "the second key waits for a later tick";
+    shows.first().handleKeys();
+    EXPECT_TRUE(shows.first().fading());
 }
 
 TEST_F(LayerTest, ShutDownDestroysCurrentAndPendingModes) {
     start();
     press('F');
-    saverShows.first().shutDown();
+    shows.first().shutDown();
     EXPECT_EQ(log.alive(), 0);
     EXPECT_EQ(log.stopped, 1);
-    EXPECT_EQ(saverShows.first().currentMode(), nullptr);
+    EXPECT_EQ(shows.first().currentMode(), nullptr);
 }
 }  // namespace

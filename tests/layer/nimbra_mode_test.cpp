@@ -33,10 +33,9 @@
 
 namespace {
 // Everything the motion of the current mode and the fade is made of, as text.
-std::string stateOf() {
+std::string stateOf(const GLLayer& layer) {
     std::ostringstream out;
     out << std::hexfloat;
-    const GLLayer& layer = saverShows.first();
     out << "fade " << layer.fading() << ' ' << layer.fadePosition() << " type " << layer.curModeType << '\n';
     Nimbra_Mode* mode = layer.currentMode();
     if (!mode) return out.str();
@@ -63,8 +62,8 @@ std::string stateOf() {
 }
 
 // A load the mode started is finished before the next frame, in both runs alike.
-void finishLoads() {
-    Nimbra_Mode* mode = saverShows.first().currentMode();
+void finishLoads(const GLLayer& show) {
+    Nimbra_Mode* mode = show.currentMode();
     if (auto* r = dynamic_cast<RSS_Mode*>(mode)) waitForFeeds(*r);
     if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
         waitForFeeds(*f);
@@ -83,7 +82,7 @@ class StepAndDrawTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().display.refreshRate = 60;
+        shows.first().display.refreshRate = 60;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setTickCount(5000);
         platform::testing::setUserName(std::optional<std::string>("alice"));
@@ -108,7 +107,7 @@ protected:
                                                     << "\n[FLICKR_RSS:populartags]\ncats\n";
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setTickCount(std::nullopt);
@@ -121,28 +120,28 @@ protected:
     // after that tick; each tick's state and presented pixels.
     std::vector<Tick> run(ModeType modeType, int ticks, const std::map<int, int>& keys, bool drawFirstFrame,
                           const std::function<void()>& beforeFrame = {}) {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         processRandom().state = 1;
-        saverShows.first().keys.clear();
+        shows.first().keys.clear();
         writeSetting(setting::kFontScale, 100);
         writeSetting(setting::kDefaultRings, 0);
         writeSetting(setting::kRssPanel, 1);
         writeSetting(setting::kRssColour, 0);
         writeSetting(setting::kPhotoColour, 5);
-        startSaverIn<Nimbra_Mode>(here, modeType, kTestWidth, kTestHeight);
+        startSaverIn<Nimbra_Mode>(shows, here, modeType, kTestWidth, kTestHeight);
         CurrentDir cwd(here.path());
         std::vector<Tick> made;
         for (int tick = 0; tick < ticks; ++tick) {
-            finishLoads();
-            if (drawFirstFrame) saverShows.first().render();
-            else saverShows.first().step();
-            finishLoads();
+            finishLoads(shows.first());
+            if (drawFirstFrame) shows.first().render();
+            else shows.first().step();
+            finishLoads(shows.first());
             if (beforeFrame) beforeFrame();
-            saverShows.first().render();
-            made.push_back({stateOf(), readPixels()});
-            if (auto key = keys.find(tick); key != keys.end()) saverShows.first().keys.press(key->second);
-            saverShows.first().handleKeys();
-            saverShows.first().keys.clear();
+            shows.first().render();
+            made.push_back({stateOf(shows.first()), readPixels()});
+            if (auto key = keys.find(tick); key != keys.end()) shows.first().keys.press(key->second);
+            shows.first().handleKeys();
+            shows.first().keys.clear();
         }
         return made;
     }
@@ -176,6 +175,7 @@ protected:
     TempDir here;
     TestServer server;
     std::set<std::string> lastModesSeen;
+    ShowSet shows;
 };
 
 TEST_F(StepAndDrawTest, DefaultModeWithHelpAndRings) {
@@ -227,11 +227,11 @@ void expectLooksTheSame(const std::vector<Tick>& kept, const std::vector<Tick>& 
 TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
-        auto* r = dynamic_cast<RSS_Mode*>(saverShows.first().currentMode());
+        auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode());
         if (r && r->articleView.panelFrame.kept()) ++fromCopy;
     });
-    const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(saverShows.first().currentMode())) r->articleView.panelFrame.forget();
+    const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [this] {
+        if (auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode())) r->articleView.panelFrame.forget();
     });
     EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
     expectLooksTheSame(kept, drawn, "the panel from its copy");
@@ -242,11 +242,11 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
 TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
-        auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode());
+        auto* f = dynamic_cast<FLICKR_Mode*>(shows.first().currentMode());
         if (f && f->view.slide && f->view.slideShown < 1 && f->photoCopy.kept()) ++fromCopy;
     });
-    const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [] {
-        if (auto* f = dynamic_cast<FLICKR_Mode*>(saverShows.first().currentMode())) f->drawUnderPhoto = true;
+    const std::vector<Tick> drawn = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [this] {
+        if (auto* f = dynamic_cast<FLICKR_Mode*>(shows.first().currentMode())) f->drawUnderPhoto = true;
     });
     EXPECT_GT(fromCopy, 60) << "the fades draw the photo from its copy";
     expectLooksTheSame(kept, drawn, "the photo's fades from its copy");

@@ -25,8 +25,8 @@ protected:
     }
     // The first show as the saver starts it, and a second one beside it.
     void startBoth(ModeType type) {
-        startSaverIn<Nimbra_Mode>(here, type, kTestWidth, kTestHeight, false);
-        GLLayer& first = saverShows.first();
+        startSaverIn<Nimbra_Mode>(shows, here, type, kTestWidth, kTestHeight, false);
+        GLLayer& first = shows.first();
         first.manyShows = true;
         CurrentDir cwd(here.path());
         second.setModeFactory(makeDisplayMode);
@@ -44,9 +44,9 @@ protected:
     std::vector<std::pair<std::string, std::string>> run(const std::string& kind, int frames) {
         std::vector<std::pair<std::string, std::string>> both;
         for (int f = 0; f < 20000 && static_cast<int>(both.size()) < frames; ++f) {
-            saverShows.first().render();
+            shows.first().render();
             second.render();
-            const std::string a = saverShows.first().currentMode()->shownItem();
+            const std::string a = shows.first().currentMode()->shownItem();
             const std::string b = second.currentMode()->shownItem();
             if (a.rfind(kind + " ", 0) == 0 && b.rfind(kind + " ", 0) == 0) both.emplace_back(a, b);
         }
@@ -96,7 +96,7 @@ TEST_F(TwoShowsTest, TwoRssShowsShowDifferentArticles) {
     // current folder has gone back.
     std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nNews;" << here.file("news.xml") << "\n";
     startBoth(kRssModeType);
-    waitForFeeds(*static_cast<RSS_Mode*>(saverShows.first().currentMode()));
+    waitForFeeds(*static_cast<RSS_Mode*>(shows.first().currentMode()));
     waitForFeeds(*static_cast<RSS_Mode*>(second.currentMode()));
     const auto both = run("article", 1500);
     ASSERT_EQ(both.size(), 1500u);

@@ -10,18 +10,18 @@ namespace {
 TEST_F(FlickrModeTest, EveryTagFailingShowsTheNoticeThenOneSwitch) {
     FLICKR_Mode& m = start("nothing;here");
     EXPECT_FALSE(m.anyLoaded);
-    saverShows.first().keys.press(VK_RETURN_KEY);
-    saverShows.first().keys.press(VK_LEFT_KEY);
-    saverShows.first().handleKeys();
+    shows.first().keys.press(VK_RETURN_KEY);
+    shows.first().keys.press(VK_LEFT_KEY);
+    shows.first().handleKeys();
     for (int frame = 1; frame <= 100; ++frame) {
-        saverShows.first().render();
-        ASSERT_FALSE(saverShows.first().fading()) << frame;
+        shows.first().render();
+        ASSERT_FALSE(shows.first().fading()) << frame;
     }
-    saverShows.first().render();
-    EXPECT_TRUE(saverShows.first().fading());
-    Nimbra_Mode* pending = saverShows.first().pendingMode();
-    for (int frame = 0; frame < 40; ++frame) saverShows.first().render();
-    EXPECT_EQ(saverShows.first().pendingMode(), pending);
+    shows.first().render();
+    EXPECT_TRUE(shows.first().fading());
+    Nimbra_Mode* pending = shows.first().pendingMode();
+    for (int frame = 0; frame < 40; ++frame) shows.first().render();
+    EXPECT_EQ(shows.first().pendingMode(), pending);
 }
 
 TEST_F(FlickrModeTest, OneTagOfThreeRunsRoundWithTheCardBetween) {
@@ -44,16 +44,16 @@ TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
         int hz, in, out;
     };
     for (Case c : {Case{60, 49, 47}, Case{85, 68, 68}}) {
-        saverShows.first().display.refreshRate = c.hz;
+        shows.first().display.refreshRate = c.hz;
         FLICKR_Mode& m = start("sky");
         // The second photo: the first shares one frame with the title card, whose step is doubled.
-        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) saverShows.first().render();
+        while (!(m.showPicture && m.pictureReady && m.pictureNumber == 2)) shows.first().render();
         int fadeIn = 1, held = 0, fadeOut = 0;  // the frame that brought the photo on already faded it in once
         Slide* slide = &m.slides[static_cast<std::size_t>(m.currentSlide)];
         while (m.showPicture) {
             float phase = slide->phase;
             int hold = slide->hold;
-            saverShows.first().render();
+            shows.first().render();
             if (phase < 1) ++fadeIn;
             else if (hold > 0) ++held;
             else if (m.showPicture) ++fadeOut;
@@ -61,7 +61,7 @@ TEST_F(FlickrModeTest, FadesCountTheirFramesByRefreshRateAndTheHoldDoesNot) {
         EXPECT_EQ(fadeIn, c.in) << c.hz;
         EXPECT_EQ(held, 500) << c.hz;
         EXPECT_NEAR(fadeOut, c.out, 1) << c.hz;
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         wasCard = false;
         lastShown = -1;
     }
@@ -129,7 +129,7 @@ TEST_F(FlickrModeTest, ArrowMarksTellWhatComesBeforeAndAfter) {
     for (int photo = 1; photo <= 3; ++photo) {
         while (!(m.showPicture && m.pictureReady && m.pictureNumber == photo &&
                  m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
-            saverShows.first().render();
+            shows.first().render();
         seen.push_back(marks());
     }
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {true, false}}));
@@ -154,25 +154,25 @@ TEST_F(FlickrModeTest, AHeldPhotoDrawsTheSamePixelsWithLessWork) {
             const Slide& s = m.slides[static_cast<std::size_t>(m.currentSlide)];
             return m.showPicture && m.pictureReady && m.pictureNumber == photo && s.phase >= 1 && s.hold < 400;
         };
-        for (int frame = 0; frame < 20000 && !held(); ++frame) saverShows.first().render();
+        for (int frame = 0; frame < 20000 && !held(); ++frame) shows.first().render();
         ASSERT_TRUE(held());
         m.drawUnderPhoto = true;
-        saverShows.first().render();
+        shows.first().render();
         const auto everything = readPixels();
         m.drawUnderPhoto = false;
         m.stillFrame.forget();
-        saverShows.first().render();
+        shows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn around the photo";
         ASSERT_TRUE(m.stillFrame.kept());
-        saverShows.first().render();
+        shows.first().render();
         EXPECT_EQ(differing(readPixels(), everything), 0u) << "photo " << photo << ", drawn from the copy";
     }
     // A new colour (F8) during the hold is not hidden behind the old copy.
     m.changeBackgroundColor();
-    saverShows.first().render();
+    shows.first().render();
     const auto recoloured = readPixels();
     m.drawUnderPhoto = true;
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(differing(recoloured, readPixels()), 0u);
 }
 
@@ -184,11 +184,11 @@ TEST_F(FlickrModeTest, AHeldPhotoIsKeptForEachViewport) {
     FLICKR_Mode& m = start("sky");
     const int half = kTestWidth / 2;
     auto frame = [&] {
-        saverShows.first().step();
+        shows.first().step();
         setView(0, 0, half, kTestHeight);
-        saverShows.first().draw(0);
+        shows.first().draw(0);
         setView(half, 0, half, kTestHeight / 2);
-        saverShows.first().draw(1);
+        shows.first().draw(1);
         return readPixels();
     };
     auto held = [&] {
@@ -225,7 +225,7 @@ TEST_F(FlickrModeTest, AFileNameForAPictureHaltsTheShowAndReadsNoFile) {
     // In the folder that holds the picture, so a loader that read files would find it.
     CurrentDir inside(here.path());
     run(1);
-    for (int frame = 0; frame < 200; ++frame) saverShows.first().render();
+    for (int frame = 0; frame < 200; ++frame) shows.first().render();
     EXPECT_FALSE(m.pictureReady);
     EXPECT_EQ(m.slides[0].picture.textureId, 0u);
     EXPECT_EQ(m.slides[1].picture.textureId, 0u);
@@ -236,12 +236,12 @@ TEST_F(FlickrModeTest, AFailedDownloadDuringAHoldHaltsTheShow) {
     tag("sky", {{"good", "/a.jpg", ""}, {"broken", "/page.jpg", ""}, {"missing", "/none.jpg", ""}});
     FLICKR_Mode& m = start("sky");
     EXPECT_EQ(run(2), (Events{"card sky", "good"}));
-    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) saverShows.first().render();
+    while (m.slides[static_cast<std::size_t>(m.currentSlide)].hold == 500) shows.first().render();
     EXPECT_TRUE(m.slideLoading) << "asked for in the hold's first frame, loading in the background";
     EXPECT_TRUE(m.pictureReady) << "the shown photo stays while the next one loads";
-    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) saverShows.first().render();
+    for (int frame = 0; frame < 20000 && m.slideLoading; ++frame) shows.first().render();
     EXPECT_FALSE(m.pictureReady) << "the photo asked for in the hold's first frame was not a picture";
-    for (int frame = 0; frame < 800; ++frame) saverShows.first().render();
+    for (int frame = 0; frame < 800; ++frame) shows.first().render();
     EXPECT_EQ(m.pictureNumber, 1);
     EXPECT_EQ(m.slideStep, SlideStep::None);
 }
@@ -251,12 +251,12 @@ TEST_F(FlickrModeTest, KeysAreUsedUpAndF8StepsTheColour) {
     tag("sky", {{"one", "/a.jpg", ""}});
     FLICKR_Mode& m = start("sky");
     for (int key : {VK_RETURN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY, VK_UP_KEY, VK_DOWN_KEY, VK_SPACE_KEY}) {
-        saverShows.first().keys.press(key);
-        saverShows.first().handleKeys();
-        EXPECT_FALSE(saverShows.first().keys.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
+        shows.first().keys.press(key);
+        shows.first().handleKeys();
+        EXPECT_FALSE(shows.first().keys.pressed[static_cast<std::size_t>(key)]) << "the press is used up";
     }
-    saverShows.first().keys.press(VK_F8_KEY);
-    saverShows.first().handleKeys();
+    shows.first().keys.press(VK_F8_KEY);
+    shows.first().handleKeys();
     EXPECT_EQ(m.rgbidx, 0);
     std::int32_t stored = -1;
     readSetting("FLICKR_Mode_rgbidx", stored);
@@ -276,8 +276,8 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
     FLICKR_Mode& m = start("sky");
     ASSERT_EQ(run(2), (Events{"card sky", "one"}));
     auto press = [&](int key) {
-        saverShows.first().keys.press(key);
-        saverShows.first().handleKeys();
+        shows.first().keys.press(key);
+        shows.first().handleKeys();
     };
     // Well within the 500 frames a photo is held: at once, after its fade.
     // Paced, so that a slow machine's loader has time for each photo.
@@ -327,7 +327,7 @@ TEST_F(FlickrModeTest, RightLeftAndSpaceStepAndHoldThePhotos) {
 TEST_F(FlickrModeTest, StoredColourDefaultsAndRange) {
     for (auto [stored, expected] : {std::pair{-3, 5}, std::pair{-1, 5}, std::pair{13, 5}, std::pair{10, 2}, std::pair{2, 2}}) {
         writeSetting("FLICKR_Mode_rgbidx", stored);
-        FLICKR_Mode m(saverShows.first());
+        FLICKR_Mode m(shows.first());
         EXPECT_EQ(m.rgbidx, expected) << stored;
     }
 }
@@ -338,7 +338,7 @@ TEST_F(FlickrModeTest, HelpKeepsItsSizeWhateverTheTextSize) {
     m.helpShown = true;
     std::vector<Box> boxes;
     for (float scale : {1.0f, 2.0f}) {
-        saverShows.first().curFontScale = scale;
+        shows.first().curFontScale = scale;
         clear();
         glDisable(GL_TEXTURE_2D);
         m.drawHelp();
@@ -375,13 +375,13 @@ TEST_F(FlickrModeTest, ASquarePhotoShowsSquareOnAWideScreen) {
     std::ifstream in(here.file("square.png"), std::ios::binary);
     server.serve("/square.png", std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
     tag("sky", {{"", "/square.png", ""}});
-    saverShows.first().display.screenWidth = 1280;
-    saverShows.first().display.screenHeight = 720;
+    shows.first().display.screenWidth = 1280;
+    shows.first().display.screenHeight = 720;
     FLICKR_Mode& m = start("sky");
     resizeView(640, 360);
     while (!(m.showPicture && m.pictureReady && m.slides[static_cast<std::size_t>(m.currentSlide)].phase >= 1))
-        saverShows.first().render();
-    saverShows.first().render();
+        shows.first().render();
+    shows.first().render();
     const auto pixels = readPixels();
     Box box;
     for (int y = 0; y < 360; ++y)
@@ -420,7 +420,7 @@ TEST_F(FlickrModeTest, CardAndSlideTextsStayOnASmallWideScreen) {
             if (t.text != status && t.text != "f1") drawn.push_back(t);
         });
         const bool card = m.titleActive && m.titleZ >= -32.5f;
-        saverShows.first().render();
+        shows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         const Slide& slide = m.slides[static_cast<std::size_t>(m.currentSlide)];
         const bool held = !m.titleActive && m.showPicture && m.pictureReady && slide.phase >= 1 && !m.stillFrame.kept();
@@ -445,11 +445,11 @@ TEST_F(FlickrModeTest, NeverMoreThanSixTexturesAlive) {
     start("sky;food");
     int most = 0;
     for (int frame = 0; frame < 3000; ++frame) {
-        saverShows.first().render();
+        shows.first().render();
         if (frame % 10 == 0) most = std::max(most, liveTextures());
     }
     EXPECT_EQ(most, 6) << "the background, two slides, and the copies of a held frame, of its photo and of what surrounds it";
-    saverShows.first().shutDown();
+    shows.first().shutDown();
     EXPECT_EQ(liveTextures(), 0) << "stop gives every texture back";
 }
 }  // namespace

@@ -67,9 +67,9 @@ class ReadingPoseTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().keys.clear();
-        saverShows.first().display = DisplayInfo{};
-        saverShows.first().display.refreshRate = 10;  // long steps: a whole turn in some 130 frames
+        shows.first().keys.clear();
+        shows.first().display = DisplayInfo{};
+        shows.first().display.refreshRate = 10;  // long steps: a whole turn in some 130 frames
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         std::ofstream out(here.file("articles.xml"));
         out << "<rss><channel>";
@@ -81,11 +81,11 @@ protected:
     }
     void TearDown() override {
         text_testing::watchDrawnTexts(nullptr);
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         GlTest::TearDown();
     }
-    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(saverShows.first().currentMode()); }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(shows.first().currentMode()); }
     bool reading() {
         const RSS_Mode& m = mode();
         return m.articleView.articleActive && m.articleView.articlePose.angle >= 350 && m.articleView.articlePose.angle <= 405;
@@ -101,7 +101,7 @@ protected:
         // box spares the rasterizer thousands of large frames.
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
-        saverShows.first().render();
+        shows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         return drawn;
     }
@@ -120,6 +120,7 @@ protected:
         }
     }
     TempDir here;
+    ShowSet shows;
 };
 
 TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
@@ -129,7 +130,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
         for (Size size : sizes) {
             const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
                                       std::to_string(percent) + "%";
-            startSaverIn<RSS_Mode>(here, kRssModeType, size.width, size.height);
+            startSaverIn<RSS_Mode>(shows, here, kRssModeType, size.width, size.height);
             std::size_t article = 0;
             int readFrames = 0;
             bool wasReading = false;
@@ -149,7 +150,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
             }
             EXPECT_EQ(article, std::size(kArticles)) << where;
             EXPECT_GT(readFrames, 50 * static_cast<int>(std::size(kArticles))) << where;
-            saverShows.first().shutDown();
+            shows.first().shutDown();
         }
     }
 }
@@ -157,7 +158,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
 // or two high, and the text grows to its largest: the next frame's lines are
 // on the new screen (across; a window two pixels high shows no whole row).
 TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
-    startSaverIn<RSS_Mode>(here, kRssModeType, 1920, 1080);
+    startSaverIn<RSS_Mode>(shows, here, kRssModeType, 1920, 1080);
     for (int f = 0; f < 5000 && !(reading() && mode().articleView.articlePose.angle > 370); ++f) frame();
     ASSERT_TRUE(reading());
     const Size sizes[] = {{800, 600}, {100, 768}, {1024, 2}, {100, 2}, {1280, 720}};
@@ -171,10 +172,10 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
         expectInside(drawn, size, size.height >= 100, where);
     }
     for (int press = 0; press < 25; ++press) {
-        saverShows.first().keys.press(VK_PRIOR_KEY);
-        saverShows.first().handleKeys();
+        shows.first().keys.press(VK_PRIOR_KEY);
+        shows.first().handleKeys();
     }
-    EXPECT_GT(saverShows.first().curFontScale, 2.0f);
+    EXPECT_GT(shows.first().curFontScale, 2.0f);
     ASSERT_TRUE(reading());
     expectInside(frame(), {1280, 720}, true, "the largest text size");
 }
@@ -184,7 +185,7 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
 // right-to-left one, as their mirror image.
 TEST_F(ReadingPoseTest, ThePromptFollowsTheArticlesDirection) {
     const std::string prompt = "To view the full article, press Enter";
-    startSaverIn<RSS_Mode>(here, kRssModeType, 1280, 720);
+    startSaverIn<RSS_Mode>(shows, here, kRssModeType, 1280, 720);
     std::map<std::string, int> checked;
     for (int f = 0; f < 5000 && checked.size() < 2; ++f) {
         const auto drawn = frame();

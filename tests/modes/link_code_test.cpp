@@ -62,17 +62,17 @@ class LinkCodeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().keys.clear();
-        saverShows.first().display = DisplayInfo{};
-        saverShows.first().display.refreshRate = 10;
+        shows.first().keys.clear();
+        shows.first().display = DisplayInfo{};
+        shows.first().display.refreshRate = 10;
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         GlTest::TearDown();
     }
     void press(int key) {
-        saverShows.first().keys.press(key);
-        saverShows.first().handleKeys();
+        shows.first().keys.press(key);
+        shows.first().handleKeys();
     }
     // An RSS feed of one article with `link`, the saver started in the RSS mode.
     RSS_Mode& startArticle(const std::string& link, Size size) {
@@ -81,9 +81,10 @@ protected:
             << "</link><description>A few words to read on the way home, and a few more to fill the panel behind."
                "</description></item></channel></rss>\n";
         std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nCodes;article.xml\n";
-        return startSaverIn<RSS_Mode>(here, kRssModeType, size.width, size.height);
+        return startSaverIn<RSS_Mode>(shows, here, kRssModeType, size.width, size.height);
     }
     TempDir here;
+    ShowSet shows;
 };
 
 TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
@@ -108,7 +109,7 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
             writeSetting(setting::kRssPanel, 0);
             writeSetting(setting::kRssColour, 7);
             RSS_Mode& m = startArticle(c.link, size);
-            for (int frame = 0; frame < 400 && !m.articleAvailable; ++frame) saverShows.first().render();
+            for (int frame = 0; frame < 400 && !m.articleAvailable; ++frame) shows.first().render();
             ASSERT_TRUE(m.articleAvailable);
             press('Q');
             // Every background colour (F8 steps them), with the panel (F6) and without.
@@ -116,15 +117,15 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
                 press(VK_F8_KEY);
                 if (colour % 2 == 0) press(VK_F6_KEY);
                 ASSERT_EQ(m.rgbidx, colour);
-                for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
+                for (int frame = 0; frame < 3; ++frame) shows.first().render();
                 EXPECT_EQ(readCode(here, size.width, size.height), c.expected)
                     << size.width << "x" << size.height << (m.drawbg ? " with the panel" : "") << ", colour " << colour;
                 if (c.link != cases[0].link) break;  // the encoding once is enough
             }
             press('Q');
-            saverShows.first().render();
+            shows.first().render();
             EXPECT_EQ(readCode(here, size.width, size.height), "") << "Q hides it again";
-            saverShows.first().shutDown();
+            shows.first().shutDown();
         }
 }
 
@@ -140,10 +141,10 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
     for (Size size : kSizes) {
         writeSetting(setting::kPhotoColour, 7);
         std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << server.url("/feed.xml") << "\n";
-        FLICKR_Mode& m = startSaverIn<FLICKR_Mode>(here, kPhotoModeType, size.width, size.height);
+        FLICKR_Mode& m = startSaverIn<FLICKR_Mode>(shows, here, kPhotoModeType, size.width, size.height);
         ASSERT_TRUE(m.anyLoaded);
         auto shown = [&]() -> const Slide& { return m.slides[static_cast<std::size_t>(m.currentSlide)]; };
-        for (int frame = 0; frame < 2000 && !(m.inTurn() && shown().phase >= 1); ++frame) saverShows.first().render();
+        for (int frame = 0; frame < 2000 && !(m.inTurn() && shown().phase >= 1); ++frame) shows.first().render();
         EXPECT_EQ(readCode(here, size.width, size.height), "") << "nothing before Q";
         press('Q');
         press(VK_SPACE_KEY);  // held while the colours change
@@ -152,18 +153,18 @@ TEST_F(LinkCodeTest, APhotosCodeReadsBackAsItsPageAndFollowsTheShow) {
         for (int colour = 0; colour < 8; ++colour) {
             press(VK_F8_KEY);
             ASSERT_EQ(m.rgbidx, colour);
-            for (int frame = 0; frame < 3; ++frame) saverShows.first().render();
+            for (int frame = 0; frame < 3; ++frame) shows.first().render();
             EXPECT_EQ(readCode(here, size.width, size.height), page) << size.width << "x" << size.height << ", colour " << colour;
         }
         // The next photo's page once it shows.
         press(VK_RIGHT_KEY);
         const int before = m.currentSlide;
         for (int frame = 0; frame < 2000 && !(m.currentSlide != before && m.inTurn() && shown().phase >= 1); ++frame)
-            saverShows.first().render();
+            shows.first().render();
         const std::string next = shown().page;
         EXPECT_NE(next, page);
         EXPECT_EQ(readCode(here, size.width, size.height), next) << "the code follows the show";
-        saverShows.first().shutDown();
+        shows.first().shutDown();
     }
 }
 

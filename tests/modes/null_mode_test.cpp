@@ -24,22 +24,22 @@ protected:
         GlTest::SetUp();
         platform::testing::setUserName(std::optional<std::string>("alice"));
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
-        saverShows.setModeFactory(makeDisplayMode);
-        saverShows.first().startUp();
-        ASSERT_TRUE(setupContext());
+        shows.setModeFactory(makeDisplayMode);
+        shows.first().startUp();
+        ASSERT_TRUE(setupContext(shows));
         resizeView(kTestWidth, kTestHeight);  // as the window's first size message does
-        saverShows.first().keys.clear();
-        saverShows.first().display.refreshRate = 85;
+        shows.first().keys.clear();
+        shows.first().display.refreshRate = 85;
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         platform::testing::setUserName(std::nullopt);
         platform::testing::setComputerName(std::nullopt);
         platform::testing::setTickCount(std::nullopt);
         platform::testing::setUrlOpener(nullptr);
         GlTest::TearDown();
     }
-    NULL_Mode& mode() { return *static_cast<NULL_Mode*>(saverShows.first().currentMode()); }
+    NULL_Mode& mode() { return *static_cast<NULL_Mode*>(shows.first().currentMode()); }
     std::int32_t setting(const std::string& name) {
         std::int32_t value = -100;
         readSetting(name, value);
@@ -53,6 +53,7 @@ protected:
             for (int x = x0; x < x1; ++x) sum += pixels[(static_cast<std::size_t>(y) * kTestWidth + x) * 4];
         return sum;
     }
+    ShowSet shows;
 };
 
 TEST(NullModeSpin, At85HzTheNameLineSpinsAfter230FramesForAbout306) {
@@ -91,12 +92,12 @@ TEST_F(NullModeTest, DigitTextsContinueTheProcessWideSequence) {
     // The start-up mode already drew its numbers; a new mode goes on from there.
     LegacyRandom expected;
     expected.state = processRandom().state;
-    NULL_Mode second(saverShows.first());
+    NULL_Mode second(shows.first());
     for (const auto& text : second.digitTexts) {
         int r1 = expected.next(), r2 = expected.next(), r3 = expected.next(), r4 = expected.next();
         EXPECT_EQ(text, std::to_string(r3 * r4) + std::to_string(r1 * r2));
     }
-    NULL_Mode third(saverShows.first());
+    NULL_Mode third(shows.first());
     EXPECT_NE(third.digitTexts[0], second.digitTexts[0]);
     LegacyRandom fromStart;
     int r1 = fromStart.next(), r2 = fromStart.next(), r3 = fromStart.next(), r4 = fromStart.next();
@@ -106,23 +107,23 @@ TEST_F(NullModeTest, DigitTextsContinueTheProcessWideSequence) {
 TEST_F(NullModeTest, ConstructorSavesTheTypeAndReadsTheRings) {
     writeSetting("GLLayer_curModeType", 2);
     writeSetting("NULL_Mode_drawbg", 2);
-    NULL_Mode off(saverShows.first());
+    NULL_Mode off(shows.first());
     EXPECT_EQ(setting("GLLayer_curModeType"), 0);
     EXPECT_FALSE(off.drawbg) << "only 1 means on";
     writeSetting("NULL_Mode_drawbg", 1);
-    NULL_Mode on(saverShows.first());
+    NULL_Mode on(shows.first());
     EXPECT_TRUE(on.drawbg);
     EXPECT_EQ(on.userName, "alice");
     EXPECT_EQ(on.name(), "NULL_Mode");
 }
 
 TEST_F(NullModeTest, F6TogglesTheRingsAndSavesThem) {
-    saverShows.first().keys.press(VK_F6_KEY);
-    saverShows.first().handleKeys();
+    shows.first().keys.press(VK_F6_KEY);
+    shows.first().handleKeys();
     EXPECT_TRUE(mode().drawbg);
     EXPECT_EQ(setting("NULL_Mode_drawbg"), 1);
-    saverShows.first().keys.press(VK_F6_KEY);
-    saverShows.first().handleKeys();
+    shows.first().keys.press(VK_F6_KEY);
+    shows.first().handleKeys();
     EXPECT_FALSE(mode().drawbg);
     EXPECT_EQ(setting("NULL_Mode_drawbg"), 0);
 }
@@ -130,14 +131,14 @@ TEST_F(NullModeTest, F6TogglesTheRingsAndSavesThem) {
 TEST_F(NullModeTest, RingsDrawDigitsAroundTheViewer) {
     // A clock that stands still, so that only the rings can change the frame.
     platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
-    saverShows.first().render();
+    shows.first().render();
     const long without = brightness(0, 0, kTestWidth, kTestHeight);
     mode().drawbg = true;
     mode().ringAngles = {0, 0, 0, 0, 0};  // the first ring straight ahead
-    saverShows.first().render();
+    shows.first().render();
     const long with = brightness(0, 0, kTestWidth, kTestHeight);
     mode().drawbg = false;
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(brightness(0, 0, kTestWidth, kTestHeight), without) << "nothing else changed between the frames";
     EXPECT_GT(with, without) << "the rings' digits add light";
     platform::testing::setLocalTime(std::nullopt);
@@ -150,8 +151,8 @@ TEST_F(NullModeTest, F4OpensTheHomePage) {
         return true;
     });
     setEnvironment("TARVO_HOME_PAGE_URL", "https://home.example/tarvo");
-    saverShows.first().keys.press(VK_F4_KEY);
-    saverShows.first().handleKeys();
+    shows.first().keys.press(VK_F4_KEY);
+    shows.first().handleKeys();
     setEnvironment("TARVO_HOME_PAGE_URL", nullptr);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://home.example/tarvo"}));
 }
@@ -159,15 +160,15 @@ TEST_F(NullModeTest, F4OpensTheHomePage) {
 TEST_F(NullModeTest, HelpRateIsZeroFirstThenFramesPerSecond) {
     platform::testing::setTickCount(1000000);
     mode().helpShown = true;
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(mode().fps, 0) << "the first difference is the whole time since start";
-    for (int i = 0; i < 89; ++i) saverShows.first().render();
+    for (int i = 0; i < 89; ++i) shows.first().render();
     EXPECT_EQ(mode().fps, 0);
     platform::testing::setTickCount(1002999);
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(mode().fps, 0) << "two whole seconds are not enough";
     platform::testing::setTickCount(1003000);
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_EQ(mode().fps, 30) << "91 frames counted since the update, over three seconds";
     EXPECT_EQ(mode().frameCount, 0);
 }
@@ -185,7 +186,7 @@ TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), mode().backgroundTexture.textureId);
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the opaque picture is drawn unblended; the texts after it blend";
-    saverShows.first().render();
+    shows.first().render();
     auto centre = pixel(kTestWidth / 2, 40);
     EXPECT_GT(centre.r, 25) << "the tinted picture fills the screen";
     EXPECT_LT(centre.r, 90);
@@ -204,7 +205,7 @@ TEST_F(NullModeTest, TheNameKeepsItsProportionsOnAWideScreen) {
             if (t.text == "alice") name = t;
         });
         mode().spinAngles = {0, 0, 0};
-        saverShows.first().render();
+        shows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         ASSERT_EQ(name.text, "alice");
         const auto pixels = readPixels();
@@ -228,19 +229,19 @@ TEST_F(NullModeTest, MissingNamesHideTheirLines) {
     const int x0 = 0, x1 = kTestWidth / 5, y0 = 0, y1 = kTestHeight / 12;
     const int ux0 = kTestWidth / 3, ux1 = 2 * kTestWidth / 3, uy0 = kTestHeight / 2 + 20, uy1 = kTestHeight / 2 + 70;
     mode().spinAngles = {0, 0, 0};
-    saverShows.first().render();
+    shows.first().render();
     long hostShown = brightness(x0, y0, x1, y1), userShown = brightness(ux0, uy0, ux1, uy1);
 
     platform::testing::setUserName(std::optional<std::string>());
     platform::testing::setComputerName(std::optional<std::string>());
-    saverShows.first().shutDown();
-    saverShows.first().startUp();
-    saverShows.first().startCurrentMode();
+    shows.first().shutDown();
+    shows.first().startUp();
+    shows.first().startCurrentMode();
     NULL_Mode* bare = &mode();
     bare->spinAngles = {0, 0, 0};
     EXPECT_FALSE(bare->hasComputerName);
     EXPECT_EQ(bare->userName, "");
-    saverShows.first().render();
+    shows.first().render();
     EXPECT_LT(brightness(x0, y0, x1, y1), hostShown);
     EXPECT_LT(brightness(ux0, uy0, ux1, uy1), userShown);
 }

@@ -33,10 +33,10 @@ class FlickrModeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().keys.clear();
-        saverShows.first().display.refreshRate = 10;
-        saverShows.first().display.screenWidth = 1024;
-        saverShows.first().display.screenHeight = 768;
+        shows.first().keys.clear();
+        shows.first().display.refreshRate = 10;
+        shows.first().display.screenWidth = 1024;
+        shows.first().display.screenHeight = 768;
         server.server.Get("/services/feeds/photos_public.gne", [this](const httplib::Request& request, httplib::Response& r) {
             auto found = feeds.find(request.get_param_value("tags"));
             if (found == feeds.end()) {
@@ -51,7 +51,7 @@ protected:
         setEnvironment("TARVO_PHOTO_FEED_HOST", server.url("").c_str());
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         setEnvironment("TARVO_PHOTO_FEED_HOST", nullptr);
         GlTest::TearDown();
     }
@@ -72,9 +72,9 @@ protected:
     }
     FLICKR_Mode& start(const std::string& tagLine) {
         std::ofstream(here.file("tarvo_feeds.txt")) << "[FLICKR_RSS:populartags]\n" << tagLine << "\n";
-        return startSaverIn<FLICKR_Mode>(here, kPhotoModeType, kTestWidth, kTestHeight);
+        return startSaverIn<FLICKR_Mode>(shows, here, kPhotoModeType, kTestWidth, kTestHeight);
     }
-    FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(saverShows.first().currentMode()); }
+    FLICKR_Mode& mode() { return *static_cast<FLICKR_Mode*>(shows.first().currentMode()); }
     // Frames until `count` events: "card <tag>" when a title card begins, the
     // title of a photo when its turn begins.
     // `frameMs` paces the frames, for a count of frames that must leave the
@@ -83,7 +83,7 @@ protected:
         std::vector<std::string> events;
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
             if (frameMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
-            saverShows.first().render();
+            shows.first().render();
             FLICKR_Mode& m = mode();
             // A hold cut short once the next photo has been asked for: the order is the same, in fewer frames.
             if (quickHolds)
@@ -108,6 +108,7 @@ protected:
     bool wasCard = false;
     bool quickHolds = false;
     int lastShown = -1;
+    ShowSet shows;
 };
 
 using Events = std::vector<std::string>;

@@ -147,7 +147,7 @@ std::vector<std::string> PhotoSourcesTest::showRun(const std::string& source, st
     for (int frame = 0; frame < 100000 && titles.size() < count; ++frame)
         for (const std::string& event : run(1, 1))
             if (event.rfind("card ", 0) != 0) titles.push_back(event);
-    saverShows.first().shutDown();
+    shows.first().shutDown();
     lastShown = -1;
     wasCard = false;
     return titles;
@@ -201,7 +201,7 @@ TEST_F(PhotoSourcesTest, ABrokenRecordOrAFolderThatChangesIsAFreshStartWithoutHa
             write(folder("n" + std::to_string(frame) + ".tga"), tga(4, 4, 40, 40, 200));
         }
     }
-    saverShows.first().shutDown();
+    shows.first().shutDown();
     EXPECT_EQ(titles.size(), 20u);
     EXPECT_FALSE(readShownRecord(record).empty()) << "a good record again";
 }
@@ -242,7 +242,7 @@ TEST_F(PhotoSourcesTest, WhenNoPictureOfAnySourceCanBeShownTheNoticeComes) {
     server.serve("/pages.xml", pictureFeed("Pages", {{"One", "/page.jpg"}}), "application/rss+xml");
     FLICKR_Mode& m = start(server.url("/pages.xml"));
     ASSERT_TRUE(m.anyLoaded) << "the feed itself loaded";
-    for (int frame = 0; frame < 5000 && m.anyLoaded; ++frame) saverShows.first().render();
+    for (int frame = 0; frame < 5000 && m.anyLoaded; ++frame) shows.first().render();
     EXPECT_FALSE(m.anyLoaded);
     EXPECT_TRUE(m.view.notice);
 }
@@ -282,14 +282,14 @@ TEST_F(PhotoSourcesTest, ALargePhotoIsSizedForTheScreenItIsShownOn) {
         const PictureTexture& picture = m.slides[static_cast<std::size_t>(m.currentSlide)].picture;
         EXPECT_EQ(picture.pictureWidth, c.width);
         EXPECT_EQ(picture.pictureHeight, c.height);
-        const FLICKR_Mode::Extent e = FLICKR_Mode::photoExtent(c.width, c.height, saverShows.first().display.screenHeight);
-        const float perUnit = static_cast<float>(saverShows.first().display.screenHeight) / 24;
+        const FLICKR_Mode::Extent e = FLICKR_Mode::photoExtent(c.width, c.height, shows.first().display.screenHeight);
+        const float perUnit = static_cast<float>(shows.first().display.screenHeight) / 24;
         const float shownWidth = (e.right - e.left) * perUnit, shownHeight = (e.top - e.bottom) * perUnit;
         EXPECT_GE(picture.width, shownWidth) << c.width << "x" << c.height << ": never enlarged on screen";
         EXPECT_GE(picture.height, shownHeight) << c.width << "x" << c.height;
         EXPECT_LT(picture.width, 2 * shownWidth) << c.width << "x" << c.height;
         EXPECT_LT(picture.height, 2 * shownHeight) << c.width << "x" << c.height;
-        saverShows.first().shutDown();
+        shows.first().shutDown();
     }
 }
 

@@ -40,15 +40,15 @@ class RssModeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().keys.clear();
-        saverShows.first().display.refreshRate = 10;  // long steps: whole articles in few frames
+        shows.first().keys.clear();
+        shows.first().display.refreshRate = 10;  // long steps: whole articles in few frames
         platform::testing::setUrlOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         platform::testing::setUrlOpener(nullptr);
         GlTest::TearDown();
     }
@@ -65,11 +65,11 @@ protected:
         out << "</channel></rss>\n";
     }
     void feedList(const std::string& lines) { std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\n" << lines; }
-    RSS_Mode& start() { return startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight); }
-    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(saverShows.first().currentMode()); }
+    RSS_Mode& start() { return startSaverIn<RSS_Mode>(shows, here, kRssModeType, kTestWidth, kTestHeight); }
+    RSS_Mode& mode() { return *static_cast<RSS_Mode*>(shows.first().currentMode()); }
     void press(int key) {
-        saverShows.first().keys.press(key);
-        saverShows.first().handleKeys();
+        shows.first().keys.press(key);
+        shows.first().handleKeys();
     }
     // Draws frames until `count` events happened: "intro <source>" when an
     // introduction begins, the title when an article begins to be read.
@@ -77,7 +77,7 @@ protected:
                                  const std::function<void(std::size_t)>& onEvent = nullptr) {
         std::vector<std::string> events;
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
-            saverShows.first().render();
+            shows.first().render();
             RSS_Mode& m = mode();
             if (m.articleView.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
             if (m.articleView.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
@@ -90,6 +90,7 @@ protected:
     TempDir here;
     std::vector<std::string> opened;
     bool wasIntro = false, wasArticle = false;
+    ShowSet shows;
 };
 
 using Events = std::vector<std::string>;
@@ -100,20 +101,20 @@ TEST_F(RssModeTest, NothingLoadedShowsTheNoticeThenAsksForTheDefaultModeOnce) {
     EXPECT_FALSE(m.anyLoaded);
     press(VK_RETURN_KEY);
     for (int frame = 1; frame <= 100; ++frame) {
-        saverShows.first().render();
-        ASSERT_FALSE(saverShows.first().fading()) << frame;
+        shows.first().render();
+        ASSERT_FALSE(shows.first().fading()) << frame;
     }
     EXPECT_GT(litCount(100), 200) << "the notice is on screen";
-    saverShows.first().render();
-    EXPECT_TRUE(saverShows.first().fading()) << "the 101st frame asks for the switch";
-    Nimbra_Mode* pending = saverShows.first().pendingMode();
-    float position = saverShows.first().fadePosition();
-    for (int frame = 0; frame < 50; ++frame) saverShows.first().render();
-    EXPECT_EQ(saverShows.first().pendingMode(), pending) << "asked exactly once";
-    EXPECT_GT(saverShows.first().fadePosition(), position);
+    shows.first().render();
+    EXPECT_TRUE(shows.first().fading()) << "the 101st frame asks for the switch";
+    Nimbra_Mode* pending = shows.first().pendingMode();
+    float position = shows.first().fadePosition();
+    for (int frame = 0; frame < 50; ++frame) shows.first().render();
+    EXPECT_EQ(shows.first().pendingMode(), pending) << "asked exactly once";
+    EXPECT_GT(shows.first().fadePosition(), position);
     EXPECT_TRUE(opened.empty());
-    for (int frame = 0; frame < 60; ++frame) saverShows.first().render();
-    EXPECT_EQ(saverShows.first().curModeType, 0);
+    for (int frame = 0; frame < 60; ++frame) shows.first().render();
+    EXPECT_EQ(shows.first().curModeType, 0);
 }
 
 TEST_F(RssModeTest, OneSourceRunsItsArticlesThenItsIntroductionAgain) {
@@ -127,8 +128,8 @@ TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
     feed("a.xml", {{"a1", "", "x"}, {"a2", "", "x"}});
     feed("b.xml", {{"b1", "", "x"}});
     feedList("A;a.xml\nB;b.xml\nSame;a.xml\nSame;b.xml\n");
-    start();
-    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 3) << "two entries with one name are one source";
+    RSS_Mode& m = start();
+    EXPECT_EQ(m.store.SourceCount(), 3) << "two entries with one name are one source";
     EXPECT_EQ(run(7), (Events{"intro A", "a1", "a2", "intro B", "b1", "intro Same", "b1"}));
 }
 
@@ -158,20 +159,20 @@ TEST_F(RssModeTest, FeedsLoadTogetherAndComeInListOrderWhateverOrderTheyAnswerIn
         list += "\n";
     }
     feedList(list);
-    RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
+    RSS_Mode& m = startSaverIn<RSS_Mode>(shows, here, kRssModeType, kTestWidth, kTestHeight, false);
     EXPECT_TRUE(m.loading()) << "start() returns before any feed answered";
-    saverShows.first().render();
-    EXPECT_TRUE(saverShows.first().fading()) << "the first frame is the black loading screen";
-    EXPECT_EQ(saverShows.first().fadePosition(), 1.0f);
+    shows.first().render();
+    EXPECT_TRUE(shows.first().fading()) << "the first frame is the black loading screen";
+    EXPECT_EQ(shows.first().fadePosition(), 1.0f);
     for (int k = 1; k <= 4; ++k) {
         released = k;
-        for (int frame = 0; frame < 100000 && answered < k; ++frame) saverShows.first().render();
-        for (int frame = 0; frame < 5; ++frame) saverShows.first().render();
+        for (int frame = 0; frame < 100000 && answered < k; ++frame) shows.first().render();
+        for (int frame = 0; frame < 5; ++frame) shows.first().render();
         if (k < 4) {
             EXPECT_TRUE(m.loading()) << "still loading with " << k << " of 4 answered";
         }
     }
-    for (int frame = 0; frame < 100000 && m.loading(); ++frame) saverShows.first().render();
+    for (int frame = 0; frame < 100000 && m.loading(); ++frame) shows.first().render();
     EXPECT_FALSE(m.loading());
     EXPECT_EQ(run(6), (Events{"intro S0", "s0", "intro S1", "s1", "intro S2", "s2"}));
 }
@@ -188,20 +189,19 @@ TEST_F(RssModeTest, SwitchingAwayWhileFeedsLoadAbandonsThem) {
     std::string list;
     for (int i = 0; i < 8; ++i) list += "Slow " + std::to_string(i) + ";" + server.url("/slow?" + std::to_string(i)) + "\n";
     feedList(list);
-    RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kTestWidth, kTestHeight, false);
-    saverShows.first().render();
+    RSS_Mode& m = startSaverIn<RSS_Mode>(shows, here, kRssModeType, kTestWidth, kTestHeight, false);
+    shows.first().render();
     ASSERT_TRUE(m.loading());
     press('N');
-    saverShows.first().render();
-    EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
-    EXPECT_EQ(saverShows.first().curModeType, kDefaultModeType);
-    // The server would have answered by now; nothing reaches the store or the new mode.
+    shows.first().render();
+    EXPECT_EQ(shows.first().currentMode()->name(), "NULL_Mode") << "the switch happens within a frame";
+    EXPECT_EQ(shows.first().curModeType, kDefaultModeType);
+    // The server would have answered by now; nothing reaches the new mode.
     for (int frame = 0; frame < 400; ++frame) {
-        saverShows.first().render();
+        shows.first().render();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(theFeedStore().SourceCount(RSS_Mode::kStoreKey), 0);
-    EXPECT_EQ(saverShows.first().currentMode()->name(), "NULL_Mode");
+    EXPECT_EQ(shows.first().currentMode()->name(), "NULL_Mode");
     EXPECT_LT(answered, 8) << "requests still queued when the mode went were never sent";
 }
 
@@ -225,11 +225,11 @@ TEST_F(RssModeTest, RightTappedManyTimesBeforeATickStepsOneArticle) {
     auto events = run(3, 20000, [&](std::size_t n) {
         if (n != 2) return;
         for (int i = 0; i < 1000; ++i) {  // down and up, all before the tick
-            saverShows.first().keys.press(VK_RIGHT_KEY);
-            saverShows.first().keys.release(VK_RIGHT_KEY);
+            shows.first().keys.press(VK_RIGHT_KEY);
+            shows.first().keys.release(VK_RIGHT_KEY);
         }
-        saverShows.first().handleKeys();
-        saverShows.first().handleKeys();
+        shows.first().handleKeys();
+        shows.first().handleKeys();
     });
     EXPECT_EQ(events, (Events{"intro A", "a1", "a2"}));
     EXPECT_EQ(run(1), (Events{"a3"})) << "one step, not two nor a thousand";
@@ -290,14 +290,14 @@ TEST_F(RssModeTest, OnlyTheLastKeyOfATurnCounts) {
 TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
     feed("a.xml", {{"a1", "", "some words here"}, {"a2", "", "x"}});
     feedList("A;a.xml\n");
-    saverShows.first().display.refreshRate = 60;
+    shows.first().display.refreshRate = 60;
     start();
-    saverShows.first().render();
+    shows.first().render();
     ASSERT_TRUE(mode().articleView.introActive);
     press(VK_RIGHT_KEY);
     int introEnd = -1, next = -1;
     for (int frame = 0; frame < 2000 && next < 0; ++frame) {
-        saverShows.first().render();
+        shows.first().render();
         if (introEnd < 0 && !mode().articleView.introActive) introEnd = frame;
         if (mode().articleNumber == 2) next = frame;
     }
@@ -321,7 +321,7 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
         if (mode().articleView.articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
             titles.push_back(m.item[ItemField::Title]);
             press(VK_RETURN_KEY);
-            saverShows.first().keys.clear();
+            shows.first().keys.clear();
         }
     });
     EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example/a", "HTTP://NEWS.EXAMPLE/B"}));
@@ -353,16 +353,15 @@ TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
 }
 
 // Frames each phase lasts at a refresh rate: introduction, block, article.
-std::array<int, 3> phaseFrames(RssModeTest& test, RSS_Mode& m) {
+std::array<int, 3> phaseFrames(GLLayer& show, RSS_Mode& m) {
     std::array<int, 3> frames{};
     for (int frame = 0; frame < 5000; ++frame) {
-        saverShows.first().render();
+        show.render();
         if (m.articleView.introActive) ++frames[0];
         else if (m.articleView.blockActive) ++frames[1];
         else if (m.articleView.articleActive) ++frames[2];
         if (m.articleView.articleDone) break;  // the first article's turn is over
     }
-    (void)test;
     return frames;
 }
 
@@ -374,11 +373,11 @@ TEST_F(RssModeTest, PhasesLastTheSameTimeAt85And60Hz) {
         std::array<int, 3> frames;
     };
     for (Case c : {Case{85, {234, 193, 1116}}, Case{60, {166, 137, 788}}}) {
-        saverShows.first().display.refreshRate = c.hz;
+        shows.first().display.refreshRate = c.hz;
         RSS_Mode& m = start();
-        auto frames = phaseFrames(*this, m);
+        auto frames = phaseFrames(shows.first(), m);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(frames[i], c.frames[i], 3) << c.hz << " Hz, phase " << i;
-        saverShows.first().shutDown();
+        shows.first().shutDown();
     }
 }
 
@@ -419,7 +418,7 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
     // Each article a little after it starts to be read: title and lines on screen.
     run(4, 20000, [&](std::size_t events) {
         if (events < 2 || !mode().articleView.articleActive) return;
-        for (int frame = 0; frame < 8; ++frame) saverShows.first().render();
+        for (int frame = 0; frame < 8; ++frame) shows.first().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
             io::writePng(std::string(dir) + "/rss-" + scripts[shown].name + ".png", kTestWidth, kTestHeight,
@@ -431,14 +430,14 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
 }
 
 TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
-    FeedStore& store = theFeedStore();
-    store.ClearSources(RSS_Mode::kStoreKey);
-    store.AddSource(RSS_Mode::kStoreKey, "s");
+    GLLayer show;
+    RSS_Mode mode(show);
+    FeedStore& store = mode.store;
+    store.AddSource("s");
     std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, words}});
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{{ItemField::Description, "nospacesatall"}});
-    store.AddItem(RSS_Mode::kStoreKey, FeedItem{});
-    RSS_Mode mode(saverShows.first());
+    store.AddItem(FeedItem{{ItemField::Description, words}});
+    store.AddItem(FeedItem{{ItemField::Description, "nospacesatall"}});
+    store.AddItem(FeedItem{});
     mode.selectItem(true);
     ASSERT_EQ(mode.articleView.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
     EXPECT_EQ(mode.articleView.backgroundLines[0], "alpha beta gamma delta epsilon");
@@ -450,7 +449,6 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     mode.selectItem(true);
     EXPECT_TRUE(mode.articleView.backgroundLines.empty());
     EXPECT_TRUE(mode.articleAvailable);
-    store.ClearSources(RSS_Mode::kStoreKey);
 }
 }  // namespace
 

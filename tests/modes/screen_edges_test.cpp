@@ -38,9 +38,9 @@ class StatusTextsTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        saverShows.first().keys.clear();
-        saverShows.first().display = DisplayInfo{};
-        saverShows.first().display.refreshRate = 10;
+        shows.first().keys.clear();
+        shows.first().display = DisplayInfo{};
+        shows.first().display.refreshRate = 10;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION-OF-THE-LIBRARY"));
         std::filesystem::create_directories(here.file("Holiday pictures"));
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         text_testing::watchDrawnTexts(nullptr);
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setComputerName(std::nullopt);
         GlTest::TearDown();
@@ -66,7 +66,7 @@ protected:
         // Where the texts land is checked, not their pixels.
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
-        saverShows.first().render();
+        shows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         return drawn;
     }
@@ -89,6 +89,7 @@ protected:
         for (const std::string& text : texts) EXPECT_TRUE(seen.count(text)) << where << ": \"" << text << "\" drawn";
     }
     TempDir here;
+    ShowSet shows;
 };
 
 const std::set<std::string> kDefaultHelp = {"press f1 to close this window", "keys:", "Esc - Quit", "r - RSS mode",
@@ -116,7 +117,7 @@ TEST_F(StatusTextsTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
             for (Size size : kSizes) {
                 const std::string where = "mode " + std::to_string(m.mode) + " at " + std::to_string(size.width) + "x" +
                                           std::to_string(size.height) + ", " + std::to_string(percent) + "%";
-                startSaverIn<Nimbra_Mode>(here, m.mode, size.width, size.height);
+                startSaverIn<Nimbra_Mode>(shows, here, m.mode, size.width, size.height);
                 std::vector<text_testing::DrawnText> drawn;
                 // Until the mode shows all of its texts (the photo mode's folder is listed first).
                 for (int f = 0; f < 400 && drawn.size() < m.texts.size(); ++f) {
@@ -126,17 +127,17 @@ TEST_F(StatusTextsTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
                 expectAll(drawn, m.texts, where);
                 expectInside(drawn, size, where);
                 // The help of a show among several, which tells of Tab too.
-                saverShows.first().manyShows = true;
-                saverShows.first().currentMode()->helpShown = true;
+                shows.first().manyShows = true;
+                shows.first().currentMode()->helpShown = true;
                 std::set<std::string> help = *m.help;
                 help.insert(kTabLine);
                 std::set<std::string> helpAndStatus = help;
                 helpAndStatus.insert(m.texts.begin(), m.texts.end());
                 const auto withHelp = frame(helpAndStatus);
                 expectAll(withHelp, help, where + " with help");
-                saverShows.first().manyShows = false;
+                shows.first().manyShows = false;
                 expectInside(withHelp, size, where + " with help");
-                saverShows.first().shutDown();
+                shows.first().shutDown();
                 if (::testing::Test::HasFailure()) return;
             }
         }
@@ -149,7 +150,7 @@ TEST_F(StatusTextsTest, TheNoticeLinesFitAPortraitScreen) {
     std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nNothing;missing.xml\n";
     writeSetting("GLLayer_curFontScale", 205);
     const Size size{768, 1366};
-    startSaverIn<RSS_Mode>(here, kRssModeType, size.width, size.height);
+    startSaverIn<RSS_Mode>(shows, here, kRssModeType, size.width, size.height);
     const std::set<std::string> notice = {"No Articles found, switching to Default Mode",
                                           "(please make sure that you are connected to the internet)"};
     std::vector<text_testing::DrawnText> drawn;

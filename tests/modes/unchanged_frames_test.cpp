@@ -45,14 +45,14 @@ protected:
         GTEST_SKIP() << "the hashes are of the pixels drawn with the Linux machines' fonts";
 #endif
         GlTest::SetUp();
-        saverShows.first().display = DisplayInfo{};
-        saverShows.first().display.refreshRate = 60;
+        shows.first().display = DisplayInfo{};
+        shows.first().display.refreshRate = 60;
         platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
         platform::testing::setUserName(std::optional<std::string>("alice"));
         platform::testing::setComputerName(std::optional<std::string>("WORKSTATION"));
     }
     void TearDown() override {
-        saverShows.first().shutDown();
+        shows.first().shutDown();
         platform::testing::setLocalTime(std::nullopt);
         platform::testing::setUserName(std::nullopt);
         platform::testing::setComputerName(std::nullopt);
@@ -76,6 +76,7 @@ protected:
                 io::writePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, pixels);
     }
     TempDir here;
+    ShowSet shows;
 };
 
 struct Shot {
@@ -114,21 +115,21 @@ TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
         std::ofstream(here.file(file)) << "<rss><channel><item><title>" << c.title << "</title><description>"
                                           << c.description << "</description></item></channel></rss>\n";
         std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nLoopback News;" << file << "\n";
-        RSS_Mode& m = startSaverIn<RSS_Mode>(here, kRssModeType, kWidth, kHeight);
+        RSS_Mode& m = startSaverIn<RSS_Mode>(shows, here, kRssModeType, kWidth, kHeight);
         for (const Shot& shot : c.shots) {
             int frames = 0;
-            do saverShows.first().render();
+            do shows.first().render();
             while (!shot.when(m) && ++frames < 5000);
             ASSERT_LT(frames, 5000) << c.name << " " << shot.name;
             expectFrame(std::string(c.name) + "-" + shot.name, shot.hash);
         }
-        saverShows.first().shutDown();
+        shows.first().shutDown();
     }
 }
 
 TEST_F(UnchangedFramesTest, DefaultModeAt1024x768) {
     writeSetting("NULL_Mode_drawbg", 0);
-    startSaverIn<Nimbra_Mode>(here, kDefaultModeType, kWidth, kHeight);
+    startSaverIn<Nimbra_Mode>(shows, here, kDefaultModeType, kWidth, kHeight);
     const struct {
         const char* name;
         int frame;
@@ -136,7 +137,7 @@ TEST_F(UnchangedFramesTest, DefaultModeAt1024x768) {
     } shots[] = {{"still", 2, 0x080c0878416825f5ull}, {"spinning", 300, 0x29e1703d0eb7a6afull}};
     int drawn = 0;
     for (const auto& shot : shots) {
-        for (; drawn < shot.frame; ++drawn) saverShows.first().render();
+        for (; drawn < shot.frame; ++drawn) shows.first().render();
         expectFrame(std::string("default-") + shot.name, shot.hash);
     }
 }

@@ -13,33 +13,34 @@ class SaverProcTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setSettingsDirectory(dir.path());
-        useCountingModes(log);
+        useCountingModes(saver.shows, log);
     }
     void TearDown() override {
-        ScreenSaverProc(SaverMessage::Destroy);
-        saverShows.setModeFactory(nullptr);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
+        saver.shows.setModeFactory(nullptr);
         setSettingsDirectory("");
     }
     void create(SaverKind kind, bool preview = false) {
-        resetSaverWindow(kind, preview);
-        ScreenSaverProc(SaverMessage::Create);
+        resetSaverWindow(saver, kind, preview);
+        ScreenSaverProc(saver, SaverMessage::Create);
     }
     TempDir dir;
     ModeLog log;
+    Saver saver;
 };
 
 TEST_F(SaverProcTest, KeyUpEndsTheHeldStateAndThePressWaitsForATick) {
     create(SaverKind::Fullscreen);
-    ScreenSaverProc(SaverMessage::KeyUp, 'Q');  // a key-up without its key-down
-    EXPECT_FALSE(saverShows.first().keys.isDown('Q'));
-    ScreenSaverProc(SaverMessage::KeyDown, 'Q');
-    EXPECT_TRUE(saverShows.first().keys.isDown('Q'));
-    ScreenSaverProc(SaverMessage::KeyUp, 'Q');
-    EXPECT_TRUE(saverShows.first().keys.isDown('Q')) << "released, but not yet acted on";
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverWindow.closing) << "a key other than Escape must not close the saver";
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverShows.first().keys.isDown('Q')) << "a press nobody took is gone a tick after its key-up";
+    ScreenSaverProc(saver, SaverMessage::KeyUp, 'Q');  // a key-up without its key-down
+    EXPECT_FALSE(saver.shows.first().keys.isDown('Q'));
+    ScreenSaverProc(saver, SaverMessage::KeyDown, 'Q');
+    EXPECT_TRUE(saver.shows.first().keys.isDown('Q'));
+    ScreenSaverProc(saver, SaverMessage::KeyUp, 'Q');
+    EXPECT_TRUE(saver.shows.first().keys.isDown('Q')) << "released, but not yet acted on";
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.window.closing) << "a key other than Escape must not close the saver";
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.shows.first().keys.isDown('Q')) << "a press nobody took is gone a tick after its key-up";
 }
 
 // A key pressed and released between two ticks, as remote desktops, on-screen
@@ -51,52 +52,52 @@ TEST_F(SaverProcTest, ATapBetweenTwoTicksActsOnce) {
         create(SaverKind::Fullscreen);
         const int constructed = log.constructed;
         for (int i = 0; i < taps; ++i) {
-            ScreenSaverProc(SaverMessage::KeyDown, 'R');
-            ScreenSaverProc(SaverMessage::KeyUp, 'R');
+            ScreenSaverProc(saver, SaverMessage::KeyDown, 'R');
+            ScreenSaverProc(saver, SaverMessage::KeyUp, 'R');
         }
-        ScreenSaverProc(SaverMessage::Timer);
-        EXPECT_TRUE(saverShows.first().fading()) << taps << " taps of R switch to the RSS mode";
+        ScreenSaverProc(saver, SaverMessage::Timer);
+        EXPECT_TRUE(saver.shows.first().fading()) << taps << " taps of R switch to the RSS mode";
         EXPECT_EQ(log.constructed, constructed + 1) << taps;
-        for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(SaverMessage::Timer);
+        for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
         EXPECT_EQ(log.constructed, constructed + 1) << "once";
-        ScreenSaverProc(SaverMessage::Destroy);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
     }
     create(SaverKind::Fullscreen);
-    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
-    ScreenSaverProc(SaverMessage::KeyUp, VK_ESCAPE_KEY);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_TRUE(saverWindow.closing) << "a tap of Escape ends the saver";
-    ScreenSaverProc(SaverMessage::Destroy);
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::KeyUp, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_TRUE(saver.window.closing) << "a tap of Escape ends the saver";
+    ScreenSaverProc(saver, SaverMessage::Destroy);
     create(SaverKind::Foreign);
-    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
-    ScreenSaverProc(SaverMessage::KeyUp, VK_ESCAPE_KEY);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverWindow.closing) << "in XScreenSaver's window keys end nothing";
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::KeyUp, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.window.closing) << "in XScreenSaver's window keys end nothing";
 }
 
 TEST_F(SaverProcTest, AHeldKeyActsAgainOnEachRepeatOnly) {
     create(SaverKind::Fullscreen);
-    const float start = saverShows.first().curFontScale;
-    ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);
-    ScreenSaverProc(SaverMessage::Timer);
-    const float once = saverShows.first().curFontScale;
+    const float start = saver.shows.first().curFontScale;
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_PRIOR_KEY);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    const float once = saver.shows.first().curFontScale;
     EXPECT_GT(once, start);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(saverShows.first().curFontScale, once) << "held without a repeat: no second action";
-    ScreenSaverProc(SaverMessage::KeyDown, VK_PRIOR_KEY);  // the keyboard's repeat
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_GT(saverShows.first().curFontScale, once);
-    const float twice = saverShows.first().curFontScale;
-    ScreenSaverProc(SaverMessage::KeyUp, VK_PRIOR_KEY);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(saverShows.first().curFontScale, twice);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_EQ(saver.shows.first().curFontScale, once) << "held without a repeat: no second action";
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_PRIOR_KEY);  // the keyboard's repeat
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_GT(saver.shows.first().curFontScale, once);
+    const float twice = saver.shows.first().curFontScale;
+    ScreenSaverProc(saver, SaverMessage::KeyUp, VK_PRIOR_KEY);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_EQ(saver.shows.first().curFontScale, twice);
 }
 
 TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
     create(SaverKind::Fullscreen);
-    ASSERT_TRUE(saverWindow.timerRunning);
+    ASSERT_TRUE(saver.window.timerRunning);
     const auto presented = platform::presentedFrames();
-    ScreenSaverProc(SaverMessage::Timer);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.steps, 2);
     EXPECT_EQ(log.draws, 1) << "the tick's first frame is never seen: it is only stepped";
     EXPECT_EQ(platform::presentedFrames() - presented, 1u) << "only the tick's second frame is shown";
@@ -108,29 +109,29 @@ TEST_F(SaverProcTest, TickStepsTwoFramesDrawsAndPresentsOneAndHandsKeysOnce) {
 // again the next tick draws at once.
 TEST_F(SaverProcTest, UnseenTicksStepAndDrawNothingUntilTheScreenIsSeenAgain) {
     create(SaverKind::Fullscreen);
-    ScreenSaverProc(SaverMessage::Timer);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     const int steps = log.steps, draws = log.draws;
     const auto presented = platform::presentedFrames();
     platform::testing::setDisplayShown(false);
-    for (int tick = 0; tick < 50; ++tick) ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_TRUE(saverWindow.unseen);
+    for (int tick = 0; tick < 50; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_TRUE(saver.window.unseen);
     EXPECT_EQ(log.steps, steps) << "the motion waits";
     EXPECT_EQ(log.draws, draws);
     EXPECT_EQ(platform::presentedFrames(), presented);
-    ScreenSaverProc(SaverMessage::KeyDown, 'R');
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverShows.first().fading()) << "other keys wait for the screen";
+    ScreenSaverProc(saver, SaverMessage::KeyDown, 'R');
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.shows.first().fading()) << "other keys wait for the screen";
     platform::testing::setDisplayShown(true);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverWindow.unseen);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.window.unseen);
     EXPECT_EQ(log.steps, steps + 2);
     EXPECT_EQ(platform::presentedFrames(), presented + 1) << "drawn again at the first tick it is seen";
-    EXPECT_TRUE(saverShows.first().fading()) << "and the key then acts";
+    EXPECT_TRUE(saver.shows.first().fading()) << "and the key then acts";
 
     platform::testing::setDisplayShown(false);
-    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_TRUE(saverWindow.closing) << "Escape ends an unseen saver";
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_TRUE(saver.window.closing) << "Escape ends an unseen saver";
     platform::testing::setDisplayShown(std::nullopt);
 }
 
@@ -143,76 +144,76 @@ TEST_F(SaverProcTest, OnBatteryHalfTheTicksArePresentedUnlessTheUserAsksForAll) 
         create(SaverKind::Fullscreen);
         const int steps = log.steps;
         const auto presented = platform::presentedFrames();
-        for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(SaverMessage::Timer);
+        for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
         EXPECT_EQ(log.steps - steps, 40) << fullRate;
         EXPECT_EQ(platform::presentedFrames() - presented, fullRate == 1 ? 20u : 10u) << fullRate;
-        ScreenSaverProc(SaverMessage::Destroy);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
     }
     platform::testing::setOnBattery(false);
     create(SaverKind::Fullscreen);
     const auto presented = platform::presentedFrames();
-    for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(SaverMessage::Timer);
+    for (int tick = 0; tick < 20; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(platform::presentedFrames() - presented, 20u) << "on mains every tick is presented";
     platform::testing::setOnBattery(std::nullopt);
 }
 
 TEST_F(SaverProcTest, EscapeClosesAfterOneFrameOfTheTick) {
     create(SaverKind::Windowed);
-    ScreenSaverProc(SaverMessage::KeyDown, VK_ESCAPE_KEY);
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_ESCAPE_KEY);
     const auto presented = platform::presentedFrames();
-    ScreenSaverProc(SaverMessage::Timer);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.steps, 1);
     EXPECT_EQ(log.draws, 0);
     EXPECT_EQ(platform::presentedFrames(), presented) << "the second frame, the one shown, never comes";
     EXPECT_EQ(log.keyCalls, 0);
-    EXPECT_TRUE(saverWindow.closing);
-    EXPECT_FALSE(saverWindow.timerRunning);
+    EXPECT_TRUE(saver.window.closing);
+    EXPECT_FALSE(saver.window.timerRunning);
     EXPECT_EQ(log.stopped, 1);
     EXPECT_EQ(log.alive(), 0);
-    ScreenSaverProc(SaverMessage::Timer);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.steps, 1) << "no frame after closing";
 }
 
 TEST_F(SaverProcTest, PointerClosesFullScreenOnlyAtTwentyPixelsFromTheFirstPosition) {
     create(SaverKind::Fullscreen);
-    ScreenSaverProc(SaverMessage::MouseMove, 500, 400);
-    EXPECT_FALSE(saverWindow.closing) << "the first position never closes";
-    ScreenSaverProc(SaverMessage::MouseMove, 519, 381);
-    ScreenSaverProc(SaverMessage::MouseMove, 481, 419);
-    EXPECT_FALSE(saverWindow.closing) << "19 px along both axes is ignored";
-    ScreenSaverProc(SaverMessage::MouseMove, 500, 420);
-    EXPECT_TRUE(saverWindow.closing);
+    ScreenSaverProc(saver, SaverMessage::MouseMove, 500, 400);
+    EXPECT_FALSE(saver.window.closing) << "the first position never closes";
+    ScreenSaverProc(saver, SaverMessage::MouseMove, 519, 381);
+    ScreenSaverProc(saver, SaverMessage::MouseMove, 481, 419);
+    EXPECT_FALSE(saver.window.closing) << "19 px along both axes is ignored";
+    ScreenSaverProc(saver, SaverMessage::MouseMove, 500, 420);
+    EXPECT_TRUE(saver.window.closing);
 }
 
 TEST_F(SaverProcTest, ReferencePointNeverMoves) {
     create(SaverKind::Fullscreen);
-    for (int x = 100; x < 120; x += 2) ScreenSaverProc(SaverMessage::MouseMove, x, 50);
-    EXPECT_FALSE(saverWindow.closing);
-    ScreenSaverProc(SaverMessage::MouseMove, 120, 50);
-    EXPECT_TRUE(saverWindow.closing) << "slow drifting accumulates";
+    for (int x = 100; x < 120; x += 2) ScreenSaverProc(saver, SaverMessage::MouseMove, x, 50);
+    EXPECT_FALSE(saver.window.closing);
+    ScreenSaverProc(saver, SaverMessage::MouseMove, 120, 50);
+    EXPECT_TRUE(saver.window.closing) << "slow drifting accumulates";
 }
 
 TEST_F(SaverProcTest, WindowAndForeignRunsIgnoreThePointerAndSystemKeys) {
     for (SaverKind kind : {SaverKind::Windowed, SaverKind::Foreign}) {
         create(kind);
-        ScreenSaverProc(SaverMessage::MouseMove, 0, 0);
-        ScreenSaverProc(SaverMessage::MouseMove, 300, 300);
-        ScreenSaverProc(SaverMessage::MouseButton);
-        ScreenSaverProc(SaverMessage::SystemKey);
-        ScreenSaverProc(SaverMessage::FocusGained);
-        ScreenSaverProc(SaverMessage::FocusLost);
-        EXPECT_FALSE(saverWindow.closing);
-        ScreenSaverProc(SaverMessage::Close);
-        EXPECT_TRUE(saverWindow.closing) << "the close button still closes";
+        ScreenSaverProc(saver, SaverMessage::MouseMove, 0, 0);
+        ScreenSaverProc(saver, SaverMessage::MouseMove, 300, 300);
+        ScreenSaverProc(saver, SaverMessage::MouseButton);
+        ScreenSaverProc(saver, SaverMessage::SystemKey);
+        ScreenSaverProc(saver, SaverMessage::FocusGained);
+        ScreenSaverProc(saver, SaverMessage::FocusLost);
+        EXPECT_FALSE(saver.window.closing);
+        ScreenSaverProc(saver, SaverMessage::Close);
+        EXPECT_TRUE(saver.window.closing) << "the close button still closes";
     }
 }
 
 TEST_F(SaverProcTest, FullScreenClosesOnButtonSystemKeyAndLostFocus) {
     for (SaverMessage message : {SaverMessage::MouseButton, SaverMessage::SystemKey, SaverMessage::FocusLost}) {
         create(SaverKind::Fullscreen);
-        ScreenSaverProc(SaverMessage::FocusGained);
-        ScreenSaverProc(message);
-        EXPECT_TRUE(saverWindow.closing);
+        ScreenSaverProc(saver, SaverMessage::FocusGained);
+        ScreenSaverProc(saver, message);
+        EXPECT_TRUE(saver.window.closing);
     }
 }
 
@@ -220,19 +221,19 @@ TEST_F(SaverProcTest, FullScreenClosesOnButtonSystemKeyAndLostFocus) {
 TEST_F(SaverProcTest, ContextThatCannotBeMadeLeavesNoTimerAndNoMode) {
     platform::testing::failNextContext();
     create(SaverKind::Fullscreen);
-    EXPECT_FALSE(saverWindow.timerRunning);
+    EXPECT_FALSE(saver.window.timerRunning);
     EXPECT_EQ(log.constructed, 1);
     EXPECT_EQ(log.started, 0);
     EXPECT_EQ(log.alive(), 0);
-    EXPECT_EQ(saverShows.first().currentMode(), nullptr);
-    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_EQ(saver.shows.first().currentMode(), nullptr);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.draws, 0);
 }
 
 TEST_F(SaverProcTest, CreationTakesTheRefreshRateAndStartsTheMode) {
     create(SaverKind::Offscreen);
-    EXPECT_EQ(saverShows.first().display.refreshRate, 60) << "the offscreen display reports 0 Hz, which counts as 60";
-    EXPECT_EQ(saverWindow.timerPeriodMs, 15);
+    EXPECT_EQ(saver.shows.first().display.refreshRate, 60) << "the offscreen display reports 0 Hz, which counts as 60";
+    EXPECT_EQ(saver.window.timerPeriodMs, 15);
     EXPECT_EQ(log.started, 1);
 }
 

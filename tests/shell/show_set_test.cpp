@@ -31,17 +31,17 @@ class ShowSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setSettingsDirectory(dir.path());
-        useCountingModes(log);
+        useCountingModes(saver.shows, log);
     }
     void TearDown() override {
-        ScreenSaverProc(SaverMessage::Destroy);
-        saverShows.setModeFactory(nullptr);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
+        saver.shows.setModeFactory(nullptr);
         setSettingsDirectory("");
     }
     void create() {
-        resetSaverWindow(SaverKind::Fullscreen, false);
-        ScreenSaverProc(SaverMessage::Create);
-        ASSERT_TRUE(saverWindow.timerRunning);
+        resetSaverWindow(saver, SaverKind::Fullscreen, false);
+        ScreenSaverProc(saver, SaverMessage::Create);
+        ASSERT_TRUE(saver.window.timerRunning);
     }
     std::string settingsFile() const {
         std::ifstream in(settingsFilePath());
@@ -50,27 +50,28 @@ protected:
         return text.str();
     }
     ModeType shownType(std::size_t show) {
-        return static_cast<CountingMode*>(saverShows.show(show).currentMode())->type();
+        return static_cast<CountingMode*>(saver.shows.show(show).currentMode())->type();
     }
-    CountingMode& mode(std::size_t show) { return *static_cast<CountingMode*>(saverShows.show(show).currentMode()); }
+    CountingMode& mode(std::size_t show) { return *static_cast<CountingMode*>(saver.shows.show(show).currentMode()); }
     TempDir dir;
     ModeLog log;
+    Saver saver;
 };
 
 TEST_F(ShowSetTest, EveryMonitorTheSameIsOneShowInEveryViewport) {
     writeSetting(setting::kModeType, kPhotoModeType);
     create();
-    layOutViews({monitor(0), monitor(320), monitor(640)});
-    EXPECT_FALSE(saverShows.eachItsOwn());
-    EXPECT_EQ(saverShows.size(), 1u);
-    ASSERT_EQ(saverShows.assignment().size(), 3u);
+    layOutViews(saver, {monitor(0), monitor(320), monitor(640)});
+    EXPECT_FALSE(saver.shows.eachItsOwn());
+    EXPECT_EQ(saver.shows.size(), 1u);
+    ASSERT_EQ(saver.shows.assignment().size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(saverShows.assignment()[static_cast<std::size_t>(i)].show, 0u);
-        EXPECT_EQ(saverShows.assignment()[static_cast<std::size_t>(i)].view, i);
+        EXPECT_EQ(saver.shows.assignment()[static_cast<std::size_t>(i)].show, 0u);
+        EXPECT_EQ(saver.shows.assignment()[static_cast<std::size_t>(i)].view, i);
     }
     EXPECT_EQ(shownType(0), kPhotoModeType);
-    EXPECT_FALSE(saverShows.first().manyShows);
-    ScreenSaverProc(SaverMessage::Timer);
+    EXPECT_FALSE(saver.shows.first().manyShows);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.steps, 2) << "one show, stepped once a frame";
     EXPECT_EQ(log.draws, 3) << "and drawn into each viewport";
 }
@@ -89,11 +90,11 @@ TEST_F(ShowSetTest, EachMonitorStartsInTheModeStoredForItsPlaceWithoutWritingAny
     const std::string before = settingsFile();
     create();
     // Listed out of order: the places are from the left.
-    layOutViews({monitor(960), monitor(-320), monitor(320), monitor(0), monitor(640)});
-    ASSERT_EQ(saverShows.size(), 5u);
-    EXPECT_TRUE(saverShows.first().manyShows);
+    layOutViews(saver, {monitor(960), monitor(-320), monitor(320), monitor(0), monitor(640)});
+    ASSERT_EQ(saver.shows.size(), 5u);
+    EXPECT_TRUE(saver.shows.first().manyShows);
     const std::vector<std::size_t> showOfView = {4, 0, 2, 1, 3};
-    for (std::size_t i = 0; i < showOfView.size(); ++i) EXPECT_EQ(saverShows.assignment()[i].show, showOfView[i]) << i;
+    for (std::size_t i = 0; i < showOfView.size(); ++i) EXPECT_EQ(saver.shows.assignment()[i].show, showOfView[i]) << i;
     EXPECT_EQ(shownType(0), kPhotoModeType);
     EXPECT_EQ(shownType(1), kDefaultModeType);
     EXPECT_EQ(shownType(2), kRssModeType);
@@ -107,19 +108,19 @@ TEST_F(ShowSetTest, EachMonitorStartsInTheModeStoredForItsPlaceWithoutWritingAny
 }
 
 TEST_F(ShowSetTest, RealModesOfEachMonitorWriteNothingWhenTheyStart) {
-    saverShows.setModeFactory(makeDisplayMode);
+    saver.shows.setModeFactory(makeDisplayMode);
     writeSetting(setting::kMonitorShows, setting::kEachMonitorItsOwn);
     writeSetting(setting::monitorMode(1), kDefaultModeType);
     writeSetting(setting::monitorMode(2), 7);
     const std::string before = settingsFile();
     create();
-    layOutViews({monitor(0), monitor(320)});
-    EXPECT_EQ(saverShows.size(), 2u);
-    EXPECT_EQ(saverShows.show(1).curModeType, kDefaultModeType);
+    layOutViews(saver, {monitor(0), monitor(320)});
+    EXPECT_EQ(saver.shows.size(), 2u);
+    EXPECT_EQ(saver.shows.show(1).curModeType, kDefaultModeType);
     EXPECT_EQ(settingsFile(), before);
     // A key that switches a monitor's mode is the user's choice: stored for that monitor alone.
-    saverShows.keyShow().keys.press('R');
-    saverShows.handleKeys();
+    saver.shows.keyShow().keys.press('R');
+    saver.shows.handleKeys();
     EXPECT_EQ(peekSetting(setting::monitorMode(1)).value_or(-5), kRssModeType);
     EXPECT_EQ(peekSetting(setting::monitorMode(2)).value_or(-5), 7);
     EXPECT_FALSE(peekSetting(setting::kModeType).has_value());
@@ -130,24 +131,24 @@ TEST_F(ShowSetTest, RealModesOfEachMonitorWriteNothingWhenTheyStart) {
 TEST_F(ShowSetTest, KeysActOnOneMonitorAndTabMovesThemOn) {
     writeSetting(setting::kMonitorShows, setting::kEachMonitorItsOwn);
     create();
-    layOutViews({monitor(0), monitor(320)});
-    ASSERT_EQ(saverShows.size(), 2u);
-    EXPECT_EQ(&saverShows.keyShow(), &saverShows.show(0)) << "no pointer position known: the leftmost";
-    ScreenSaverProc(SaverMessage::KeyDown, 'R');
-    ScreenSaverProc(SaverMessage::KeyUp, 'R');
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_TRUE(saverShows.show(0).fading());
-    EXPECT_FALSE(saverShows.show(1).fading());
-    ScreenSaverProc(SaverMessage::KeyDown, VK_TAB_KEY);
-    ScreenSaverProc(SaverMessage::KeyUp, VK_TAB_KEY);
-    EXPECT_EQ(&saverShows.keyShow(), &saverShows.show(1));
-    ScreenSaverProc(SaverMessage::KeyDown, 'F');
-    ScreenSaverProc(SaverMessage::KeyUp, 'F');
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_TRUE(saverShows.show(1).fading());
-    EXPECT_NE(saverShows.show(1).pendingMode(), nullptr);
-    ScreenSaverProc(SaverMessage::KeyDown, VK_TAB_KEY);
-    EXPECT_EQ(&saverShows.keyShow(), &saverShows.show(0)) << "round to the first";
+    layOutViews(saver, {monitor(0), monitor(320)});
+    ASSERT_EQ(saver.shows.size(), 2u);
+    EXPECT_EQ(&saver.shows.keyShow(), &saver.shows.show(0)) << "no pointer position known: the leftmost";
+    ScreenSaverProc(saver, SaverMessage::KeyDown, 'R');
+    ScreenSaverProc(saver, SaverMessage::KeyUp, 'R');
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_TRUE(saver.shows.show(0).fading());
+    EXPECT_FALSE(saver.shows.show(1).fading());
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_TAB_KEY);
+    ScreenSaverProc(saver, SaverMessage::KeyUp, VK_TAB_KEY);
+    EXPECT_EQ(&saver.shows.keyShow(), &saver.shows.show(1));
+    ScreenSaverProc(saver, SaverMessage::KeyDown, 'F');
+    ScreenSaverProc(saver, SaverMessage::KeyUp, 'F');
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_TRUE(saver.shows.show(1).fading());
+    EXPECT_NE(saver.shows.show(1).pendingMode(), nullptr);
+    ScreenSaverProc(saver, SaverMessage::KeyDown, VK_TAB_KEY);
+    EXPECT_EQ(&saver.shows.keyShow(), &saver.shows.show(0)) << "round to the first";
 }
 
 // The right monitor goes and comes back: its show stands still meanwhile and
@@ -155,26 +156,26 @@ TEST_F(ShowSetTest, KeysActOnOneMonitorAndTabMovesThemOn) {
 TEST_F(ShowSetTest, AMonitorThatComesBackGetsItsShowAgainAndTheOtherGoesOn) {
     writeSetting(setting::kMonitorShows, setting::kEachMonitorItsOwn);
     create();
-    layOutViews({monitor(0), monitor(320)});
-    Nimbra_Mode* left = saverShows.show(0).currentMode();
-    Nimbra_Mode* right = saverShows.show(1).currentMode();
-    for (int tick = 0; tick < 3; ++tick) ScreenSaverProc(SaverMessage::Timer);
+    layOutViews(saver, {monitor(0), monitor(320)});
+    Nimbra_Mode* left = saver.shows.show(0).currentMode();
+    Nimbra_Mode* right = saver.shows.show(1).currentMode();
+    for (int tick = 0; tick < 3; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(mode(0).stepsHere, 6);
     EXPECT_EQ(mode(1).stepsHere, 6);
-    layOutViews({monitor(0)});
-    for (int tick = 0; tick < 3; ++tick) ScreenSaverProc(SaverMessage::Timer);
+    layOutViews(saver, {monitor(0)});
+    for (int tick = 0; tick < 3; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(mode(0).stepsHere, 12);
     EXPECT_EQ(mode(1).stepsHere, 6) << "a show without its monitor stands still";
-    EXPECT_FALSE(saverShows.first().manyShows) << "one monitor: no Tab in the help";
-    layOutViews({monitor(0), monitor(320)});
-    ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_EQ(saverShows.show(0).currentMode(), left);
-    EXPECT_EQ(saverShows.show(1).currentMode(), right) << "its own show again";
-    EXPECT_TRUE(saverShows.first().manyShows);
+    EXPECT_FALSE(saver.shows.first().manyShows) << "one monitor: no Tab in the help";
+    layOutViews(saver, {monitor(0), monitor(320)});
+    ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_EQ(saver.shows.show(0).currentMode(), left);
+    EXPECT_EQ(saver.shows.show(1).currentMode(), right) << "its own show again";
+    EXPECT_TRUE(saver.shows.first().manyShows);
     EXPECT_EQ(mode(0).stepsHere, 14);
     EXPECT_EQ(mode(1).stepsHere, 8);
     EXPECT_EQ(log.constructed, 2);
-    EXPECT_FALSE(saverShows.show(0).fading());
+    EXPECT_FALSE(saver.shows.show(0).fading());
 }
 
 // Sixteen places have a show of their own; a seventeenth monitor shows what
@@ -185,38 +186,38 @@ TEST_F(ShowSetTest, SixteenShowsAtMostAndOddMonitorsAreHarmless) {
     create();
     std::vector<platform::Viewport> views;
     for (int i = 0; i < 17; ++i) views.push_back(monitor(i * 100, 100, 80));
-    layOutViews(views);
-    EXPECT_EQ(saverShows.size(), 16u);
-    EXPECT_EQ(saverShows.assignment()[15].show, 15u);
-    EXPECT_EQ(saverShows.assignment()[16].show, 15u);
-    EXPECT_EQ(saverShows.assignment()[16].view, 1);
-    ScreenSaverProc(SaverMessage::Timer);
+    layOutViews(saver, views);
+    EXPECT_EQ(saver.shows.size(), 16u);
+    EXPECT_EQ(saver.shows.assignment()[15].show, 15u);
+    EXPECT_EQ(saver.shows.assignment()[16].show, 15u);
+    EXPECT_EQ(saver.shows.assignment()[16].view, 1);
+    ScreenSaverProc(saver, SaverMessage::Timer);
     EXPECT_EQ(log.draws, 17);
 
     // One pixel, and a surface no window has (its monitor gone since the layout).
-    layOutViews({monitor(0, 1, 1), monitor(100, 320, 240, 7)});
+    layOutViews(saver, {monitor(0, 1, 1), monitor(100, 320, 240, 7)});
     const int draws = log.draws;
-    ScreenSaverProc(SaverMessage::Timer);
+    ScreenSaverProc(saver, SaverMessage::Timer);
 #ifndef _WIN32
     // On Windows every monitor's viewport is part of the one window: no surface goes.
     EXPECT_EQ(log.draws, draws + 1) << "the gone monitor's frame is skipped";
 #else
     EXPECT_EQ(log.draws, draws + 2);
 #endif
-    EXPECT_FALSE(saverWindow.closing);
+    EXPECT_FALSE(saver.window.closing);
 }
 
 // Real modes on a monitor of one pixel and a portrait one at the largest
 // text size: frames come, nothing breaks.
 TEST_F(ShowSetTest, RealModesOnAOnePixelAndAPortraitMonitor) {
-    saverShows.setModeFactory(makeDisplayMode);
+    saver.shows.setModeFactory(makeDisplayMode);
     writeSetting(setting::kMonitorShows, setting::kEachMonitorItsOwn);
     writeSetting(setting::kFontScale, 205);
     create();
-    layOutViews({monitor(0, 1, 1), monitor(1, 240, 427)});
-    for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(SaverMessage::Timer);
-    EXPECT_FALSE(saverWindow.closing);
-    EXPECT_EQ(saverShows.show(0).display.screenHeight, 1);
-    EXPECT_EQ(saverShows.show(1).display.screenHeight, 427);
+    layOutViews(saver, {monitor(0, 1, 1), monitor(1, 240, 427)});
+    for (int tick = 0; tick < 5; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
+    EXPECT_FALSE(saver.window.closing);
+    EXPECT_EQ(saver.shows.show(0).display.screenHeight, 1);
+    EXPECT_EQ(saver.shows.show(1).display.screenHeight, 427);
 }
 }  // namespace

@@ -61,6 +61,6 @@ private:
     ModeLog& log_;
 };
 
-inline void useCountingModes(ModeLog& log) {
-    saverShows.setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
+inline void useCountingModes(ShowSet& shows, ModeLog& log) {
+    shows.setModeFactory([&log](ModeType type, GLLayer& show) { return std::make_unique<CountingMode>(type, log, show); });
 }

@@ -1,6 +1,6 @@
-// Starts the layer with the display modes the way the saver does, in a folder
-// holding the feed list, with `modeType` as the stored mode; then the context
-// and the first size message; then waits for the mode's feeds.
+// Starts the first of `shows` with the display modes the way the saver does,
+// in a folder holding the feed list, with `modeType` as the stored mode; then
+// the context and the first size message; then waits for the mode's feeds.
 #pragma once
 
 #include "content/feed_content.h"
@@ -28,15 +28,16 @@ void waitForFeeds(Mode& mode) {
 }
 
 template <typename Mode>
-Mode& startSaverIn(const TempDir& folder, std::int32_t modeType, int width, int height, bool waitFeeds = true) {
+Mode& startSaverIn(ShowSet& shows, const TempDir& folder, std::int32_t modeType, int width, int height,
+                   bool waitFeeds = true) {
     CurrentDir cwd(folder.path());
     writeSetting("GLLayer_curModeType", modeType);
-    saverShows.setModeFactory(makeDisplayMode);
-    saverShows.first().startUp();
+    shows.setModeFactory(makeDisplayMode);
+    shows.first().startUp();
     InitContent();
-    EXPECT_TRUE(setupContext());
+    EXPECT_TRUE(setupContext(shows));
     resizeView(width, height);
-    Mode& mode = *static_cast<Mode*>(saverShows.first().currentMode());
+    Mode& mode = *static_cast<Mode*>(shows.first().currentMode());
     if (waitFeeds) waitForFeeds(mode);
     return mode;
 }

@@ -311,7 +311,6 @@ ScreenInfo screenInfo() {
         info.width = mode.w;
         info.height = mode.h;
         info.refreshRate = mode.refresh_rate;
-        info.colorBits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
     }
     return info;
 }

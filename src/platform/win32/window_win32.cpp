@@ -473,7 +473,6 @@ ScreenInfo screenInfo() {
         // 0 and 1 both mean "the hardware's default": the caller counts that as 60 Hz.
         int rate = GetDeviceCaps(screen, VREFRESH);
         info.refreshRate = rate > 1 ? rate : 0;
-        info.colorBits = GetDeviceCaps(screen, BITSPIXEL);
         ReleaseDC(nullptr, screen);
     }
     return info;

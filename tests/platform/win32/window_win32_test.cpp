@@ -49,7 +49,7 @@ void notify(HWND window, const GUID& setting, DWORD value) {
 class PowerNoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useCountingModes(log);
+        useCountingModes(saver.shows, log);
         platform::WindowRequest request;
         request.kind = platform::WindowKind::Fullscreen;
         std::string why;
@@ -58,21 +58,22 @@ protected:
         ASSERT_NE(window, nullptr);
         // Small and below the others: the test programs beside it draw and read back their own windows.
         SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 64, 48, SWP_NOACTIVATE);
-        resetSaverWindow(SaverKind::Fullscreen, false);
-        ScreenSaverProc(SaverMessage::Create);
-        ASSERT_TRUE(saverWindow.timerRunning);
+        resetSaverWindow(saver, SaverKind::Fullscreen, false);
+        ScreenSaverProc(saver, SaverMessage::Create);
+        ASSERT_TRUE(saver.window.timerRunning);
     }
     void TearDown() override {
-        ScreenSaverProc(SaverMessage::Destroy);
+        ScreenSaverProc(saver, SaverMessage::Destroy);
         platform::closeWindow();
-        saverShows.setModeFactory(nullptr);
+        saver.shows.setModeFactory(nullptr);
     }
     std::uint64_t framesOver(int ticks) {
         const auto before = platform::presentedFrames();
-        for (int tick = 0; tick < ticks; ++tick) ScreenSaverProc(SaverMessage::Timer);
+        for (int tick = 0; tick < ticks; ++tick) ScreenSaverProc(saver, SaverMessage::Timer);
         return platform::presentedFrames() - before;
     }
     ModeLog log;
+    Saver saver;
     HWND window = nullptr;
 };
 
@@ -116,7 +117,7 @@ TEST_F(PowerNoticeTest, NoticesThatCarryNothingOrComeAfterTheWindowChangeNothing
     SendMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(notice));
     EXPECT_TRUE(platform::displayShown());
     EXPECT_EQ(framesOver(3), 3u);
-    ScreenSaverProc(SaverMessage::Destroy);
+    ScreenSaverProc(saver, SaverMessage::Destroy);
     platform::closeWindow();
     notify(window, kConsoleDisplayState, 0);  // to a window that is gone
     EXPECT_FALSE(IsWindow(window));
