@@ -3,7 +3,7 @@
 //
 //   build/bench/tarvo_bench [--benchmark_filter=...]
 #include "content/feed_content.h"
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/feed_store.h"
 #include "content/markup_cleaning.h"
 #include "core/key_table.h"

@@ -6,7 +6,7 @@
 #include "content/feed_store.h"
 #include "content/photo_sources.h"
 #include "content/source_check.h"
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,7 +28,7 @@ struct FolderCount {
 // The whole folder listed, on the loader with the feeds; only counted.
 void countFolder(io::LoadGroup& group, const std::string& path, std::shared_ptr<FolderCount> count) {
     group.submit({}, [path, count](const io::CancelToken& cancel) -> io::Apply {
-        io::PictureFolderWalk walk(path);
+        io::PictureWalk walk(path);
         std::vector<std::string> batch;
         bool more = true;
         while (more && !cancel.cancelled()) {

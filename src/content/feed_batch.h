@@ -9,7 +9,7 @@
 // transfer still running, and no answer of it is ever seen.
 #pragma once
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "io/loader.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "content/feed_list.h"
 
 #include "io/ascii_text.h"
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 #include "platform/files.h"
 
 #include <functional>

@@ -54,7 +54,15 @@ struct Out {
 FeedListDocument FeedListDocument::parse(std::string_view bytes) {
     FeedListDocument doc;
     doc.original = std::string(bytes);
-    bool bom = startsWith(bytes, kByteOrderMark);
+    doc.splitLines(bytes);
+    doc.readSections();
+    doc.feeds = doc.feedsRead;
+    doc.photos = doc.photosRead;
+    return doc;
+}
+
+// Each line with its own end; the file's first end is the one new lines get.
+void FeedListDocument::splitLines(std::string_view bytes) {
     std::size_t at = 0;
     bool firstEnd = true;
     while (at < bytes.size()) {
@@ -71,70 +79,69 @@ FeedListDocument FeedListDocument::parse(std::string_view bytes) {
             }
             line.end.push_back('\n');
             at = feed + 1;
-            if (firstEnd) doc.lineEnd = line.end;
+            if (firstEnd) lineEnd = line.end;
             firstEnd = false;
         }
-        doc.lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
-    if (bom) doc.lines.front().bytes.erase(0, kByteOrderMark.size());
+    if (startsWith(bytes, kByteOrderMark)) lines.front().bytes.erase(0, kByteOrderMark.size());
+}
 
-    // Where each reader of the saver stands: the feed section ends at the
-    // next line starting with "["; the photo section would run to the end of
-    // the file, but here it ends at the feed section's header, which a file
-    // written with the photo section last never has after it.
+// Where each reader of the saver stands: the feed section ends at the next
+// line starting with "["; the photo section would run to the end of the
+// file, but here it ends at the feed section's header, which a file written
+// with the photo section last never has after it.
+void FeedListDocument::readSections() {
     enum class In { Nothing, Feeds, Photos, Done } in = In::Nothing;
     bool feedsFound = false, photosFound = false;
-    for (Line& line : doc.lines) {
+    for (Line& line : lines) {
         std::string kept = line.bytes;
         if (!prepareLine(kept)) continue;
         if (!feedsFound && startsWith(kept, kFeedHeader)) {
             line.kind = Line::Kind::FeedHeader;
             feedsFound = true;
-            if (photosFound) doc.photoNotLast = true;
+            if (photosFound) photoNotLast = true;
             in = In::Feeds;
-            continue;
-        }
-        if (!photosFound && startsWith(kept, kPhotoHeader)) {
+        } else if (!photosFound && startsWith(kept, kPhotoHeader)) {
             line.kind = Line::Kind::PhotoHeader;
             photosFound = true;
             in = In::Photos;
-            continue;
-        }
-        if (in == In::Feeds) {
+        } else if (in == In::Feeds) {
             if (startsWith(kept, kFeedHeader)) continue;  // the reader's header again: nothing
-            if (kept[0] == '[') {
-                in = In::Done;
-                continue;
-            }
-            const std::size_t separator = kept.find(';');
-            if (separator == std::string::npos || separator == 0) continue;
-            line.kind = Line::Kind::Feed;
-            line.firstEntry = static_cast<int>(doc.feedsRead.size());
-            const int origin = line.firstEntry;
-            const std::string value = io::trimmed(std::string_view(kept).substr(separator + 1), " \t");
-            doc.feedsRead.push_back(
-                {forWindows(kept.substr(0, separator), doc.foreignBytes), forWindows(value, doc.foreignBytes), origin});
+            if (kept[0] == '[') in = In::Done;
+            else readFeedLine(line, kept);
         } else if (in == In::Photos) {
-            if (startsWith(kept, kPhotoHeader)) continue;
-            line.kind = Line::Kind::Photo;
-            line.firstEntry = static_cast<int>(doc.photosRead.size());
-            std::size_t start = 0;
-            while (start <= kept.size()) {
-                std::size_t end = kept.find(';', start);
-                if (end == std::string::npos) end = kept.size();
-                const std::string entry = io::trimmed(std::string_view(kept).substr(start, end - start), " \t");
-                if (!entry.empty()) {
-                    doc.photosRead.push_back({forWindows(entry, doc.foreignBytes), static_cast<int>(doc.photosRead.size())});
-                    ++line.entryCount;
-                }
-                start = end + 1;
-            }
-            if (line.entryCount == 0) line.kind = Line::Kind::Other;
+            if (!startsWith(kept, kPhotoHeader)) readPhotoLine(line, kept);
         }
     }
-    doc.feeds = doc.feedsRead;
-    doc.photos = doc.photosRead;
-    return doc;
+}
+
+// "name;address": a line without a name is nothing.
+void FeedListDocument::readFeedLine(Line& line, const std::string& kept) {
+    const std::size_t separator = kept.find(';');
+    if (separator == std::string::npos || separator == 0) return;
+    line.kind = Line::Kind::Feed;
+    line.firstEntry = static_cast<int>(feedsRead.size());
+    const std::string value = io::trimmed(std::string_view(kept).substr(separator + 1), " \t");
+    feedsRead.push_back({forWindows(kept.substr(0, separator), foreignBytes), forWindows(value, foreignBytes), line.firstEntry});
+}
+
+// Photo sources separated by ";", empty ones left out.
+void FeedListDocument::readPhotoLine(Line& line, const std::string& kept) {
+    line.kind = Line::Kind::Photo;
+    line.firstEntry = static_cast<int>(photosRead.size());
+    std::size_t start = 0;
+    while (start <= kept.size()) {
+        std::size_t end = kept.find(';', start);
+        if (end == std::string::npos) end = kept.size();
+        const std::string entry = io::trimmed(std::string_view(kept).substr(start, end - start), " \t");
+        if (!entry.empty()) {
+            photosRead.push_back({forWindows(entry, foreignBytes), static_cast<int>(photosRead.size())});
+            ++line.entryCount;
+        }
+        start = end + 1;
+    }
+    if (line.entryCount == 0) line.kind = Line::Kind::Other;
 }
 
 bool FeedListDocument::changed() const {
@@ -182,57 +189,67 @@ struct Placing {
 };
 }  // namespace
 
-std::string FeedListDocument::text() const {
-    if (!changed()) return original;
-
-    auto feedLine = [&](int i) -> std::string {
-        const ListedFeed& item = feeds[static_cast<std::size_t>(i)];
-        if (item.origin >= 0 && static_cast<std::size_t>(item.origin) < feedsRead.size()) {
-            const ListedFeed& read = feedsRead[static_cast<std::size_t>(item.origin)];
-            if (read.name == item.name && read.url == item.url)
-                for (const Line& line : lines)
-                    if (line.kind == Line::Kind::Feed && line.firstEntry == item.origin) return line.bytes;
-        }
-        return item.name + ";" + item.url;
-    };
-    const Placing<ListedFeed> feedPlaces(feeds);
-    const Placing<ListedPhoto> photoPlaces(photos);
-
-    // Where new entries go in a section that had none: after its header and
-    // the comments right below it, up to the first blank line.
-    int lastFeedLine = -1, lastPhotoLine = -1;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (lines[n].kind != Line::Kind::FeedHeader && lines[n].kind != Line::Kind::PhotoHeader) continue;
-        std::size_t last = n;
-        while (last + 1 < lines.size() && lines[last + 1].kind == Line::Kind::Other) {
-            std::string kept = lines[last + 1].bytes;
-            const bool comment = prepareLine(kept) == false && !io::trimmed(kept, " \t").empty();
-            if (!comment) break;
-            ++last;
-        }
-        (lines[n].kind == Line::Kind::FeedHeader ? lastFeedLine : lastPhotoLine) = static_cast<int>(last);
-    }
-
+struct FeedListDocument::Writing {
+    const FeedListDocument& doc;
+    const Placing<ListedFeed> feedPlaces;
+    const Placing<ListedPhoto> photoPlaces;
+    // The photo section is gathered apart: it goes last.
     std::vector<Out> head, photoSection;
     std::vector<Out>* out = &head;
     bool feedHeaderSeen = false, photoHeaderSeen = false, feedsFirstDone = false, photosFirstDone = false;
-    auto emitFeeds = [&](const std::vector<int>& indexes) {
-        for (int i : indexes) out->push_back({feedLine(i), lineEnd});
-    };
-    auto emitPhotos = [&](const std::vector<int>& indexes) {
-        for (int i : indexes) out->push_back({photos[static_cast<std::size_t>(i)].entry, lineEnd});
-    };
-    auto feedsFirst = [&] {
+
+    explicit Writing(const FeedListDocument& document)
+        : doc(document), feedPlaces(document.feeds), photoPlaces(document.photos) {}
+
+    // The feed's own line when it is as it was read, else written afresh.
+    std::string feedLine(int i) const {
+        const ListedFeed& item = doc.feeds[static_cast<std::size_t>(i)];
+        if (item.origin >= 0 && static_cast<std::size_t>(item.origin) < doc.feedsRead.size()) {
+            const ListedFeed& read = doc.feedsRead[static_cast<std::size_t>(item.origin)];
+            if (read.name == item.name && read.url == item.url)
+                for (const Line& line : doc.lines)
+                    if (line.kind == Line::Kind::Feed && line.firstEntry == item.origin) return line.bytes;
+        }
+        return item.name + ";" + item.url;
+    }
+    const ListedPhoto& photo(int i) const { return doc.photos[static_cast<std::size_t>(i)]; }
+
+    void emitFeeds(const std::vector<int>& indexes) {
+        for (int i : indexes) out->push_back({feedLine(i), doc.lineEnd});
+    }
+    void emitPhotos(const std::vector<int>& indexes) {
+        for (int i : indexes) out->push_back({photo(i).entry, doc.lineEnd});
+    }
+    // The new entries that come before every entry read, once.
+    void feedsFirst() {
         if (!feedsFirstDone) emitFeeds(feedPlaces.first);
         feedsFirstDone = true;
-    };
-    auto photosFirst = [&] {
+    }
+    void photosFirst() {
         if (!photosFirstDone) emitPhotos(photoPlaces.first);
         photosFirstDone = true;
-    };
+    }
 
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const Line& line = lines[n];
+    // The line of each section after which new entries go when it had none:
+    // its header and the comments right below it, up to the first blank line.
+    std::pair<int, int> placesForNewEntries() const {
+        const std::vector<Line>& lines = doc.lines;
+        int lastFeedLine = -1, lastPhotoLine = -1;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].kind != Line::Kind::FeedHeader && lines[n].kind != Line::Kind::PhotoHeader) continue;
+            std::size_t last = n;
+            while (last + 1 < lines.size() && lines[last + 1].kind == Line::Kind::Other) {
+                std::string kept = lines[last + 1].bytes;
+                const bool comment = prepareLine(kept) == false && !io::trimmed(kept, " \t").empty();
+                if (!comment) break;
+                ++last;
+            }
+            (lines[n].kind == Line::Kind::FeedHeader ? lastFeedLine : lastPhotoLine) = static_cast<int>(last);
+        }
+        return {lastFeedLine, lastPhotoLine};
+    }
+
+    void write(const Line& line) {
         if (line.kind == Line::Kind::PhotoHeader) {
             out = &photoSection;
             photoHeaderSeen = true;
@@ -247,72 +264,98 @@ std::string FeedListDocument::text() const {
             if (auto it = feedPlaces.after.find(line.firstEntry); it != feedPlaces.after.end()) emitFeeds(it->second);
         } else if (line.kind == Line::Kind::Photo) {
             photosFirst();
-            const int firstPlace = line.firstEntry, endPlace = line.firstEntry + line.entryCount;
-            // The line as it was when each entry it held is still in its place, unchanged, with nothing new among them.
-            bool asItWas = true;
-            for (int p = firstPlace; p < endPlace && asItWas; ++p) {
-                auto it = photoPlaces.atPlace.find(p);
-                asItWas = it != photoPlaces.atPlace.end() &&
-                          photos[static_cast<std::size_t>(it->second)] == photosRead[static_cast<std::size_t>(p)] &&
-                          (p + 1 == endPlace || !photoPlaces.after.count(p));
-            }
-            if (asItWas) {
-                out->push_back({line.bytes, line.end});
-                if (auto it = photoPlaces.after.find(endPlace - 1); it != photoPlaces.after.end()) emitPhotos(it->second);
-            } else {
-                // One source a line from here on.
-                for (int p = firstPlace; p < endPlace; ++p) {
-                    if (auto it = photoPlaces.atPlace.find(p); it != photoPlaces.atPlace.end())
-                        out->push_back({photos[static_cast<std::size_t>(it->second)].entry, lineEnd});
-                    if (auto it = photoPlaces.after.find(p); it != photoPlaces.after.end()) emitPhotos(it->second);
-                }
-            }
+            writePhotoLine(line);
         } else {
             out->push_back({line.bytes, line.end});
         }
-        if (static_cast<int>(n) == lastFeedLine) feedsFirst();
-        if (static_cast<int>(n) == lastPhotoLine) photosFirst();
     }
 
-    // A section the file did not have.
-    auto separate = [&](std::vector<Out>& section, const std::vector<Out>& before) {
-        if (!before.empty() && !io::trimmed(before.back().bytes, " \t").empty()) section.push_back({"", lineEnd});
-    };
-    if (!feedHeaderSeen && !feeds.empty()) {
-        separate(head, head);
-        head.push_back({std::string(kFeedHeader), lineEnd});
-        out = &head;
-        feedsFirst();
+    void writePhotoLine(const Line& line) {
+        const int firstPlace = line.firstEntry, endPlace = line.firstEntry + line.entryCount;
+        // The line as it was when each entry it held is still in its place, unchanged, with nothing new among them.
+        bool asItWas = true;
+        for (int p = firstPlace; p < endPlace && asItWas; ++p) {
+            auto it = photoPlaces.atPlace.find(p);
+            asItWas = it != photoPlaces.atPlace.end() && photo(it->second) == doc.photosRead[static_cast<std::size_t>(p)] &&
+                      (p + 1 == endPlace || !photoPlaces.after.count(p));
+        }
+        if (asItWas) {
+            out->push_back({line.bytes, line.end});
+            if (auto it = photoPlaces.after.find(endPlace - 1); it != photoPlaces.after.end()) emitPhotos(it->second);
+            return;
+        }
+        // One source a line from here on.
+        for (int p = firstPlace; p < endPlace; ++p) {
+            if (auto it = photoPlaces.atPlace.find(p); it != photoPlaces.atPlace.end())
+                out->push_back({photo(it->second).entry, doc.lineEnd});
+            if (auto it = photoPlaces.after.find(p); it != photoPlaces.after.end()) emitPhotos(it->second);
+        }
     }
-    if (!photoHeaderSeen && !photos.empty()) {
-        separate(photoSection, head);
-        photoSection.push_back({std::string(kPhotoHeader), lineEnd});
-        out = &photoSection;
-        photosFirst();
+
+    // A section the file did not have, after a blank line.
+    void addMissingSections() {
+        auto separate = [&](std::vector<Out>& section, const std::vector<Out>& before) {
+            if (!before.empty() && !io::trimmed(before.back().bytes, " \t").empty()) section.push_back({"", doc.lineEnd});
+        };
+        if (!feedHeaderSeen && !doc.feeds.empty()) {
+            separate(head, head);
+            head.push_back({std::string(kFeedHeader), doc.lineEnd});
+            out = &head;
+            feedsFirst();
+        }
+        if (!photoHeaderSeen && !doc.photos.empty()) {
+            separate(photoSection, head);
+            photoSection.push_back({std::string(kPhotoHeader), doc.lineEnd});
+            out = &photoSection;
+            photosFirst();
+        }
     }
 
     // The photo section last: for the saver it runs to the end of the file.
-    std::vector<Out> all = std::move(head);
-    all.insert(all.end(), photoSection.begin(), photoSection.end());
-
-    std::string text = startsWith(original, kByteOrderMark) ? std::string(kByteOrderMark) : std::string();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        text += all[i].bytes;
-        // Every line keeps a line end but the file's last, when it had none.
-        text += all[i].end.empty() && i + 1 < all.size() ? lineEnd : all[i].end;
+    std::string joined() const {
+        std::vector<Out> all = head;
+        all.insert(all.end(), photoSection.begin(), photoSection.end());
+        std::string text = startsWith(doc.original, kByteOrderMark) ? std::string(kByteOrderMark) : std::string();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            text += all[i].bytes;
+            // Every line keeps a line end but the file's last, when it had none.
+            text += all[i].end.empty() && i + 1 < all.size() ? doc.lineEnd : all[i].end;
+        }
+        return text;
     }
-    return text;
+};
+
+std::string FeedListDocument::text() const {
+    if (!changed()) return original;
+    Writing writing(*this);
+    const auto [lastFeedLine, lastPhotoLine] = writing.placesForNewEntries();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        writing.write(lines[n]);
+        if (static_cast<int>(n) == lastFeedLine) writing.feedsFirst();
+        if (static_cast<int>(n) == lastPhotoLine) writing.photosFirst();
+    }
+    writing.addMissingSections();
+    return writing.joined();
 }
 
-std::optional<std::string> feedNameProblem(const std::string& name) {
-    const std::string text = io::trimmed(name, " \t");
-    if (text.empty()) return "A feed needs a name.";
-    if (hasControl(text)) return "A feed's name cannot hold a line break or a tab.";
-    if (text.find(';') != std::string::npos)
-        return "A feed's name cannot hold \";\": the feed list separates the name from the address with it.";
-    if (startsWith(text, "//")) return "A feed's name cannot begin with \"//\": the feed list reads that line as a comment.";
-    if (text[0] == '[') return "A feed's name cannot begin with \"[\": the feed list reads that line as a section's start.";
+namespace {
+// What the feed list's lines cannot hold in a name or an entry: `subject`
+// starts each message ("A tag"), `semicolon` says what ";" does there.
+std::optional<std::string> lineProblem(const std::string& value, const char* missing, const std::string& subject,
+                                       const char* semicolon) {
+    const std::string text = io::trimmed(value, " \t");
+    if (text.empty()) return missing;
+    if (hasControl(text)) return subject + " cannot hold a line break or a tab.";
+    if (text.find(';') != std::string::npos) return subject + " cannot hold \";\": " + semicolon;
+    if (startsWith(text, "//")) return subject + " cannot begin with \"//\": the feed list reads that line as a comment.";
+    if (text[0] == '[') return subject + " cannot begin with \"[\": the feed list reads that line as a section's start.";
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> feedNameProblem(const std::string& name) {
+    return lineProblem(name, "A feed needs a name.", "A feed's name",
+                       "the feed list separates the name from the address with it.");
 }
 
 std::optional<std::string> feedAddressProblem(const std::string& address) {
@@ -326,14 +369,8 @@ std::optional<std::string> feedAddressProblem(const std::string& address) {
 }
 
 std::optional<std::string> tagProblem(const std::string& text) {
-    const std::string entry = io::trimmed(text, " \t");
-    if (entry.empty()) return "Give a tag or the address of a feed with pictures.";
-    if (hasControl(entry)) return "A tag cannot hold a line break or a tab.";
-    if (entry.find(';') != std::string::npos)
-        return "A tag cannot hold \";\": the feed list separates photo sources with it. Add each tag on its own.";
-    if (startsWith(entry, "//")) return "A tag cannot begin with \"//\": the feed list reads that line as a comment.";
-    if (entry[0] == '[') return "A tag cannot begin with \"[\": the feed list reads that line as a section's start.";
-    return std::nullopt;
+    return lineProblem(text, "Give a tag or the address of a feed with pictures.", "A tag",
+                       "the feed list separates photo sources with it. Add each tag on its own.");
 }
 
 std::string folderEntry(const std::string& path) {

@@ -62,6 +62,14 @@ private:
         int firstEntry = -1;  // Feed, Photo: the index of its first entry read
         int entryCount = 0;   // Photo: how many entries the line holds
     };
+    // Writes the lines back with the edited entries in their places.
+    struct Writing;
+
+    void splitLines(std::string_view bytes);
+    void readSections();
+    void readFeedLine(Line& line, const std::string& kept);
+    void readPhotoLine(Line& line, const std::string& kept);
+
     std::string original;
     std::vector<Line> lines;
     std::vector<ListedFeed> feedsRead;

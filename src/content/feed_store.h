@@ -27,6 +27,8 @@ struct FeedSource {
     std::vector<FeedItem> items;
 };
 
+// The methods keep the system's upper camel case names (AddSource, ...),
+// which its documents use; layer/nimbra_mode.h lists the kept names.
 class FeedStore {
 public:
     bool AddSource(const std::string& name);

@@ -1,5 +1,5 @@
 #include "content/feed_content.h"
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/markup_cleaning.h"
 
 bool InitContent() {

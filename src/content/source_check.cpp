@@ -1,8 +1,8 @@
 #include "content/source_check.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/photo_sources.h"
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -77,7 +77,7 @@ void SourceCheck::startPhotos(const std::vector<ListedPhoto>& photos) {
         std::vector<CheckAnswer>& answered = state->answered;
         if (source.kind == PhotoSourceKind::Folder) {
             state->group.submit({}, [source, row, &answered](const io::CancelToken& cancel) {
-                io::PictureFolderWalk walk(source.location);
+                io::PictureWalk walk(source.location);
                 std::vector<std::string> batch;
                 std::uint64_t pictures = 0;
                 bool more = true;

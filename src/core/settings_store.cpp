@@ -32,10 +32,7 @@ std::optional<std::map<std::string, std::int32_t>> readAll(const std::string& pa
     std::map<std::string, std::int32_t> values;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+        const std::string_view line = io::nextLine(text, start);
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string name = trim(line.substr(0, eq));
@@ -60,7 +57,7 @@ bool writeAll(const std::string& directory, const std::map<std::string, std::int
 // a live writer renames its own within milliseconds).
 void removeStaleTemporaries(const std::string& directory) {
     const std::int64_t tenMinutesAgo = (platform::wallClockSeconds() - 600) * 1000000000;
-    for (const platform::FolderEntry& entry : platform::listFolder(directory)) {
+    for (const platform::FolderEntry& entry : platform::listFolderEntries(directory)) {
         const std::string& name = entry.name;
         // Today's writers name them settings.<unique>.tmp; earlier ones .settings.<unique>.
         bool temporary = (name.rfind("settings.", 0) == 0 && name.size() > 13 && name.compare(name.size() - 4, 4, ".tmp") == 0) ||

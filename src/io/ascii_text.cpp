@@ -1,5 +1,7 @@
 #include "io/ascii_text.h"
 
+#include <algorithm>
+
 namespace io {
 namespace {
 char lowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -22,6 +24,14 @@ std::string trimmed(std::string_view text, std::string_view blanks) {
     const std::size_t begin = text.find_first_not_of(blanks);
     if (begin == std::string_view::npos) return {};
     return std::string(text.substr(begin, text.find_last_not_of(blanks) - begin + 1));
+}
+
+std::string_view nextLine(std::string_view text, std::size_t& at) {
+    const std::size_t start = std::min(at, text.size());
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    at = end + 1;
+    return text.substr(start, end - start);
 }
 
 }  // namespace io

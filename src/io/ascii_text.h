@@ -14,5 +14,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 std::string asciiLower(std::string_view text);
 // Without the `blanks` at either end (spaces, tabs, CR and LF unless told).
 std::string trimmed(std::string_view text, std::string_view blanks = " \t\r\n");
+// The line of `text` that starts at `at`, without its "\n" (the last line
+// also when no "\n" ends it); `at` moves past the line and its "\n". Call
+// while `at` < text.size().
+std::string_view nextLine(std::string_view text, std::size_t& at);
 
 }  // namespace io

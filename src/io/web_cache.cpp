@@ -136,7 +136,7 @@ void trimPictures() {
     std::uint64_t total = 0;
     const std::string folder = folderOf(CacheKind::Picture);
     const std::int64_t tenMinutesAgo = (platform::wallClockSeconds() - 600) * 1000000000;
-    for (const platform::FolderEntry& item : platform::listFolder(folder)) {
+    for (const platform::FolderEntry& item : platform::listFolderEntries(folder)) {
         if (!item.status.regular) continue;
         const std::string path = folder + "/" + item.name;
         if (item.name.size() > 4 && item.name.compare(item.name.size() - 4, 4, ".tmp") == 0) {

@@ -29,11 +29,27 @@ constexpr ModeType kOffModeType = 3;
 
 class GLLayer;
 
-// The names are the system's own and stay: `Nimbra_Mode` is the base every
-// mode derives from (and, alone, a mode that draws nothing); `NULL_Mode` is
-// the default mode with the user's name, the clock and the date (not an empty
-// mode); `RSS_Mode` shows the articles of the feed list; `FLICKR_Mode` is the
-// slideshow of public photos by tag.
+// Some names break this code's own style on purpose: they are the system's
+// own, the ones its documents, its settings and their keys use (README's
+// settings table, core/setting_names.h: "NULL_Mode_drawbg",
+// "FLICKR_Mode_rgbidx", "GLLayer_curModeType"), so that a reader who meets
+// one there finds the code by it. They stay as they are:
+// - `Nimbra_Mode`: the base every mode derives from (and, alone, a mode that
+//   draws nothing);
+// - `NULL_Mode`: the default mode, the user's name with the clock and the
+//   date (not an empty mode);
+// - `RSS_Mode`: the articles of the feeds in the feed list;
+// - `FLICKR_Mode`: the photo mode, the slideshow of the photo section's
+//   sources (public photos by tag, the user's folders and picture feeds);
+// - `GLLayer`: the show, which owns the current mode and fades to the next;
+// - `drawbg`: a mode's F6 switch for its decorative layer (the default
+//   mode's digit rings, the RSS mode's text panel), never the background
+//   picture, which is always drawn;
+// - upper camel case for the content operations, where other functions are
+//   in lower camel case: `FetchRssFeed` and `FetchPhotoFeed`
+//   (content/feed_parse.h), `InitContent` (content/feed_content.h) and the
+//   feed store's methods, `AddSource`, `AddItem`, `CurrentSource`,
+//   `NextItem` and the rest (content/feed_store.h).
 class Nimbra_Mode {
 public:
     explicit Nimbra_Mode(GLLayer& show) : layer(show) {}

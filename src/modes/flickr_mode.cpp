@@ -2,7 +2,7 @@
 // the slides look like is the slide view's (photo_slide_view.cpp).
 #include "modes/flickr_mode.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "content/feed_list.h"
 #include "core/key_table.h"
 #include "io/open_url.h"

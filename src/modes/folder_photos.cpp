@@ -1,13 +1,13 @@
 #include "modes/folder_photos.h"
 
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 #include "modes/shown_record.h"
 
 #include <algorithm>
 #include <utility>
 
 FolderPhotos::FolderPhotos(std::string path)
-    : root(std::move(path)), walk(std::make_shared<io::PictureFolderWalk>(root)),
+    : root(std::move(path)), walk(std::make_shared<io::PictureWalk>(root)),
       order(shownRecordPath("folder " + root)), random(std::random_device{}()) {}
 
 void FolderPhotos::start() { ask(kFirstBatch); }

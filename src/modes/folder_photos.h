@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace io { class PictureFolderWalk; }
+namespace io { class PictureWalk; }
 
 inline constexpr std::size_t kMaxFolderPhotos = 250000;
 
@@ -58,7 +58,7 @@ private:
     void keep(std::string&& path);
 
     std::string root;
-    std::shared_ptr<io::PictureFolderWalk> walk;
+    std::shared_ptr<io::PictureWalk> walk;
     io::LoadGroup group;
     std::vector<std::string> paths;  // as listed; `order` says which comes when
     ShuffleOrder order;

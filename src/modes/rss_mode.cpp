@@ -3,7 +3,7 @@
 // article view's (rss_article_view.cpp).
 #include "modes/rss_mode.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "core/key_table.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"

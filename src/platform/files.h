@@ -6,7 +6,7 @@
 //   fileStatus makeDirectories      linux/files_linux.cpp           win32/files_win32.cpp
 //   readFile replaceFile removeFile linux/files_linux.cpp           win32/files_win32.cpp
 //   canWriteFile linkTarget         linux/files_linux.cpp           win32/files_win32.cpp
-//   markUsed listFolder             linux/files_linux.cpp           win32/files_win32.cpp
+//   markUsed listFolderEntries      linux/files_linux.cpp           win32/files_win32.cpp
 //   FileLock MappedFile             linux/files_linux.cpp           win32/files_win32.cpp
 //   absoluteRegularFile             linux/system_linux.cpp          win32/system_win32.cpp
 //   system_calls::configDir         linux/system_linux.cpp          win32/system_win32.cpp
@@ -76,8 +76,11 @@ struct FolderEntry {
     std::string name;
     FileStatus status;
 };
-// The entries of a folder, "." and ".." left out; empty when it cannot be read.
-std::vector<FolderEntry> listFolder(const std::string& path);
+// Every entry of a folder at once, each with its status, "." and ".." left
+// out; empty when it cannot be read. For small folders (the cache's, the
+// settings'); a folder of pictures is read an entry at a time through
+// folder_reader.h.
+std::vector<FolderEntry> listFolderEntries(const std::string& path);
 // A folder as the user writes it in the feed list: "~" and "~/..." start at
 // the home folder; on Windows %NAME% is taken from the environment and "\"
 // becomes "/". Anything else is returned as it is.

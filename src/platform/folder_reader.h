@@ -1,11 +1,13 @@
-// folder_reader.h: the door to a folder read an entry at a time: the
-// system's half of the picture folder walk (io/picture_folder.h), which is
-// the only one to use it.
+// folder_reader.h: the door to one folder opened and read an entry at a
+// time, each entry sorted into picture, folder or neither: the system's half
+// of the picture walk (io/picture_walk.h), which is the only one to use it.
+// (A small folder listed whole, each entry with its status, is files.h's
+// listFolderEntries.)
 //
 // What each system implements, and where:
-//                                      Linux                           Windows
-//   OpenFolder CloseFolder rootPath    linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
-//   openFolder readEntry               linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
+//                                          Linux                           Windows
+//   FolderHandle CloseFolder rootWithSlashes linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
+//   openFolder readNextEntry                 linux/folder_reader_linux.cpp   win32/folder_reader_win32.cpp
 // isPictureName is folder_reader.cpp's, the same on every system.
 #pragma once
 
@@ -36,20 +38,22 @@ struct Entry {
     std::string name;  // for pictures and folders only
 };
 
-struct OpenFolder;
+// The system's open folder (a directory stream, a find handle), owned by an
+// OpenedFolder.
+struct FolderHandle;
 struct CloseFolder {
-    void operator()(OpenFolder* folder) const;
+    void operator()(FolderHandle* folder) const;
 };
-using Folder = std::unique_ptr<OpenFolder, CloseFolder>;
+using OpenedFolder = std::unique_ptr<FolderHandle, CloseFolder>;
 
-// The root as the system spells a folder path, "/" between names.
-std::string rootPath(std::string root);
+// The root the user gave with "/" between names (on Windows each "\" becomes "/").
+std::string rootWithSlashes(std::string root);
 // Opens `path` as a folder, as `name` inside `parent` when there is one;
 // null when it is not a readable folder.
-Folder openFolder(const OpenFolder* parent, const std::string& name, const std::string& path, FolderId& id);
+OpenedFolder openFolder(const FolderHandle* parent, const std::string& name, const std::string& path, FolderId& id);
 // The next entry; false at the end of the folder, `failed` set when reading
 // stopped on an error instead.
-bool readEntry(OpenFolder& folder, Entry& entry, bool& failed);
+bool readNextEntry(FolderHandle& folder, Entry& entry, bool& failed);
 
 // Shared by every system.
 bool isPictureName(std::string_view name);

@@ -4,19 +4,16 @@
 // hold is refused in the feed's own window, with the session's reason.
 #pragma once
 
-#include "settings/check_rows.h"
-#include "settings/entry_list.h"
+#include "settings/source_list_page.h"
 #include "shell/settings_session.h"
 
 #include <gtk/gtk.h>
 
-class FeedsPage {
+class FeedsPage : public SourceListPage {
 public:
     FeedsPage(GtkWindow* window, SettingsSession& session);
-    GtkWidget* widget() const { return page; }
     // The session's feeds, as they are now.
     void show();
-    void cancelCheck() { check.cancel(); }
 
 private:
     void add();
@@ -25,9 +22,5 @@ private:
 
     GtkWindow* window;
     SettingsSession& session;
-    GtkListStore* store;
-    EntryList list;
-    CheckRows check;
-    GtkWidget* page;
     GtkWidget* pathLabel;
 };

@@ -55,6 +55,16 @@ std::vector<GdkRectangle> connectedMonitors() {
     if (monitors.size() > SaverSettings::kMonitors) monitors.resize(SaverSettings::kMonitors);
     return monitors;
 }
+
+// A row of the grid: its caption, then what it names, `width` columns wide.
+void attachRow(GtkWidget* grid, int& row, GtkWidget* label, GtkWidget* field, int width = 2) {
+    gtk_grid_attach(GTK_GRID(grid), label, 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), field, 1, row++, width, 1);
+}
+
+void attachNote(GtkWidget* grid, int& row, const char* text) {
+    gtk_grid_attach(GTK_GRID(grid), dimNote(text), 1, row++, 2, 1);
+}
 }  // namespace
 
 GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
@@ -63,7 +73,14 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
     gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
     gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
     int row = 0;
+    addStartRows(grid, row, xscreensaverMode);
+    addMonitorRows(grid, row);
+    addLookRows(grid, row);
+    addRestore(grid, row);
+    page = grid;
+}
 
+void GeneralPage::addStartRows(GtkWidget* grid, int& row, std::optional<int> xscreensaverMode) {
     GtkWidget* modeBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     const char* const modeLabels[3] = {"Cloc_k", "_RSS feeds", "Photo_s"};
     GSList* group = nullptr;
@@ -72,17 +89,18 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(modes[i]));
         gtk_box_pack_start(GTK_BOX(modeBox), modes[i], FALSE, FALSE, 0);
     }
-    gtk_grid_attach(GTK_GRID(grid), caption("Start in:", nullptr), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), modeBox, 1, row++, 2, 1);
-    gtk_grid_attach(GTK_GRID(grid), dimNote(xscreensaverNote(xscreensaverMode).c_str()), 1, row++, 2, 1);
+    attachRow(grid, row, caption("Start in:", nullptr), modeBox);
+    attachNote(grid, row, xscreensaverNote(xscreensaverMode).c_str());
+}
 
+// Same or each its own, then (with more than one monitor) each one's mode.
+void GeneralPage::addMonitorRows(GtkWidget* grid, int& row) {
     GtkWidget* showsBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     everyTheSame = gtk_radio_button_new_with_mnemonic(nullptr, "_Every monitor shows the same");
     eachItsOwn = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(everyTheSame), "Each monitor shows its o_wn");
     gtk_box_pack_start(GTK_BOX(showsBox), everyTheSame, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(showsBox), eachItsOwn, FALSE, FALSE, 0);
-    gtk_grid_attach(GTK_GRID(grid), caption("Several monitors:", nullptr), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), showsBox, 1, row++, 2, 1);
+    attachRow(grid, row, caption("Several monitors:", nullptr), showsBox);
     // One monitor has nothing to choose apart.
     if (const std::vector<GdkRectangle> monitors = connectedMonitors(); monitors.size() > 1) {
         for (std::size_t i = 0; i < monitors.size(); ++i) {
@@ -94,8 +112,7 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
                                                    .c_str());
             // No mnemonic: Alt with a digit would stop at nine.
             GtkWidget* label = caption(("Monitor " + std::to_string(i + 1) + " (from the left):").c_str(), combo);
-            gtk_grid_attach(GTK_GRID(grid), label, 0, row, 1, 1);
-            gtk_grid_attach(GTK_GRID(grid), combo, 1, row++, 1, 1);
+            attachRow(grid, row, label, combo, 1);
             monitorModes.push_back(combo);
             monitorCaptions.push_back(label);
         }
@@ -103,40 +120,37 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
     g_signal_connect(eachItsOwn, "toggled", G_CALLBACK(+[](GtkToggleButton*, gpointer self) {
         static_cast<GeneralPage*>(self)->showMonitorsSensitive();
     }), this);
-    gtk_grid_attach(GTK_GRID(grid),
-                    dimNote("Under XScreenSaver each screen's hack is its own show, and XScreenSaver chooses what "
-                            "each one shows."),
-                    1, row++, 2, 1);
+    attachNote(grid, row,
+               "Under XScreenSaver each screen's hack is its own show, and XScreenSaver chooses what each one shows.");
+}
 
+// The text size, the modes' own choices, the background colours and the rate on battery.
+void GeneralPage::addLookRows(GtkWidget* grid, int& row) {
     textSize = gtk_spin_button_new_with_range(kMinTextPercent, kMaxTextPercent, 5);
     gtk_spin_button_set_digits(GTK_SPIN_BUTTON(textSize), 0);
     gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(textSize), TRUE);
     GtkWidget* sizeBox = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_box_pack_start(GTK_BOX(sizeBox), textSize, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(sizeBox), gtk_label_new("%"), FALSE, FALSE, 0);
-    gtk_grid_attach(GTK_GRID(grid), caption("Text si_ze:", textSize), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), sizeBox, 1, row++, 2, 1);
+    attachRow(grid, row, caption("Text si_ze:", textSize), sizeBox);
 
     rings = gtk_check_button_new_with_mnemonic("Digit r_ings around the clock");
-    gtk_grid_attach(GTK_GRID(grid), caption("Clock mode:", nullptr), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), rings, 1, row++, 2, 1);
+    attachRow(grid, row, caption("Clock mode:", nullptr), rings);
     panel = gtk_check_button_new_with_mnemonic("Te_xt panel behind the articles");
-    gtk_grid_attach(GTK_GRID(grid), caption("RSS feeds mode:", nullptr), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), panel, 1, row++, 2, 1);
+    attachRow(grid, row, caption("RSS feeds mode:", nullptr), panel);
 
     rssColour = makeColourChoice();
-    gtk_grid_attach(GTK_GRID(grid), caption("RSS _background:", rssColour), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), rssColour, 1, row++, 1, 1);
+    attachRow(grid, row, caption("RSS _background:", rssColour), rssColour, 1);
     photoColour = makeColourChoice();
-    gtk_grid_attach(GTK_GRID(grid), caption("Photo backgro_und:", photoColour), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), photoColour, 1, row++, 1, 1);
+    attachRow(grid, row, caption("Photo backgro_und:", photoColour), photoColour, 1);
 
     battery = gtk_combo_box_text_new();
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(battery), "Half rate (every other frame)");
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(battery), "Full rate");
-    gtk_grid_attach(GTK_GRID(grid), caption("On batter_y:", battery), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), battery, 1, row++, 1, 1);
+    attachRow(grid, row, caption("On batter_y:", battery), battery, 1);
+}
 
+void GeneralPage::addRestore(GtkWidget* grid, int& row) {
     GtkWidget* restore = gtk_button_new_with_mnemonic("Restore _defaults");
     gtk_widget_set_halign(restore, GTK_ALIGN_END);
     gtk_widget_set_valign(restore, GTK_ALIGN_END);
@@ -146,7 +160,6 @@ GeneralPage::GeneralPage(std::optional<int> xscreensaverMode) {
         static_cast<GeneralPage*>(self)->show(SaverSettings::defaults());
     }), this);
     gtk_grid_attach(GTK_GRID(grid), restore, 1, row++, 2, 1);
-    page = grid;
 }
 
 void GeneralPage::show(const SaverSettings& settings) {

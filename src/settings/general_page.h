@@ -25,6 +25,11 @@ public:
     SaverSettings chosen(SaverSettings base) const;
 
 private:
+    // The page's parts, from the top, each adding its rows from `row` on.
+    void addStartRows(GtkWidget* grid, int& row, std::optional<int> xscreensaverMode);
+    void addMonitorRows(GtkWidget* grid, int& row);
+    void addLookRows(GtkWidget* grid, int& row);
+    void addRestore(GtkWidget* grid, int& row);
     void showMonitorsSensitive();
 
     GtkWidget* page;

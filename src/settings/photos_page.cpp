@@ -16,7 +16,6 @@ enum Column { kShown, kKind, kCheck, kColumns };
 void askFeedOrTag(GtkWindow* parent, std::function<std::optional<std::string>(const std::string&)> take) {
     GtkWidget* dialog = gtk_dialog_new_with_buttons("Add a picture feed or a tag", parent, kModalDialog, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, "_Add", GTK_RESPONSE_OK, nullptr);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
     gtk_container_set_border_width(GTK_CONTAINER(box), 12);
     GtkWidget* label = gtk_label_new_with_mnemonic(
@@ -26,89 +25,51 @@ void askFeedOrTag(GtkWindow* parent, std::function<std::optional<std::string>(co
     gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
     gtk_entry_set_width_chars(GTK_ENTRY(entry), 48);
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
-    GtkWidget* problem = gtk_label_new("");
-    gtk_label_set_xalign(GTK_LABEL(problem), 0);
-    gtk_label_set_line_wrap(GTK_LABEL(problem), TRUE);
-    gtk_style_context_add_class(gtk_widget_get_style_context(problem), "error");
+    GtkWidget* problem = refusalLine();
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), problem, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), box, TRUE, TRUE, 0);
-    gtk_widget_show_all(box);
-    gtk_widget_hide(problem);
-    onResponse(GTK_DIALOG(dialog), [=, take = std::move(take)](int response) {
-        if (response != GTK_RESPONSE_OK) {
-            gtk_widget_destroy(dialog);
-            return;
-        }
-        if (std::optional<std::string> why = take(gtk_entry_get_text(GTK_ENTRY(entry)))) {
-            gtk_label_set_text(GTK_LABEL(problem), why->c_str());
-            gtk_widget_show(problem);
-            gtk_widget_grab_focus(entry);
-            return;
-        }
-        gtk_widget_destroy(dialog);
+    askUntilTaken(dialog, box, problem, [=, take = std::move(take)]() -> std::optional<Refusal> {
+        std::optional<std::string> why = take(gtk_entry_get_text(GTK_ENTRY(entry)));
+        if (!why) return std::nullopt;
+        return Refusal{*why, entry};
     });
-    gtk_widget_show(dialog);
-}
-}  // namespace
-
-PhotosPage::PhotosPage(GtkWindow* owner, SettingsSession& edited)
-    : window(owner),
-      session(edited),
-      store(gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING)),
-      list(store, {{"Source", kShown}, {"Kind", kKind, false}, {"Check", kCheck}}, "Photo sources", kCheck),
-      check(store, kCheck) {
-    g_object_unref(store);  // the list holds it
-    list.removeRow = [this](std::size_t row) { session.removePhoto(row); };
-    list.moveRow = [this](std::size_t row, int by) { return session.movePhoto(row, by); };
-    GtkWidget* folderButton = gtk_button_new_with_mnemonic("Add fol_der\u2026");
-    GtkWidget* feedButton = gtk_button_new_with_mnemonic("Add feed or _tag\u2026");
-    GtkWidget* checkButton = gtk_button_new_with_mnemonic("C_heck");
-    list.addButton(folderButton, false);
-    list.addButton(feedButton, false);
-    g_signal_connect(folderButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) { static_cast<PhotosPage*>(self)->addFolder(); }), this);
-    g_signal_connect(feedButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) { static_cast<PhotosPage*>(self)->addFeedOrTag(); }), this);
-    g_signal_connect(checkButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
-        auto* page = static_cast<PhotosPage*>(self);
-        page->check.startPhotos(page->session.photos());
-    }), this);
-    gtk_widget_set_tooltip_text(checkButton, "Count the pictures of every source as the saver finds them");
-
-    page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
-    gtk_container_set_border_width(GTK_CONTAINER(page), 12);
-    GtkWidget* about = gtk_label_new("The photo mode shows the pictures of these folders, picture feeds and tags.");
-    gtk_label_set_xalign(GTK_LABEL(about), 0);
-    gtk_label_set_line_wrap(GTK_LABEL(about), TRUE);
-    gtk_box_pack_start(GTK_BOX(page), about, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(page), list.widget(), TRUE, TRUE, 0);
-    GtkWidget* bottom = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
-    gtk_box_pack_end(GTK_BOX(bottom), checkButton, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(page), bottom, FALSE, FALSE, 0);
 }
 
-namespace {
 void setRow(GtkListStore* store, GtkTreeIter* row, const ListedPhoto& photo) {
     gtk_list_store_set(store, row, kShown, photoSourceOf(photo.entry).location.c_str(), kKind,
                        SettingsSession::photoKind(photo).c_str(), kCheck, "", -1);
 }
 }  // namespace
 
+PhotosPage::PhotosPage(GtkWindow* owner, SettingsSession& edited)
+    : SourceListPage({{"Source", kShown}, {"Kind", kKind, false}, {"Check", kCheck}}, kColumns, "Photo sources", kCheck),
+      window(owner),
+      session(edited) {
+    EntryList& list = entries();
+    list.removeRow = [this](std::size_t row) { session.removePhoto(row); };
+    list.moveRow = [this](std::size_t row, int by) { return session.movePhoto(row, by); };
+    addButton("Add fol_der\u2026", false, [this] { addFolder(); });
+    addButton("Add feed or _tag\u2026", false, [this] { addFeedOrTag(); });
+    GtkWidget* about = gtk_label_new("The photo mode shows the pictures of these folders, picture feeds and tags.");
+    gtk_label_set_line_wrap(GTK_LABEL(about), TRUE);
+    layOut(about, nullptr, "Count the pictures of every source as the saver finds them",
+           [this] { checks().startPhotos(session.photos()); });
+}
+
 void PhotosPage::show() {
-    check.cancel();
-    gtk_list_store_clear(store);
+    checks().cancel();
+    gtk_list_store_clear(rows());
     for (const ListedPhoto& photo : session.photos()) {
-        GtkTreeIter row;
-        gtk_list_store_append(store, &row);
-        setRow(store, &row, photo);
+        GtkTreeIter row = appendRow();
+        setRow(rows(), &row, photo);
     }
 }
 
 void PhotosPage::appendLast() {
-    GtkTreeIter row;
-    gtk_list_store_append(store, &row);
-    setRow(store, &row, session.photos().back());
-    list.select(&row);
+    GtkTreeIter row = appendRow();
+    setRow(rows(), &row, session.photos().back());
+    entries().select(&row);
 }
 
 void PhotosPage::addFolder() {

@@ -4,19 +4,16 @@
 // Check. Each edit goes to the settings session, which may refuse it.
 #pragma once
 
-#include "settings/check_rows.h"
-#include "settings/entry_list.h"
+#include "settings/source_list_page.h"
 #include "shell/settings_session.h"
 
 #include <gtk/gtk.h>
 
-class PhotosPage {
+class PhotosPage : public SourceListPage {
 public:
     PhotosPage(GtkWindow* window, SettingsSession& session);
-    GtkWidget* widget() const { return page; }
     // The session's photo sources, as they are now.
     void show();
-    void cancelCheck() { check.cancel(); }
 
 private:
     void addFolder();
@@ -25,8 +22,4 @@ private:
 
     GtkWindow* window;
     SettingsSession& session;
-    GtkListStore* store;
-    EntryList list;
-    CheckRows check;
-    GtkWidget* page;
 };

@@ -63,6 +63,36 @@ bool refuse(std::string& error, const char* why) {
     return false;
 }
 
+bool snapshotPath(const std::string& value, SaverOptions& options, std::string&) {
+    options.snapshotPath = value;
+    return true;
+}
+
+bool frameCount(const std::string& value, SaverOptions& options, std::string& error) {
+    return parseInt(value, 1, 100000, options.frames) || refuse(error, "--frames takes a number from 1 to 100000");
+}
+
+bool snapshotSize(const std::string& value, SaverOptions& options, std::string& error) {
+    std::size_t x = io::asciiLower(value).find('x');
+    return (x != std::string::npos && parseInt(value.substr(0, x), 16, 8192, options.width) &&
+            parseInt(value.substr(x + 1), 16, 8192, options.height)) ||
+           refuse(error, "--size takes WIDTHxHEIGHT, each from 16 to 8192");
+}
+
+bool startMode(const std::string& value, SaverOptions& options, std::string& error) {
+    return parseInt(value, 0, 2, options.mode) || refuse(error, "--mode takes 0, 1 or 2");
+}
+
+bool feedList(const std::string& value, SaverOptions& options, std::string& error) {
+    options.feedList = value;
+    return !value.empty() || refuse(error, "--feeds takes a file name");
+}
+
+bool showFps(const std::string&, SaverOptions& options, std::string&) {
+    options.showFps = true;
+    return true;
+}
+
 #ifdef _WIN32
 constexpr const char* kConfigureUsage =
     "  /c, /c:HWND              settings: the mode to start in, and the feed list (HWND: the owner window)\n";
@@ -87,44 +117,18 @@ const std::vector<Option>& options() {
         {{"c"}, SaverAction::Configure, Value::AfterColon, ownerWindow, kConfigureUsage},
         {{"a"}, SaverAction::Password, Value::None, nullptr,
          "  /a                       change password: nothing to do on this system\n"},
-        {{"snapshot"}, SaverAction::Snapshot, Value::Required,
-         [](const std::string& value, SaverOptions& o, std::string&) {
-             o.snapshotPath = value;
-             return true;
-         },
+        {{"snapshot"}, SaverAction::Snapshot, Value::Required, snapshotPath,
          "  --snapshot FILE.png [--frames N] [--size WxH]\n"
          "                           render N frames offscreen and save the last one\n"},
-        {{"frames"}, std::nullopt, Value::Required,
-         [](const std::string& value, SaverOptions& o, std::string& error) {
-             return parseInt(value, 1, 100000, o.frames) || refuse(error, "--frames takes a number from 1 to 100000");
-         },
-         nullptr},
-        {{"size"}, std::nullopt, Value::Required,
-         [](const std::string& value, SaverOptions& o, std::string& error) {
-             std::size_t x = io::asciiLower(value).find('x');
-             return (x != std::string::npos && parseInt(value.substr(0, x), 16, 8192, o.width) &&
-                     parseInt(value.substr(x + 1), 16, 8192, o.height)) ||
-                    refuse(error, "--size takes WIDTHxHEIGHT, each from 16 to 8192");
-         },
-         nullptr},
-        {{"mode"}, std::nullopt, Value::Required,
-         [](const std::string& value, SaverOptions& o, std::string& error) {
-             return parseInt(value, 0, 2, o.mode) || refuse(error, "--mode takes 0, 1 or 2");
-         },
+        {{"frames"}, std::nullopt, Value::Required, frameCount, nullptr},
+        {{"size"}, std::nullopt, Value::Required, snapshotSize, nullptr},
+        {{"mode"}, std::nullopt, Value::Required, startMode,
          "  --mode 0|1|2             start in the default, RSS or photo mode (and remember it)\n"},
-        {{"feeds"}, std::nullopt, Value::Required,
-         [](const std::string& value, SaverOptions& o, std::string& error) {
-             o.feedList = value;
-             return !value.empty() || refuse(error, "--feeds takes a file name");
-         },
+        {{"feeds"}, std::nullopt, Value::Required, feedList,
          "  --feeds FILE             read the feed list from FILE\n"},
         {{"check-feeds"}, SaverAction::CheckFeeds, Value::None, nullptr,
          "  --check-feeds            fetch every feed and photo tag of the feed list and report each\n"},
-        {{"fps"}, std::nullopt, Value::None,
-         [](const std::string&, SaverOptions& o, std::string&) {
-             o.showFps = true;
-             return true;
-         },
+        {{"fps"}, std::nullopt, Value::None, showFps,
          "  -fps                     show the frame rate\n"},
 #ifndef _WIN32
         {{"add-to-xscreensaver"}, SaverAction::AddToXScreenSaver, Value::None, nullptr,

@@ -75,6 +75,50 @@ struct Resource {
     std::vector<Entry> entries;
 };
 
+// The resource's value with its continuations taken out, each byte beside
+// its offset in the file.
+struct Value {
+    std::string bytes;
+    std::vector<std::size_t> offsets;
+};
+
+Value valueOf(std::string_view file, const std::vector<Line>& lines, std::size_t valueStart) {
+    Value value;
+    for (const Line& line : lines)
+        for (std::size_t at = std::max(line.begin, valueStart); at < line.contentEnd(); ++at) {
+            value.bytes += file[at];
+            value.offsets.push_back(at);
+        }
+    return value;
+}
+
+// The value's entries, each ended by "\n" (but perhaps the last); an escaped
+// byte is part of its entry.
+std::vector<Entry> entriesOf(const Value& value) {
+    const std::string& bytes = value.bytes;
+    const std::vector<std::size_t>& offsets = value.offsets;
+    std::vector<Entry> entries;
+    auto addEntry = [&](std::size_t from, std::size_t to, std::size_t separatorEnd) {
+        while (from < to && blank(bytes[from])) ++from;
+        while (to > from && blank(bytes[to - 1])) --to;
+        if (from == to) return;
+        Entry entry{offsets[from], offsets[to - 1] + 1, offsets[to - 1] + 1, separatorEnd != to};
+        if (entry.separated) entry.end = offsets[separatorEnd - 1] + 1;
+        entries.push_back(entry);
+    };
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] != '\\' || at + 1 == bytes.size()) continue;
+        if (bytes[at + 1] == 'n') {
+            addEntry(from, at, at + 2);
+            from = at + 2;
+        }
+        ++at;  // an escaped byte is part of the entry
+    }
+    addEntry(from, bytes.size(), bytes.size());
+    return entries;
+}
+
 std::optional<Resource> findResource(std::string_view file, std::string& why) {
     const std::vector<Line> lines = splitLines(file);
     std::optional<Resource> found;
@@ -109,32 +153,7 @@ std::optional<Resource> findResource(std::string_view file, std::string& why) {
         why = "it has no programs resource";
         return std::nullopt;
     }
-    // The value with its continuations taken out, each byte beside its offset in the file.
-    std::string value;
-    std::vector<std::size_t> offsets;
-    for (const Line& line : found->lines)
-        for (std::size_t at = std::max(line.begin, valueStart); at < line.contentEnd(); ++at) {
-            value += file[at];
-            offsets.push_back(at);
-        }
-    auto addEntry = [&](std::size_t from, std::size_t to, std::size_t separatorEnd) {
-        while (from < to && blank(value[from])) ++from;
-        while (to > from && blank(value[to - 1])) --to;
-        if (from == to) return;
-        Entry entry{offsets[from], offsets[to - 1] + 1, offsets[to - 1] + 1, separatorEnd != to};
-        if (entry.separated) entry.end = offsets[separatorEnd - 1] + 1;
-        found->entries.push_back(entry);
-    };
-    std::size_t from = 0;
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        if (value[at] != '\\' || at + 1 == value.size()) continue;
-        if (value[at + 1] == 'n') {
-            addEntry(from, at, at + 2);
-            from = at + 2;
-        }
-        ++at;  // an escaped byte is part of the entry
-    }
-    addEntry(from, value.size(), value.size());
+    found->entries = entriesOf(valueOf(file, found->lines, valueStart));
     return found;
 }
 
@@ -191,6 +210,71 @@ ListEdit refused(std::string why) {
     return edit;
 }
 
+// The edit `change` makes of the file's programs resource; refused, saying
+// why, when the file has none that can be edited.
+template <typename Change>
+ListEdit withResource(std::string_view file, Change change) {
+    std::string why;
+    std::optional<Resource> resource = findResource(file, why);
+    return resource ? change(file, std::move(*resource)) : refused(why);
+}
+
+// Tarvo's entry after the list's last, unless one is there already.
+ListEdit addedTo(std::string_view file, const Resource& resource) {
+    ListEdit edit;
+    if (anyTarvo(file, resource)) {
+        edit.outcome = Outcome::AlreadyThere;
+        return edit;
+    }
+    const Line& first = resource.lines.front();
+    const Line& last = resource.lines.back();
+    bool columns = false;
+    std::string text(file);
+    // From the end backwards, so that the offsets found above still hold.
+    if (last.begin != first.begin && allBlank(file.substr(last.begin, last.end - last.begin))) {
+        // The daemon's way: every entry continues, a blank line ends the list.
+        if (!resource.entries.empty()) {
+            const Entry& previous = resource.entries.back();
+            const Line* line = &first;
+            for (const Line& l : resource.lines)
+                if (l.begin <= previous.first) line = &l;
+            columns = file.substr(line->begin, line->end - line->begin).find('\t') != std::string_view::npos;
+        }
+        text.insert(last.begin, tarvoEntry(columns) + "\\\n");
+    } else {
+        // The app-defaults' way: the last entry's line ends the list.
+        columns = !resource.entries.empty() && file.substr(last.begin, last.end - last.begin).find('\t') != std::string_view::npos;
+        text.insert(last.end, "\\\n" + tarvoEntry(columns));
+    }
+    if (!resource.entries.empty() && !resource.entries.back().separated)
+        text.insert(resource.entries.back().last, "\\n");
+    edit.outcome = Outcome::Added;
+    edit.text = std::move(text);
+    return edit;
+}
+
+// Every entry that runs Tarvo taken out.
+ListEdit removedFrom(std::string_view file, Resource found) {
+    std::optional<Resource> resource = std::move(found);
+    ListEdit edit;
+    edit.outcome = Outcome::NotThere;
+    std::string text(file);
+    std::string why;
+    // One at a time, each found again in the text the last removal left.
+    for (std::size_t rounds = resource->entries.size(); rounds > 0 && resource; --rounds) {
+        auto tarvo = std::find_if(resource->entries.begin(), resource->entries.end(), [&](const Entry& entry) {
+            return runsTarvo(std::string_view(text).substr(entry.first, entry.last - entry.first));
+        });
+        if (tarvo == resource->entries.end()) break;
+        text = withEntryRemoved(text, *resource, *tarvo);
+        edit.outcome = Outcome::Removed;
+        resource = findResource(text, why);
+    }
+    if (!resource) return refused(why);
+    if (edit.outcome == Outcome::Removed) edit.text = std::move(text);
+    return edit;
+}
+
 }  // namespace
 
 bool runsTarvo(std::string_view entry) {
@@ -214,63 +298,9 @@ bool programEntries(std::string_view file, std::vector<std::string>& entries, st
     return true;
 }
 
-ListEdit addTarvo(std::string_view file) {
-    std::string why;
-    std::optional<Resource> resource = findResource(file, why);
-    if (!resource) return refused(why);
-    ListEdit edit;
-    if (anyTarvo(file, *resource)) {
-        edit.outcome = Outcome::AlreadyThere;
-        return edit;
-    }
-    const Line& first = resource->lines.front();
-    const Line& last = resource->lines.back();
-    bool columns = false;
-    std::string text(file);
-    // From the end backwards, so that the offsets found above still hold.
-    if (last.begin != first.begin && allBlank(file.substr(last.begin, last.end - last.begin))) {
-        // The daemon's way: every entry continues, a blank line ends the list.
-        if (!resource->entries.empty()) {
-            const Entry& previous = resource->entries.back();
-            const Line* line = &first;
-            for (const Line& l : resource->lines)
-                if (l.begin <= previous.first) line = &l;
-            columns = file.substr(line->begin, line->end - line->begin).find('\t') != std::string_view::npos;
-        }
-        text.insert(last.begin, tarvoEntry(columns) + "\\\n");
-    } else {
-        // The app-defaults' way: the last entry's line ends the list.
-        columns = !resource->entries.empty() && file.substr(last.begin, last.end - last.begin).find('\t') != std::string_view::npos;
-        text.insert(last.end, "\\\n" + tarvoEntry(columns));
-    }
-    if (!resource->entries.empty() && !resource->entries.back().separated)
-        text.insert(resource->entries.back().last, "\\n");
-    edit.outcome = Outcome::Added;
-    edit.text = std::move(text);
-    return edit;
-}
+ListEdit addTarvo(std::string_view file) { return withResource(file, addedTo); }
 
-ListEdit removeTarvo(std::string_view file) {
-    std::string why;
-    std::optional<Resource> resource = findResource(file, why);
-    if (!resource) return refused(why);
-    ListEdit edit;
-    edit.outcome = Outcome::NotThere;
-    std::string text(file);
-    // One at a time, each found again in the text the last removal left.
-    for (std::size_t rounds = resource->entries.size(); rounds > 0 && resource; --rounds) {
-        auto tarvo = std::find_if(resource->entries.begin(), resource->entries.end(), [&](const Entry& entry) {
-            return runsTarvo(std::string_view(text).substr(entry.first, entry.last - entry.first));
-        });
-        if (tarvo == resource->entries.end()) break;
-        text = withEntryRemoved(text, *resource, *tarvo);
-        edit.outcome = Outcome::Removed;
-        resource = findResource(text, why);
-    }
-    if (!resource) return refused(why);
-    if (edit.outcome == Outcome::Removed) edit.text = std::move(text);
-    return edit;
-}
+ListEdit removeTarvo(std::string_view file) { return withResource(file, removedFrom); }
 
 ListEdit newUserFile(std::string_view appDefaults) {
     std::string why;
@@ -313,6 +343,25 @@ int replace(const std::string& path, const ListEdit& edit, const std::string& do
     std::printf("%s\n", done.c_str());
     return 0;
 }
+
+// An outcome of an edit, and what the user is told of it ("... in <file>").
+struct Told {
+    Outcome outcome;
+    const char* words;
+};
+
+// The user's file edited: written when `changed` came of it, left as it is
+// when `unchanged` did (nothing to do) or the edit was refused (saying why).
+int editUserFile(const std::string& path, ListEdit (*edit)(std::string_view), Told changed, Told unchanged) {
+    std::string why;
+    std::optional<std::string> text = readText(path, why);
+    if (!text) return fail(why + "; left as it is");
+    const ListEdit result = edit(*text);
+    if (result.outcome == changed.outcome) return replace(path, result, std::string(changed.words) + " in " + path);
+    if (result.outcome != unchanged.outcome) return fail(path + ": " + result.why + "; left as it is");
+    std::printf("%s in %s\n", unchanged.words, path.c_str());
+    return 0;
+}
 }  // namespace
 
 int addToXScreenSaver() {
@@ -332,14 +381,8 @@ int addToXScreenSaver() {
         }
         return replace(path, edit, "Tarvo added to XScreenSaver's list: made " + path + " from " + defaults);
     }
-    std::optional<std::string> text = readText(path, why);
-    if (!text) return fail(why + "; left as it is");
-    ListEdit edit = addTarvo(*text);
-    switch (edit.outcome) {
-    case Outcome::Added: return replace(path, edit, "Tarvo added to XScreenSaver's list in " + path);
-    case Outcome::AlreadyThere: std::printf("Tarvo is already in XScreenSaver's list in %s\n", path.c_str()); return 0;
-    default: return fail(path + ": " + edit.why + "; left as it is");
-    }
+    return editUserFile(path, addTarvo, {Outcome::Added, "Tarvo added to XScreenSaver's list"},
+                        {Outcome::AlreadyThere, "Tarvo is already in XScreenSaver's list"});
 }
 
 int removeFromXScreenSaver() {
@@ -349,15 +392,8 @@ int removeFromXScreenSaver() {
         std::printf("Tarvo is not in XScreenSaver's list: there is no %s\n", path.c_str());
         return 0;
     }
-    std::string why;
-    std::optional<std::string> text = readText(path, why);
-    if (!text) return fail(why + "; left as it is");
-    ListEdit edit = removeTarvo(*text);
-    switch (edit.outcome) {
-    case Outcome::Removed: return replace(path, edit, "Tarvo removed from XScreenSaver's list in " + path);
-    case Outcome::NotThere: std::printf("Tarvo is not in XScreenSaver's list in %s\n", path.c_str()); return 0;
-    default: return fail(path + ": " + edit.why + "; left as it is");
-    }
+    return editUserFile(path, removeTarvo, {Outcome::Removed, "Tarvo removed from XScreenSaver's list"},
+                        {Outcome::NotThere, "Tarvo is not in XScreenSaver's list"});
 }
 
 }  // namespace xscreensaver

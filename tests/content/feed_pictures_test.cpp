@@ -2,8 +2,8 @@
 // enclosures, and descriptions that only hold an <img>; items without a
 // picture the saver can show (or with one on the local disk) are left out.
 #include "content/feed_content.h"
-#include "content/feed_document.h"
-#include "content/feed_fetch.h"
+#include "content/feed_download.h"
+#include "content/feed_parse.h"
 #include "content/feed_pictures.h"
 #include "io/http.h"
 #include "temp_dir.h"

@@ -88,14 +88,6 @@ TEST(NullModeSpin, TurnsTwiceOneWayAndBackSmoothly) {
     EXPECT_NEAR(bellCurve[255], 0.00038f, 1e-5);
 }
 
-TEST(LegacyRandomNumbers, FollowTheClassicRecurrence) {
-    LegacyRandom random;
-    EXPECT_EQ(random.next(), 41);
-    EXPECT_EQ(random.next(), 18467);
-    EXPECT_EQ(random.next(), 6334);
-    EXPECT_EQ(random.next(), 26500);
-}
-
 TEST_F(NullModeTest, DigitTextsContinueTheProcessWideSequence) {
     // The start-up mode already drew its numbers; a new mode goes on from there.
     LegacyRandom expected;

@@ -1,7 +1,6 @@
 // The shuffle that remembers: its record file, and the order over runs.
 #include "modes/shown_record.h"
 #include "modes/shuffle_order.h"
-#include "platform/files.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,39 +25,6 @@ std::vector<std::uint32_t> runOver(const std::string& record, std::uint32_t coun
         shown.push_back(slot);
     }
     return shown;
-}
-
-TEST(ShownRecord, ARecordThatIsNotAGoodOneOfItsSourceIsAFreshStart) {
-    const std::string path = shownRecordPath("folder /photos");
-    ASSERT_TRUE(writeShownRecord(path, {1, 2, 3}));
-    EXPECT_EQ(readShownRecord(path), (std::vector<std::uint64_t>{1, 2, 3}));
-    const std::string good = *platform::readFile(path, 1000);
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    std::string otherVersion = good;
-    otherVersion[8] = 2;
-    std::string longer = good + std::string(8, 'x');
-    const Case cases[] = {
-        {"empty", ""},
-        {"cut in its header", good.substr(0, 10)},
-        {"cut in its hashes", good.substr(0, good.size() - 3)},
-        {"a count the file does not hold", longer},
-        {"another version", otherVersion},
-        {"words", "not a record at all, just words"},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(platform::replaceFile(path, c.bytes, false));
-        EXPECT_TRUE(readShownRecord(path).empty()) << c.what;
-    }
-    // Another source's record under this one's name: not taken as its own.
-    const std::string other = shownRecordPath("folder /other");
-    ASSERT_TRUE(writeShownRecord(other, {7}));
-    ASSERT_TRUE(platform::replaceFile(path, *platform::readFile(other, 1000), false));
-    EXPECT_TRUE(readShownRecord(path).empty());
-    EXPECT_NE(shownRecordPath("folder /photos"), shownRecordPath("feed /photos"));
-    EXPECT_TRUE(readShownRecord(shownRecordPath("folder /never")).empty()) << "missing";
 }
 
 TEST(ShownRecord, AGigabyteRecordIsReadNoFurtherThanARecordCanBe) {

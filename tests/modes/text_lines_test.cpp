@@ -1,7 +1,7 @@
 // How the feed views cut descriptions into lines, without OpenGL.
 #include "modes/text_lines.h"
 
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "temp_dir.h"
 #include "test_server.h"
 #include "text/utf8.h"

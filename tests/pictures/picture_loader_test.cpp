@@ -420,4 +420,39 @@ TEST_F(PictureLoaderTest, BadPicturesFailWithoutATexture) {
         EXPECT_EQ(t.textureId, 0u) << name;
     }
 }
+
+TEST(ExifOrientationSize, AQuarterTurnSizesTheTextureForThePictureAsShown) {
+    // Stored 300 wide and 100 high, shown 100 wide and 300 high.
+    const TextureSize turned = photoTextureSize(300, 100, 2048, true);
+    EXPECT_EQ(turned.width, 128);
+    EXPECT_EQ(turned.height, 512);
+    EXPECT_EQ(turned.coverWidth, 512);  // the decoder's columns are the stored ones
+    EXPECT_EQ(turned.coverHeight, 128);
+    const TextureSize upright = photoTextureSize(300, 100, 2048);
+    EXPECT_EQ(upright.width, 512);
+    EXPECT_EQ(upright.height, 128);
+    EXPECT_EQ(upright.coverWidth, 512);
+    EXPECT_EQ(upright.coverHeight, 128);
+}
+
+TEST(PhotoTextureSize, APictureLargerThanItsBoxIsSizedAsShrunkToFitIt) {
+    struct Case {
+        int width, height;
+        bool turned;
+        ShownBox box;
+        int textureWidth, textureHeight;
+    };
+    for (Case c : {Case{4000, 3000, false, {896, 640}, 1024, 1024},    // 853 x 640 on a 768-line screen
+                   {4000, 3000, false, {1260, 900}, 2048, 1024},       // 1200 x 900 on a 1080-line one
+                   {3000, 4000, false, {1260, 900}, 1024, 1024},       // upright: 675 x 900
+                   {4000, 3000, true, {1260, 900}, 1024, 1024},        // stored on its side, shown upright
+                   {12000, 2000, false, {1260, 900}, 2048, 256},       // a panorama: 1260 x 210
+                   {240, 180, false, {896, 640}, 256, 256},            // smaller than the box: as it is
+                   {4000, 3000, false, {}, 2048, 2048}}) {             // no box: at most the largest side
+        const TextureSize size = photoTextureSize(c.width, c.height, 2048, c.turned, c.box);
+        EXPECT_EQ(size.width, c.textureWidth) << c.width << "x" << c.height << " in " << c.box.width;
+        EXPECT_EQ(size.height, c.textureHeight) << c.width << "x" << c.height << " in " << c.box.width;
+        EXPECT_EQ(c.turned ? size.coverHeight : size.coverWidth, size.width);
+    }
+}
 }  // namespace

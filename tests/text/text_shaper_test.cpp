@@ -113,12 +113,4 @@ TEST_F(TextShaperTest, HostileStringsStayBounded) {
     EXPECT_LE(cache.bytes(), kGlyphCacheBytes);
     EXPECT_GT(cache.size(), 100u);
 }
-
-TEST(FontFaces, AFileFreeTypeRejectsOpensNothing) {
-    FontFaces faces;
-    EXPECT_FALSE(faces.open("/dev/null"));
-    EXPECT_TRUE(faces.empty());
-    EXPECT_EQ(faces.faceFor(U'a', 0), FontFaces::kNone);
-    EXPECT_TRUE(shapeText(faces, "anything").glyphs.empty());
-}
 }  // namespace

@@ -139,7 +139,7 @@ std::string linkTarget(const std::string& path) {
 
 void markUsed(const std::string& path) { ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }
 
-std::vector<FolderEntry> listFolder(const std::string& path) {
+std::vector<FolderEntry> listFolderEntries(const std::string& path) {
     std::vector<FolderEntry> entries;
     DIR* folder = ::opendir(path.c_str());
     if (!folder) return entries;

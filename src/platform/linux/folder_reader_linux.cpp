@@ -1,4 +1,4 @@
-// The picture folder walk's folders on POSIX, and the XDG pictures folder.
+// The picture walk's folders on POSIX, and the XDG pictures folder.
 //
 // Folders are opened relative to their parent's descriptor, so a path of any
 // length works, and identified by the fstat of the open descriptor, which is
@@ -18,18 +18,18 @@
 namespace platform {
 namespace folder_reader {
 
-struct OpenFolder {
+struct FolderHandle {
     DIR* dir = nullptr;
 };
 
-void CloseFolder::operator()(OpenFolder* folder) const {
+void CloseFolder::operator()(FolderHandle* folder) const {
     if (folder->dir) ::closedir(folder->dir);
     delete folder;
 }
 
-std::string rootPath(std::string root) { return root; }
+std::string rootWithSlashes(std::string root) { return root; }
 
-Folder openFolder(const OpenFolder* parent, const std::string& name, const std::string& path, FolderId& id) {
+OpenedFolder openFolder(const FolderHandle* parent, const std::string& name, const std::string& path, FolderId& id) {
     constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     int fd = parent ? ::openat(::dirfd(parent->dir), name.c_str(), kFlags) : ::open(path.c_str(), kFlags);
     if (fd < 0) return nullptr;
@@ -44,10 +44,10 @@ Folder openFolder(const OpenFolder* parent, const std::string& name, const std::
         return nullptr;
     }
     id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-    return Folder(new OpenFolder{dir});
+    return OpenedFolder(new FolderHandle{dir});
 }
 
-bool readEntry(OpenFolder& folder, Entry& entry, bool& failed) {
+bool readNextEntry(FolderHandle& folder, Entry& entry, bool& failed) {
     errno = 0;
     const dirent* found = ::readdir(folder.dir);
     if (!found) {

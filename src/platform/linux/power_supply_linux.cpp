@@ -23,7 +23,7 @@ std::string valueOf(const std::string& path) {
 
 bool readOnBattery(const std::string& root) {
     bool mainsOffline = false, discharging = false, systemBattery = false;
-    for (const FolderEntry& entry : listFolder(root)) {
+    for (const FolderEntry& entry : listFolderEntries(root)) {
         const std::string supply = root + "/" + entry.name + "/";
         const std::string type = valueOf(supply + "type");
         if (type == "Mains" || type == "USB") {

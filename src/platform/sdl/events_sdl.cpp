@@ -45,24 +45,48 @@ bool isSystemKey(const SDL_KeyboardEvent& key) {
            key.keysym.sym == SDLK_F10;
 }
 
+bool translateKey(const SDL_KeyboardEvent& key, Event& out) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (down && isSystemKey(key)) {
+        out.type = EventType::SystemKey;
+        return true;
+    }
+    int vk = virtualKey(key.keysym.sym);
+    if (vk == 0) return false;
+    out.type = down ? EventType::KeyDown : EventType::KeyUp;
+    out.key = vk;
+    return true;
+}
+
+bool translateWindowEvent(const SDL_WindowEvent& in, Event& out) {
+    switch (in.event) {
+    // Focus passing between the saver's own windows is not the saver's losing it.
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.type = EventType::FocusGained;
+        return sdlIsPrimaryWindow(in.windowID);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.type = EventType::FocusLost;
+        return sdlIsPrimaryWindow(in.windowID) && !sdlWindowsJustRebuilt();
+    case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequested; return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        SDL_Window* window = SDL_GetWindowFromID(in.windowID);
+        out.type = EventType::Resized;
+        out.x = in.data1;
+        out.y = in.data2;
+        if (window) SDL_GL_GetDrawableSize(window, &out.x, &out.y);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool translate(const SDL_Event& in, Event& out) {
     switch (in.type) {
     case SDL_QUIT:
         out.type = EventType::CloseRequested;
         return true;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        bool down = in.type == SDL_KEYDOWN;
-        if (down && isSystemKey(in.key)) {
-            out.type = EventType::SystemKey;
-            return true;
-        }
-        int vk = virtualKey(in.key.keysym.sym);
-        if (vk == 0) return false;
-        out.type = down ? EventType::KeyDown : EventType::KeyUp;
-        out.key = vk;
-        return true;
-    }
+    case SDL_KEYUP: return translateKey(in.key, out);
     case SDL_MOUSEMOTION: {
         // On the desktop's coordinates: the pointer crossing from one
         // display's window into the next has moved a pixel, not a screen.
@@ -82,26 +106,7 @@ bool translate(const SDL_Event& in, Event& out) {
     case SDL_MOUSEBUTTONDOWN:
         out.type = EventType::PointerButton;
         return true;
-    case SDL_WINDOWEVENT:
-        switch (in.window.event) {
-        // Focus passing between the saver's own windows is not the saver's losing it.
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            out.type = EventType::FocusGained;
-            return sdlIsPrimaryWindow(in.window.windowID);
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            out.type = EventType::FocusLost;
-            return sdlIsPrimaryWindow(in.window.windowID) && !sdlWindowsJustRebuilt();
-        case SDL_WINDOWEVENT_CLOSE: out.type = EventType::CloseRequested; return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            SDL_Window* window = SDL_GetWindowFromID(in.window.windowID);
-            out.type = EventType::Resized;
-            out.x = in.window.data1;
-            out.y = in.window.data2;
-            if (window) SDL_GL_GetDrawableSize(window, &out.x, &out.y);
-            return true;
-        }
-        default: return false;
-        }
+    case SDL_WINDOWEVENT: return translateWindowEvent(in.window, out);
     default:
         return false;
     }

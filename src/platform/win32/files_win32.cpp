@@ -180,7 +180,7 @@ void markUsed(const std::string& path) {
     CloseHandle(file);
 }
 
-std::vector<FolderEntry> listFolder(const std::string& path) {
+std::vector<FolderEntry> listFolderEntries(const std::string& path) {
     std::vector<FolderEntry> entries;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileExW((win32::widePath(path) + L"\\*").c_str(), FindExInfoBasic, &found,

@@ -1,4 +1,4 @@
-// The picture folder walk's folders on Windows, and the user's Pictures.
+// The picture walk's folders on Windows, and the user's Pictures.
 //
 // A folder is identified by its volume serial number and file ID, through a
 // handle that follows links and junctions to the folder itself; its entries
@@ -24,7 +24,7 @@ constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 }  // namespace
 
-struct OpenFolder {
+struct FolderHandle {
     std::wstring path;
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW found{};
@@ -33,17 +33,17 @@ struct OpenFolder {
     std::wstring child(const wchar_t* name) const { return path.back() == L'\\' ? path + name : path + L"\\" + name; }
 };
 
-void CloseFolder::operator()(OpenFolder* folder) const {
+void CloseFolder::operator()(FolderHandle* folder) const {
     if (folder->find != INVALID_HANDLE_VALUE) FindClose(folder->find);
     delete folder;
 }
 
-std::string rootPath(std::string root) {
+std::string rootWithSlashes(std::string root) {
     std::replace(root.begin(), root.end(), '\\', '/');
     return root;
 }
 
-Folder openFolder(const OpenFolder*, const std::string&, const std::string& path, FolderId& id) {
+OpenedFolder openFolder(const FolderHandle*, const std::string&, const std::string& path, FolderId& id) {
     std::wstring wide = win32::widePath(path);
     // "C:" alone would be the drive's current folder, not its root.
     while (wide.size() > 1 && wide.back() == L'\\' && wide[wide.size() - 2] != L':') wide.pop_back();
@@ -57,7 +57,7 @@ Folder openFolder(const OpenFolder*, const std::string&, const std::string& path
     if (!known || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
     id = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 
-    Folder folder(new OpenFolder);
+    OpenedFolder folder(new FolderHandle);
     folder->path = std::move(wide);
     folder->find = FindFirstFileExW(folder->child(L"*").c_str(), FindExInfoBasic, &folder->found,
                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
@@ -69,7 +69,7 @@ Folder openFolder(const OpenFolder*, const std::string&, const std::string& path
     return folder;
 }
 
-bool readEntry(OpenFolder& folder, Entry& entry, bool& failed) {
+bool readNextEntry(FolderHandle& folder, Entry& entry, bool& failed) {
     if (folder.find == INVALID_HANDLE_VALUE) return false;
     if (folder.haveFirst) {
         folder.haveFirst = false;

@@ -38,6 +38,7 @@ const wchar_t* const kMonitorModes[] = {L"As Start in", L"Clock", L"RSS feeds", 
 constexpr UINT kTellNotices = WM_APP + 1;
 constexpr short kMargin = 7;
 constexpr short kLabelWidth = 78, kFieldLeft = kMargin + kLabelWidth;
+constexpr short kMonitorRow = 16;
 
 SheetState* stateOf(HWND page) { return reinterpret_cast<SheetState*>(GetWindowLongPtrW(page, DWLP_USER)); }
 
@@ -137,37 +138,57 @@ void drawColour(const DRAWITEMSTRUCT& item, const SheetState& state) {
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &area);
 }
 
+// The page's lists filled and its range set, then the values shown.
+void initPage(HWND page, SheetState& state) {
+    state.general = page;
+    const SettingsDialog& model = state.model;
+    SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETRANGE32, model.minTextPercent, model.maxTextPercent);
+    UDACCEL step{0, 10};
+    SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+    SendDlgItemMessageW(page, kTextSize, EM_LIMITTEXT, 3, 0);
+    setText(GetDlgItem(page, kTextSizeRange),
+            "% (" + std::to_string(model.minTextPercent) + " to " + std::to_string(model.maxTextPercent) + ")");
+    const auto add = [page](WORD list, const wchar_t* item) {
+        SendDlgItemMessageW(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    };
+    for (WORD list : {kRssColour, kPhotoColour})
+        for (const SettingsColour& colour : model.colours) add(list, widen(colour.name).c_str());
+    add(kBattery, L"Half rate");
+    add(kBattery, L"Full rate");
+    add(kMonitorShows, L"Every monitor shows the same");
+    add(kMonitorShows, L"Each monitor shows its own");
+    if (perMonitorLists(state))
+        for (int i = 0; i < state.monitors; ++i)
+            for (const wchar_t* mode : kMonitorModes) add(monitorList(i), mode);
+    show(page, state, model.values);
+}
+
+// Leaving the page or OK: what it holds is read, and handed on with OK; a
+// text size out of range keeps the sheet open on it. The notice's answer.
+LONG_PTR leavePage(HWND page, SheetState& state, UINT code) {
+    SettingsValues values = state.model.values;
+    if (read(page, state, values)) return code == PSN_APPLY ? applySettings(state, values) : PSNRET_NOERROR;
+    tell(GetParent(page),
+         "The text size is a number from " + std::to_string(state.model.minTextPercent) + " to " +
+             std::to_string(state.model.maxTextPercent) + ".",
+         MB_OK | MB_ICONWARNING);
+    if (code == PSN_APPLY) PropSheet_SetCurSel(GetParent(page), nullptr, 0);
+    HWND field = GetDlgItem(page, kTextSize);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    return code == PSN_KILLACTIVE ? TRUE : PSNRET_INVALID_NOCHANGEPAGE;
+}
+
 INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     SheetState* state = stateOf(page);
     switch (message) {
-    case WM_INITDIALOG: {
+    case WM_INITDIALOG:
         state = reinterpret_cast<SheetState*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
         SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
-        state->general = page;
-        const SettingsDialog& model = state->model;
-        SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETRANGE32, model.minTextPercent, model.maxTextPercent);
-        UDACCEL step{0, 10};
-        SendDlgItemMessageW(page, kTextSizeArrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
-        SendDlgItemMessageW(page, kTextSize, EM_LIMITTEXT, 3, 0);
-        setText(GetDlgItem(page, kTextSizeRange),
-                "% (" + std::to_string(model.minTextPercent) + " to " + std::to_string(model.maxTextPercent) + ")");
-        for (WORD list : {kRssColour, kPhotoColour})
-            for (const SettingsColour& colour : model.colours)
-                SendDlgItemMessageW(page, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(colour.name).c_str()));
-        SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Half rate"));
-        SendDlgItemMessageW(page, kBattery, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Full rate"));
-        SendDlgItemMessageW(page, kMonitorShows, CB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(L"Every monitor shows the same"));
-        SendDlgItemMessageW(page, kMonitorShows, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Each monitor shows its own"));
-        if (perMonitorLists(*state))
-            for (int i = 0; i < state->monitors; ++i)
-                for (const wchar_t* mode : kMonitorModes)
-                    SendDlgItemMessageW(page, monitorList(i), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
-        show(page, *state, model.values);
+        initPage(page, *state);
         // The notices once the sheet is up and its loop runs.
         PostMessageW(page, kTellNotices, 0, 0);
         return TRUE;  // the focus on the first control: the chosen mode
-    }
     case kTellNotices:
         if (!state) return FALSE;
         if (!state->sheet) state->sheet = GetParent(page);
@@ -199,29 +220,31 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     case WM_NOTIFY: {
         if (!state) return FALSE;
-        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-        if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
-            SettingsValues values = state->model.values;
-            LONG_PTR result = PSNRET_NOERROR;
-            if (!read(page, *state, values)) {
-                tell(GetParent(page),
-                     "The text size is a number from " + std::to_string(state->model.minTextPercent) + " to " +
-                         std::to_string(state->model.maxTextPercent) + ".",
-                     MB_OK | MB_ICONWARNING);
-                if (notice->code == PSN_APPLY) PropSheet_SetCurSel(GetParent(page), nullptr, 0);
-                HWND field = GetDlgItem(page, kTextSize);
-                SetFocus(field);
-                SendMessageW(field, EM_SETSEL, 0, -1);
-                result = notice->code == PSN_KILLACTIVE ? TRUE : PSNRET_INVALID_NOCHANGEPAGE;
-            } else if (notice->code == PSN_APPLY) {
-                result = applySettings(*state, values);
-            }
-            SetWindowLongPtrW(page, DWLP_MSGRESULT, result);
-            return TRUE;
-        }
-        return FALSE;
+        const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+        if (code != PSN_KILLACTIVE && code != PSN_APPLY) return FALSE;
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, leavePage(page, *state, code));
+        return TRUE;
     }
     default: return FALSE;
+    }
+}
+
+// A field's label, before it so that its access key reaches the field.
+void label(DialogTemplate& form, WORD id, const wchar_t* text, short y) {
+    form.item(id, kStaticClass, text, SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+}
+
+// A label and a mode list for each monitor, under the choice they follow;
+// the first nine with their number as access key.
+void addMonitorRows(DialogTemplate& form, const SheetState& state, short y) {
+    y += 2;
+    for (int i = 0; i < state.monitors; ++i) {
+        y += kMonitorRow;
+        const std::wstring number = std::to_wstring(i + 1);
+        const std::wstring text = L"Monitor " + (i < 9 ? L"&" + number : number) + L" (from the left):";
+        form.item(monitorLabel(i), kStaticClass, text.c_str(), SS_LEFT | WS_GROUP, kFieldLeft, y + 2, 104, 8);
+        form.item(monitorList(i), kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP,
+                  kFieldLeft + 108, y, 80, 80);
     }
 }
 }  // namespace
@@ -229,7 +252,7 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& page) {
     state.monitors = connectedMonitors();
     // The page's height: the rows below, and the monitors' under them.
-    constexpr short kRestoreHeight = 14, kMonitorRow = 16;
+    constexpr short kRestoreHeight = 14;
     const short monitorRows = perMonitorLists(state) ? static_cast<short>(state.monitors * kMonitorRow + 2) : 0;
     state.pageHeight = std::max<short>(kPageHeight, static_cast<short>(kMargin + 158 + monitorRows + 10 +
                                                                        kRestoreHeight + kMargin));
@@ -243,8 +266,7 @@ std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& p
                    BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0), static_cast<short>(2 * kMargin + i * 80),
                    kMargin + 13, 74, 10);
     short y = kMargin + 28 + 10;
-    // Each field after its label, so that the label's access key reaches it.
-    form->item(kTextSizeLabel, kStaticClass, L"Text &size:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+    label(*form, kTextSizeLabel, L"Text &size:", y);
     form->item(kTextSize, kEditClass, L"", ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP, kFieldLeft, y, 34, 12);
     form->item(kTextSizeArrows, UPDOWN_CLASSW, L"",
                UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0);
@@ -258,33 +280,19 @@ std::unique_ptr<DialogTemplate> generalPage(SheetState& state, PROPSHEETPAGEW& p
     y += 20;
     const DWORD colourList =
         CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_GROUP | WS_TABSTOP;
-    form->item(kRssColourLabel, kStaticClass, L"RSS &background:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
+    const DWORD plainList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP;
+    label(*form, kRssColourLabel, L"RSS &background:", y);
     form->item(kRssColour, kComboBoxClass, L"", colourList, kFieldLeft, y, 110, 120);
     y += 18;
-    form->item(kPhotoColourLabel, kStaticClass, L"Photo backgr&ound:", SS_LEFT | WS_GROUP, kMargin, y + 2,
-               kLabelWidth - 4, 8);
+    label(*form, kPhotoColourLabel, L"Photo backgr&ound:", y);
     form->item(kPhotoColour, kComboBoxClass, L"", colourList, kFieldLeft, y, 110, 120);
     y += 18;
-    form->item(kBatteryLabel, kStaticClass, L"On ba&ttery:", SS_LEFT | WS_GROUP, kMargin, y + 2, kLabelWidth - 4, 8);
-    form->item(kBattery, kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, kFieldLeft, y, 110,
-               60);
+    label(*form, kBatteryLabel, L"On ba&ttery:", y);
+    form->item(kBattery, kComboBoxClass, L"", plainList, kFieldLeft, y, 110, 60);
     y += 18;
-    form->item(kMonitorShowsLabel, kStaticClass, L"Several &monitors:", SS_LEFT | WS_GROUP, kMargin, y + 2,
-               kLabelWidth - 4, 8);
-    form->item(kMonitorShows, kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, kFieldLeft,
-               y, 130, 60);
-    if (perMonitorLists(state)) {
-        // Under the choice they follow; the first nine with their number as access key.
-        y += 2;
-        for (int i = 0; i < state.monitors; ++i) {
-            y += kMonitorRow;
-            const std::wstring number = std::to_wstring(i + 1);
-            const std::wstring label = L"Monitor " + (i < 9 ? L"&" + number : number) + L" (from the left):";
-            form->item(monitorLabel(i), kStaticClass, label.c_str(), SS_LEFT | WS_GROUP, kFieldLeft, y + 2, 104, 8);
-            form->item(monitorList(i), kComboBoxClass, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP,
-                       kFieldLeft + 108, y, 80, 80);
-        }
-    }
+    label(*form, kMonitorShowsLabel, L"Several &monitors:", y);
+    form->item(kMonitorShows, kComboBoxClass, L"", plainList, kFieldLeft, y, 130, 60);
+    if (perMonitorLists(state)) addMonitorRows(*form, state, y);
     form->item(kRestore, kButtonClass, L"Restore d&efaults", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
                kPageWidth - kMargin - 74, state.pageHeight - kMargin - kRestoreHeight, 74, kRestoreHeight);
 

@@ -148,6 +148,36 @@ void changed(HWND page, ListPage& list, SheetState& state, int chosen) {
     enableButtons(page, list, state);
 }
 
+// Add (a feed, or a folder) and Add feed or tag: false when nothing was added.
+bool addEntry(HWND page, WORD id, const ListPage& list, const SettingsDialog& model) {
+    if (id == kAddTag) return model.addFeedOrTag && enterTag(page, model, model.addFeedOrTag);
+    if (list.kind == ListKind::Feeds) return model.addFeed && editFeed(page, model, "", "", model.addFeed);
+    std::optional<std::string> folder = pickFolder(page);
+    if (!folder || !model.addFolder) return false;
+    if (SettingsRefusal why = model.addFolder(*folder)) {
+        tell(GetParent(page), *why, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+// Edit: the feed's window over the row; false when nothing changed hands.
+bool editEntry(HWND page, int row, ListPage& list, SheetState& state) {
+    const SettingsDialog& model = state.model;
+    if (list.kind != ListKind::Feeds || row < 0 || !model.editFeed) return false;
+    std::vector<ListRow>& rows = list.rows;
+    const auto at = static_cast<std::size_t>(row);
+    const FeedApply apply = [&](const std::string& name, const std::string& address) {
+        return model.editFeed(at, name, address);
+    };
+    const std::string name = rows[at].first, address = rows[at].second;
+    if (!editFeed(page, model, name, address, apply)) return false;
+    state.syncLists(false);
+    // A check's answer was about what the row was.
+    if (rows[at].first != name || rows[at].second != address) rows[at] = {rows[at].first, rows[at].second, "", -1};
+    return true;
+}
+
 void command(HWND page, WORD id, ListPage& list, SheetState& state) {
     const SettingsDialog& model = state.model;
     if (id == kOpenFile) {
@@ -162,38 +192,14 @@ void command(HWND page, WORD id, ListPage& list, SheetState& state) {
     // Each edit is the shell's; the rows' checks follow it here.
     switch (id) {
     case kAdd:
-        if (feeds) {
-            if (!model.addFeed || !editFeed(page, model, "", "", model.addFeed)) return;
-        } else {
-            std::optional<std::string> folder = pickFolder(page);
-            if (!folder || !model.addFolder) return;
-            if (SettingsRefusal why = model.addFolder(*folder)) {
-                tell(GetParent(page), *why, MB_OK | MB_ICONWARNING);
-                return;
-            }
-        }
-        rows.push_back({});
-        changed(page, list, state, static_cast<int>(rows.size()) - 1);
-        break;
     case kAddTag:
-        if (!model.addFeedOrTag || !enterTag(page, model, model.addFeedOrTag)) return;
+        if (!addEntry(page, id, list, model)) return;
         rows.push_back({});
         changed(page, list, state, static_cast<int>(rows.size()) - 1);
         break;
-    case kEdit: {
-        if (!feeds || row < 0 || !model.editFeed) return;
-        const auto at = static_cast<std::size_t>(row);
-        const FeedApply apply = [&](const std::string& name, const std::string& address) {
-            return model.editFeed(at, name, address);
-        };
-        const std::string name = rows[at].first, address = rows[at].second;
-        if (!editFeed(page, model, name, address, apply)) return;
-        state.syncLists(false);
-        // A check's answer was about what the row was.
-        if (rows[at].first != name || rows[at].second != address) rows[at] = {rows[at].first, rows[at].second, "", -1};
-        changed(page, list, state, row);
+    case kEdit:
+        if (editEntry(page, row, list, state)) changed(page, list, state, row);
         break;
-    }
     case kRemove:
         if (row < 0) return;
         if (feeds ? !model.removeFeed : !model.removePhoto) return;
@@ -215,37 +221,40 @@ void command(HWND page, WORD id, ListPage& list, SheetState& state) {
     }
 }
 
+// The list's columns, their widths shares of the list's; its rows; the buttons that apply.
+void initPage(HWND page, ListPage& list, SheetState& state) {
+    list.page = page;
+    HWND view = GetDlgItem(page, kList);
+    SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
+    RECT area;
+    GetClientRect(view, &area);
+    const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
+    const bool feeds = list.kind == ListKind::Feeds;
+    const wchar_t* titles[3] = {feeds ? L"Name" : L"Source", feeds ? L"Address" : L"Kind", L"Check"};
+    const int shares[3] = {feeds ? 26 : 44, feeds ? 34 : 16, feeds ? 40 : 40};
+    for (int i = 0; i < 3; ++i) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<wchar_t*>(titles[i]);
+        column.cx = width * shares[i] / 100;
+        column.iSubItem = i;
+        SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    }
+    setText(GetDlgItem(page, kRefusal), state.model.listsRefusal);
+    refreshList(list);
+    if (!list.rows.empty()) select(view, 0);
+    enableButtons(page, list, state);
+}
+
 INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     ListPage* list = listOf(page);
     SheetState* state = list ? list->sheet : nullptr;
     switch (message) {
-    case WM_INITDIALOG: {
+    case WM_INITDIALOG:
         list = reinterpret_cast<ListPage*>(reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
-        state = list->sheet;
         SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(list));
-        list->page = page;
-        HWND view = GetDlgItem(page, kList);
-        SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
-        RECT area;
-        GetClientRect(view, &area);
-        const int width = area.right - area.left - GetSystemMetrics(SM_CXVSCROLL);
-        const bool feeds = list->kind == ListKind::Feeds;
-        const wchar_t* titles[3] = {feeds ? L"Name" : L"Source", feeds ? L"Address" : L"Kind", L"Check"};
-        const int shares[3] = {feeds ? 26 : 44, feeds ? 34 : 16, feeds ? 40 : 40};
-        for (int i = 0; i < 3; ++i) {
-            LVCOLUMNW column{};
-            column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-            column.pszText = const_cast<wchar_t*>(titles[i]);
-            column.cx = width * shares[i] / 100;
-            column.iSubItem = i;
-            SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-        }
-        setText(GetDlgItem(page, kRefusal), state->model.listsRefusal);
-        refreshList(*list);
-        if (!list->rows.empty()) select(view, 0);
-        enableButtons(page, *list, *state);
+        initPage(page, *list, *list->sheet);
         return TRUE;
-    }
     case WM_COMMAND:
         if (!list || HIWORD(wParam) != BN_CLICKED) return FALSE;
         command(page, LOWORD(wParam), *list, *state);

@@ -84,40 +84,47 @@ void push(EventType type, int key = 0, int x = 0, int y = 0) {
     state.events.push_back(event);
 }
 
+// The messages that only become one of the saver's events; false for the others.
+bool queueInput(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN: push(EventType::KeyDown, static_cast<int>(wParam & 0xFF)); return true;
+    case WM_KEYUP: push(EventType::KeyUp, static_cast<int>(wParam & 0xFF)); return true;
+    case WM_MOUSEMOVE: push(EventType::PointerMove, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN: push(EventType::PointerButton); return true;
+    case WM_ACTIVATEAPP: push(wParam ? EventType::FocusGained : EventType::FocusLost); return true;
+    case WM_SIZE: push(EventType::Resized, 0, LOWORD(lParam), HIWORD(lParam)); return true;
+    case WM_CLOSE: push(EventType::CloseRequested); return true;  // closeWindow destroys it
+    default: return false;
+    }
+}
+
+// No other screen saver starts over this one. The monitor going to sleep
+// ends the run first (nobody would see it), and the command goes no further.
+// False when the command is the system's to carry out.
+bool swallowSystemCommand(HWND window, WPARAM command) {
+    if (state.kind != WindowKind::Fullscreen) return false;
+    if ((command & 0xFFF0) == SC_SCREENSAVE) return true;
+    if ((command & 0xFFF0) == SC_MONITORPOWER) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != state.window) return DefWindowProcW(window, message, wParam, lParam);
+    if (queueInput(message, wParam, lParam)) return 0;
     const bool fullscreen = state.kind == WindowKind::Fullscreen;
     switch (message) {
-    case WM_KEYDOWN:
-        push(EventType::KeyDown, static_cast<int>(wParam & 0xFF));
-        return 0;
-    case WM_KEYUP:
-        push(EventType::KeyUp, static_cast<int>(wParam & 0xFF));
-        return 0;
     case WM_SYSKEYDOWN:
         // Alt chords and F10. A window still closes on Alt+F4 the usual way.
         push(EventType::SystemKey);
         return fullscreen ? 0 : DefWindowProcW(window, message, wParam, lParam);
-    case WM_MOUSEMOVE:
-        push(EventType::PointerMove, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-        push(EventType::PointerButton);
-        return 0;
-    case WM_ACTIVATEAPP:
-        push(wParam ? EventType::FocusGained : EventType::FocusLost);
-        return 0;
-    case WM_SIZE:
-        push(EventType::Resized, 0, LOWORD(lParam), HIWORD(lParam));
-        return 0;
     case WM_DISPLAYCHANGE:
         state.monitorsReadAt = 0;
-        return 0;
-    case WM_CLOSE:
-        push(EventType::CloseRequested);  // closeWindow destroys it
         return 0;
     case WM_DESTROY:
         // Destroyed by someone else: the preview's parent went away.
@@ -125,21 +132,10 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         push(EventType::CloseRequested);
         return 0;
     case WM_SETCURSOR:
-        if (fullscreen) {
-            SetCursor(nullptr);
-            return TRUE;
-        }
-        SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+        SetCursor(fullscreen ? nullptr : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
         return TRUE;
     case WM_SYSCOMMAND:
-        // No other screen saver starts over this one. The monitor going to
-        // sleep ends the run first (nobody would see it), and the command
-        // goes no further.
-        if (fullscreen && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
-        if (fullscreen && (wParam & 0xFFF0) == SC_MONITORPOWER) {
-            PostMessageW(window, WM_CLOSE, 0, 0);
-            return 0;
-        }
+        if (swallowSystemCommand(window, wParam)) return 0;
         break;
     case WM_POWERBROADCAST:
         if (wParam == PBT_POWERSETTINGCHANGE) notePowerSetting(reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam));
@@ -210,6 +206,47 @@ void followMonitors() {
 std::string lastError(const char* what) { return std::string(what) + " (error " + std::to_string(GetLastError()) + ")"; }
 }  // namespace
 
+namespace {
+// The window of the kind asked for, or null; a Foreign one inside `parent`.
+HWND createWindow(const WindowRequest& request, HWND parent) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    switch (request.kind) {
+    case WindowKind::Fullscreen: {
+        const RECT all = virtualScreenRect();
+        HWND window = CreateWindowExW(WS_EX_TOPMOST, kClassName, L"Tarvo", WS_POPUP | WS_VISIBLE, all.left, all.top,
+                                      all.right - all.left, all.bottom - all.top, nullptr, nullptr, instance, nullptr);
+        if (window) {
+            ShowCursor(FALSE);
+            state.cursorHidden = true;
+            state.virtualScreen = all;  // moved again only when the monitors change
+        }
+        return window;
+    }
+    case WindowKind::Windowed: {
+        RECT frame{0, 0, request.width, request.height};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        return CreateWindowExW(0, kClassName, L"Tarvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    }
+    case WindowKind::Foreign: {
+        RECT area{};
+        GetClientRect(parent, &area);
+        return CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                               area.right, area.bottom, parent, nullptr, instance, nullptr);
+    }
+    case WindowKind::Offscreen: {
+        // A window that is never activated and stays out of the task bar: the
+        // driver needs a drawable, and nothing is ever presented to it.
+        HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"Tarvo", WS_POPUP, 0, 0,
+                                      request.width, request.height, nullptr, nullptr, instance, nullptr);
+        if (window) ShowWindow(window, SW_SHOWNOACTIVATE);
+        return window;
+    }
+    }
+    return nullptr;
+}
+}  // namespace
+
 bool openWindow(const WindowRequest& request, std::string& why) {
     closeWindow();
     if (!registerClass()) {
@@ -217,49 +254,16 @@ bool openWindow(const WindowRequest& request, std::string& why) {
         return false;
     }
     state.kind = request.kind;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    HWND window = nullptr;
-    switch (request.kind) {
-    case WindowKind::Fullscreen: {
-        const RECT all = virtualScreenRect();
-        window = CreateWindowExW(WS_EX_TOPMOST, kClassName, L"Tarvo", WS_POPUP | WS_VISIBLE, all.left, all.top,
-                                 all.right - all.left, all.bottom - all.top, nullptr, nullptr, instance, nullptr);
-        if (window) {
-            ShowCursor(FALSE);
-            state.cursorHidden = true;
-            state.virtualScreen = all;  // moved again only when the monitors change
-        }
-        break;
-    }
-    case WindowKind::Windowed: {
-        RECT frame{0, 0, request.width, request.height};
-        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        window = CreateWindowExW(0, kClassName, L"Tarvo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                 instance, nullptr);
-        break;
-    }
-    case WindowKind::Foreign: {
-        HWND parent = reinterpret_cast<HWND>(request.foreignWindow);
+    HWND parent = nullptr;
+    if (request.kind == WindowKind::Foreign) {
+        parent = reinterpret_cast<HWND>(request.foreignWindow);
         if (!parent || !IsWindow(parent)) {
             why = "no window with handle " + std::to_string(request.foreignWindow);
             return false;
         }
-        RECT area{};
-        GetClientRect(parent, &area);
-        window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                 area.right, area.bottom, parent, nullptr, instance, nullptr);
         state.parent = parent;
-        break;
     }
-    case WindowKind::Offscreen:
-        // A window that is never activated and stays out of the task bar: the
-        // driver needs a drawable, and nothing is ever presented to it.
-        window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"Tarvo", WS_POPUP, 0, 0,
-                                 request.width, request.height, nullptr, nullptr, instance, nullptr);
-        if (window) ShowWindow(window, SW_SHOWNOACTIVATE);
-        break;
-    }
+    HWND window = createWindow(request, parent);
     if (!window) {
         why = lastError("cannot create the window");
         closeWindow();

@@ -1,9 +1,10 @@
-// feed_fetch.h: RSS feeds and the public photo feed of a tag, downloaded,
-// parsed and added to the feed store.
+// feed_parse.h: RSS and Atom feeds and the public photo feed of a tag,
+// parsed into items and added to the feed store (feed_download.h brings the
+// document's bytes).
 //
 // Two halves, so that the slow one runs off the window thread: loadFeed()
-// fetches (through the disk cache) and parses a document into plain items on
-// any thread; addFeed() puts them into the store on the window thread. Each
+// downloads (through the disk cache) and parses a document into plain items
+// on any thread; addFeed() puts them into the store on the window thread. Each
 // "item" element becomes one FeedItem of the source `name` in `store`. An
 // add either adds the source with all its items and returns true, or changes
 // nothing and returns false. FetchRssFeed and FetchPhotoFeed do both halves
@@ -46,6 +47,8 @@ LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken
 // Window thread.
 bool addFeed(FeedStore& store, const std::string& name, const LoadedFeed& feed, FetchReport* report = nullptr);
 
+// Upper camel case, as the system's documents name them (layer/nimbra_mode.h
+// lists the kept names).
 bool FetchRssFeed(FeedStore& store, const std::string& name, const std::string& url, FetchReport* report = nullptr);
 bool FetchPhotoFeed(FeedStore& store, const std::string& tag, FetchReport* report = nullptr);
 

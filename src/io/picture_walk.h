@@ -1,4 +1,4 @@
-// picture_folder.h: the pictures of a folder the user keeps (~/Pictures can
+// picture_walk.h: the pictures of a folder the user keeps (~/Pictures can
 // hold 100 000 files, or sit on a slow network mount), listed a batch at a
 // time on a loader thread, so the first photo can show after the first batch.
 #pragma once
@@ -18,7 +18,7 @@ namespace io {
 // C++ stack. Pictures are regular files (a link to one counts) ending in
 // .jpg .jpeg .jpe .png .tga .webp .heic .heif or .hif in any letter case,
 // and not empty. Subfolders
-// are entered at any depth up to kMaxPictureFolderDepth; names starting with
+// are entered at any depth up to kMaxPictureWalkDepth; names starting with
 // "." are skipped (on Windows also hidden or system entries, and cloud files
 // that only a download would bring, which are never opened). Each real folder
 // is entered once, whatever links or junctions lead to it, so loops end.
@@ -26,13 +26,13 @@ namespace io {
 // It holds one open folder per level of the path it is in, and reads each
 // folder as the batches need it, never a whole folder at once. Nothing
 // touches the disk before the first next(): build it on any thread.
-class PictureFolderWalk {
+class PictureWalk {
 public:
     // A UTF-8 path with "/" separators (Windows also takes "\").
-    explicit PictureFolderWalk(std::string root);
-    ~PictureFolderWalk();
-    PictureFolderWalk(const PictureFolderWalk&) = delete;
-    PictureFolderWalk& operator=(const PictureFolderWalk&) = delete;
+    explicit PictureWalk(std::string root);
+    ~PictureWalk();
+    PictureWalk(const PictureWalk&) = delete;
+    PictureWalk& operator=(const PictureWalk&) = delete;
 
     // Appends up to `maxPaths` more full paths ("/" separators; UTF-8 on
     // Windows, the system's bytes on Linux, not always valid UTF-8). One call
@@ -53,6 +53,6 @@ private:
     std::unique_ptr<State> state_;
 };
 
-constexpr int kMaxPictureFolderDepth = 64;
+constexpr int kMaxPictureWalkDepth = 64;
 
 }  // namespace io

@@ -9,7 +9,7 @@
 # has settings_dialog_e2e.sh.)
 #   saver_e2e.sh path/to/Tarvo.scr artefact-dir path/to/dialog_driver.exe
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+FIXTURES="$(cd "$(dirname "$0")/../../fixtures" && pwd)"
 DRIVER="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 # The end-to-end scripts' own Wine server and its desktop's display, when the
 # suite gives them (scripts/test-windows).
@@ -21,7 +21,7 @@ export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVER
 runner=$(mktemp)
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$SCR" > "$runner"
 chmod +x "$runner"
-source "$(dirname "$0")/../e2e/lib.sh" "$runner" "${2:-$PWD/e2e-artefacts}"
+source "$(dirname "$0")/../../e2e/lib.sh" "$runner" "${2:-$PWD/e2e-artefacts}"
 trap 'cleanup; rm -f "$runner"' EXIT
 start_x
 # Wine's server outlives each program: the next start is quicker.

@@ -1,8 +1,7 @@
-// The picture folder walk on real folders: which files count as pictures,
+// The picture walk on real folders: which files count as pictures,
 // hidden entries, links that loop or lead twice to one folder, batches of any
-// size, a root that is not a folder, cancelling, the depth limit; and where
-// the user's pictures folder is on Linux.
-#include "io/picture_folder.h"
+// size, a root that is not a folder, cancelling, the depth limit.
+#include "io/picture_walk.h"
 #include "platform/files.h"
 #include "temp_dir.h"
 
@@ -57,7 +56,7 @@ struct Listing {
 };
 
 // Every path of the walk, `batch` at a time; a walk that would not end fails.
-Listing listAll(io::PictureFolderWalk& walk, std::size_t batch) {
+Listing listAll(io::PictureWalk& walk, std::size_t batch) {
     Listing listing;
     bool more = true;
     while (more && listing.calls < 1000000) {
@@ -77,7 +76,7 @@ std::vector<fs::path> reals(const std::vector<std::string>& paths) {
     return out;
 }
 
-class PictureFolderWalkTest : public ::testing::Test {
+class PictureWalkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"a.jpg", "B.JPEG", "c.Png", "d.tga", "e.JPE", "f.webp", "g.HEIC", "h.heif", "i.Hif", "sub/one.jpg", "sub/deep/two.PNG",
@@ -123,10 +122,10 @@ protected:
     std::vector<fs::path> expected;
 };
 
-TEST_F(PictureFolderWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
+TEST_F(PictureWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
     for (std::size_t batch : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{100000}}) {
         SCOPED_TRACE(batch);
-        io::PictureFolderWalk walk(root.path());
+        io::PictureWalk walk(root.path());
         Listing listing = listAll(walk, batch);
         EXPECT_EQ(reals(listing.paths), expected);
         EXPECT_EQ(listing.paths.size(), expected.size()) << "a picture listed twice";
@@ -140,47 +139,47 @@ TEST_F(PictureFolderWalkTest, ListsEachPictureOnceWhateverTheBatchSize) {
 }
 
 #ifdef _WIN32
-TEST_F(PictureFolderWalkTest, TakesBackslashes) {
+TEST_F(PictureWalkTest, TakesBackslashes) {
     std::string backslashed = root.path();
     std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
-    io::PictureFolderWalk walk(backslashed);
+    io::PictureWalk walk(backslashed);
     EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
 }
 
-TEST_F(PictureFolderWalkTest, SkipsAndCountsFilesLeftInTheCloud) {
+TEST_F(PictureWalkTest, SkipsAndCountsFilesLeftInTheCloud) {
     const std::wstring away = pathOf(root.file("sub/away.jpg")).wstring();
     write(root.file("sub/away.jpg"));
     SetFileAttributesW(away.c_str(), FILE_ATTRIBUTE_OFFLINE);
     // Wine keeps the hidden, system, archive and read-only attributes only.
     if (!(GetFileAttributesW(away.c_str()) & FILE_ATTRIBUTE_OFFLINE))
         GTEST_SKIP() << "the file system drops the offline attribute";
-    io::PictureFolderWalk walk(root.path());
+    io::PictureWalk walk(root.path());
     EXPECT_EQ(reals(listAll(walk, 5).paths), expected);
     EXPECT_EQ(walk.skipped(), 1u);
 }
 #endif
 
-TEST(PictureFolderWalk, ARootThatIsNoFolderIsMissing) {
+TEST(PictureWalk, ARootThatIsNoFolderIsMissing) {
     TempDir dir;
     write(dir.file("photo.jpg"));
     for (const std::string& root : {dir.file("nowhere"), dir.file("photo.jpg"), std::string()}) {
         SCOPED_TRACE(root);
-        io::PictureFolderWalk walk(root);
+        io::PictureWalk walk(root);
         std::vector<std::string> paths;
         EXPECT_FALSE(walk.next(paths, 10));
         EXPECT_TRUE(paths.empty());
         EXPECT_TRUE(walk.rootMissing());
     }
-    io::PictureFolderWalk slashEnded(dir.path() + "/");
+    io::PictureWalk slashEnded(dir.path() + "/");
     EXPECT_EQ(listAll(slashEnded, 10).paths, std::vector<std::string>{dir.file("photo.jpg")});
     EXPECT_FALSE(slashEnded.rootMissing());
 }
 
-TEST(PictureFolderWalk, CancellingEndsTheWalk) {
+TEST(PictureWalk, CancellingEndsTheWalk) {
     TempDir dir;
     for (int i = 0; i < 50; ++i) write(dir.file(numbered("f", i % 5) + numbered("/p", i) + ".jpg"));
     io::CancelToken token;
-    io::PictureFolderWalk walk(dir.path());
+    io::PictureWalk walk(dir.path());
     std::vector<std::string> paths;
     ASSERT_TRUE(walk.next(paths, 1, &token));
     token.cancel();
@@ -189,21 +188,21 @@ TEST(PictureFolderWalk, CancellingEndsTheWalk) {
     EXPECT_FALSE(walk.next(paths, 100));
     EXPECT_EQ(paths.size(), listed);
 
-    io::PictureFolderWalk never(dir.path());
+    io::PictureWalk never(dir.path());
     EXPECT_FALSE(never.next(paths, 100, &token));
     EXPECT_EQ(paths.size(), listed);
 }
 
-TEST(PictureFolderWalk, StopsAtTheDepthLimitAndCountsIt) {
+TEST(PictureWalk, StopsAtTheDepthLimitAndCountsIt) {
     TempDir dir;
     std::string folder = dir.path();
     std::vector<std::string> expected;
-    for (int depth = 0; depth <= io::kMaxPictureFolderDepth + 3; ++depth) {
+    for (int depth = 0; depth <= io::kMaxPictureWalkDepth + 3; ++depth) {
         write(folder + "/p.jpg");
-        if (depth <= io::kMaxPictureFolderDepth) expected.push_back(folder + "/p.jpg");
+        if (depth <= io::kMaxPictureWalkDepth) expected.push_back(folder + "/p.jpg");
         folder += "/d";
     }
-    io::PictureFolderWalk walk(dir.path());
+    io::PictureWalk walk(dir.path());
     std::vector<std::string> paths = listAll(walk, 7).paths;
     std::sort(paths.begin(), paths.end());
     std::sort(expected.begin(), expected.end());
@@ -212,20 +211,20 @@ TEST(PictureFolderWalk, StopsAtTheDepthLimitAndCountsIt) {
 }
 
 #ifndef _WIN32
-TEST(PictureFolderWalk, AnUnreadableSubfolderIsSkippedAndCounted) {
+TEST(PictureWalk, AnUnreadableSubfolderIsSkippedAndCounted) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     TempDir dir;
     write(dir.file("open/a.jpg"));
     write(dir.file("closed/b.jpg"));
     ASSERT_EQ(::chmod(dir.file("closed").c_str(), 0), 0);
-    io::PictureFolderWalk walk(dir.path());
+    io::PictureWalk walk(dir.path());
     EXPECT_EQ(listAll(walk, 10).paths, std::vector<std::string>{dir.file("open/a.jpg")});
     EXPECT_EQ(walk.skipped(), 1u);
     ::chmod(dir.file("closed").c_str(), 0700);
 }
 #endif
 
-TEST(PictureFolderWalk, ListsTwentyThousandPicturesInBatches) {
+TEST(PictureWalk, ListsTwentyThousandPicturesInBatches) {
     TempDir dir;
     std::vector<std::string> expected;
     for (int folder = 0; folder < 40; ++folder) {
@@ -236,65 +235,11 @@ TEST(PictureFolderWalk, ListsTwentyThousandPicturesInBatches) {
             std::ofstream(pathOf(expected.back()), std::ios::binary) << 'x';
         }
     }
-    io::PictureFolderWalk walk(dir.path());
+    io::PictureWalk walk(dir.path());
     std::vector<std::string> paths = listAll(walk, 500).paths;
     std::sort(paths.begin(), paths.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(paths, expected);
 }
-
-#ifndef _WIN32
-struct PicturesCase {
-    const char* name;
-    const char* userDirs;  // nullptr: no file
-    bool picturesExists;
-    const char* expected;  // "~" for the home folder; nullptr: nothing
-};
-
-class PicturesFolderTest : public ::testing::TestWithParam<PicturesCase> {};
-
-TEST_P(PicturesFolderTest, ReadsTheUserDirsFile) {
-    const PicturesCase& c = GetParam();
-    TempDir home, config;
-    if (c.userDirs) write(config.file("user-dirs.dirs"), c.userDirs);
-    if (c.picturesExists) fs::create_directory(home.file("Pictures"));
-    std::string previousHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* previousConfig = std::getenv("XDG_CONFIG_HOME");
-    std::string savedConfig = previousConfig ? previousConfig : "";
-    setEnvironment("HOME", home.path().c_str());
-    setEnvironment("XDG_CONFIG_HOME", config.path().c_str());
-    std::optional<std::string> folder = platform::picturesFolder();
-    setEnvironment("HOME", previousHome.c_str());
-    setEnvironment("XDG_CONFIG_HOME", previousConfig ? savedConfig.c_str() : nullptr);
-
-    if (!c.expected) {
-        EXPECT_FALSE(folder) << *folder;
-        return;
-    }
-    std::string expected = c.expected;
-    if (expected.rfind("~", 0) == 0) expected = home.path() + expected.substr(1);
-    EXPECT_EQ(folder.value_or("(nothing)"), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PicturesFolderTest,
-    ::testing::Values(
-        PicturesCase{"NoFile", nullptr, false, "~/Pictures"},
-        PicturesCase{"HomeRelative", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Photos\"\n", false,
-                     "~/Photos"},
-        PicturesCase{"Absolute", "# written by hand\nXDG_PICTURES_DIR=\"/srv/photos/\"\n", false, "/srv/photos"},
-        PicturesCase{"LastLineWins", "XDG_PICTURES_DIR=\"$HOME/Old\"\n  XDG_PICTURES_DIR=\"$HOME/New\"\n", false,
-                     "~/New"},
-        PicturesCase{"Escaped", "XDG_PICTURES_DIR=\"$HOME/My \\\"Best\\\" \\$ones\"\n", false,
-                     "~/My \"Best\" $ones"},
-        PicturesCase{"Commented", "#XDG_PICTURES_DIR=\"$HOME/Not\"\n", false, "~/Pictures"},
-        PicturesCase{"Relative", "XDG_PICTURES_DIR=\"Photos\"\n", false, "~/Pictures"},
-        PicturesCase{"OtherVariable", "XDG_PICTURES_DIRS=\"$HOME/Not\"\nXDG_PICTURES_DIR=\"$HOMEX/a\"\n", false,
-                     "~/Pictures"},
-        PicturesCase{"Unterminated", "XDG_PICTURES_DIR=\"$HOME/Half\n", false, "~/Pictures"},
-        PicturesCase{"TurnedOff", "XDG_PICTURES_DIR=\"$HOME/\"\n", false, nullptr},
-        PicturesCase{"TurnedOffButThere", "XDG_PICTURES_DIR=\"$HOME\"\n", true, "~/Pictures"}),
-    [](const ::testing::TestParamInfo<PicturesCase>& info) { return std::string(info.param.name); });
-#endif
 
 }  // namespace

@@ -1,16 +1,10 @@
-// Loading: libcurl through the disk cache for http and https, a plain read
-// for the user's local files; libxml2's reader over memory with the network
-// and external entities shut off.
-#include "content/feed_document.h"
-
-#include "content/windows_1252.h"
+// Downloading: libcurl through the disk cache for http and https, a plain
+// read for the user's local files.
+#include "content/feed_download.h"
 
 #include "io/http.h"
 #include "io/web_address.h"
 #include "platform/files.h"
-
-#include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cctype>
@@ -43,20 +37,6 @@ io::HttpLimits limits() {
     return documentLimits;
 }
 
-xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
-void ignoreErrors(void*, const char*, ...) {}
-
-void setUpParser() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(refuseExternal);
-        registerWindows1252();
-    });
-    // libxml2 keeps the error handler per thread.
-    xmlSetGenericErrorFunc(nullptr, ignoreErrors);
-}
-
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A local path or a file:// address: only what the user wrote in the feed list.
@@ -84,8 +64,8 @@ void setDocumentHttpLimits(const io::HttpLimits& value) {
     documentLimits = value;
 }
 
-LoadedDocument loadDocument(const std::string& url, const io::CancelToken* cancel) {
-    LoadedDocument loaded;
+DownloadedDocument downloadDocument(const std::string& url, const io::CancelToken* cancel) {
+    DownloadedDocument loaded;
     std::string bytes;
     const bool isWeb = io::isWebAddress(url);
     if (!isWeb && url.find("://") != std::string::npos && !startsWith(url, "file://")) {
@@ -111,17 +91,4 @@ LoadedDocument loadDocument(const std::string& url, const io::CancelToken* cance
     loaded.ok = true;
     loaded.bytes = std::move(bytes);
     return loaded;
-}
-
-xmlTextReaderPtr openDocumentReader(const std::string& bytes, const char* encoding, bool recover) {
-    setUpParser();
-    // No NOENT (entities stay references), no DTD loading, no network, no HUGE;
-    // recovery changes none of that.
-    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    if (recover) options |= XML_PARSE_RECOVER;
-    // White space before the XML declaration is not XML, but every feed reader skips it.
-    std::size_t start = 0;
-    while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' || bytes[start] == '\n'))
-        ++start;
-    return xmlReaderForMemory(bytes.data() + start, static_cast<int>(bytes.size() - start), nullptr, encoding, options);
 }

@@ -12,7 +12,7 @@ WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
 [ -n "${TARVO_WINE_DISPLAY:-}" ] && export DISPLAY="$TARVO_WINE_DISPLAY"
 : "${WINEPREFIX:?the Windows tests run in a Wine prefix of their own (scripts/test-windows)}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-source "$(dirname "$0")/../e2e/lib.sh" "$SCR" "${3:-$PWD/e2e-artefacts}"
+source "$(dirname "$0")/../../e2e/lib.sh" "$SCR" "${3:-$PWD/e2e-artefacts}"
 start_x
 wineserver -p 60 >/dev/null 2>&1 || true
 xsetroot -solid "#204080"

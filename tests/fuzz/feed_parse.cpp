@@ -1,6 +1,6 @@
 // A feed document through the real parser (with its retries as Windows-1252
 // and in recovery mode): articles, a tag's photos or a picture feed by the first byte.
-#include "content/feed_fetch.h"
+#include "content/feed_parse.h"
 #include "fuzz_files.h"
 #include "io/web_address.h"
 #include "text/utf8.h"

@@ -14,8 +14,8 @@
 LIST="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
 DRIVER="$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
-SCRIPTS="$(cd "$(dirname "$0")/../../scripts" && pwd)"
-source "$(dirname "$0")/../e2e/lib.sh" "$LIST" "${2:-$PWD/e2e-artefacts}"
+SCRIPTS="$(cd "$(dirname "$0")/../../../scripts" && pwd)"
+source "$(dirname "$0")/../../e2e/lib.sh" "$LIST" "${2:-$PWD/e2e-artefacts}"
 start_x_two_monitors
 
 # A Wine prefix of its own: Wine's desktop process reads the monitors of the X

@@ -25,7 +25,7 @@ TEST(WideFiles, EveryFileCallTakesANameOutsideTheCodePage) {
     ASSERT_TRUE(platform::replaceFile(file, "second", false));
     EXPECT_EQ(platform::readFile(file, 100).value_or("?"), "second");
     EXPECT_EQ(platform::fileStatus(file).size, 6u);
-    auto entries = platform::listFolder(folder);
+    auto entries = platform::listFolderEntries(folder);
     ASSERT_EQ(entries.size(), 1u) << "no temporary file left";
     EXPECT_EQ(entries[0].name, kName + ".txt");
     {

@@ -1,9 +1,9 @@
-// The picture folder walk over 100 000 small files in 100 folders two levels
+// The picture walk over 100 000 small files in 100 folders two levels
 // down (made once, removed at exit): how soon the first batch of 200 comes,
 // how long the whole listing takes, and the bytes its path list holds.
 //
 //   build/bench/tarvo_bench --benchmark_filter=PictureFolder
-#include "io/picture_folder.h"
+#include "io/picture_walk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,23 +44,23 @@ std::size_t heapBytes(const std::string& text) {
     return text.data() >= inside && text.data() < inside + sizeof text ? 0 : text.capacity() + 1;
 }
 
-void BM_PictureFolderFirstBatch(benchmark::State& state) {
+void BM_PictureWalkFirstBatch(benchmark::State& state) {
     const std::string& root = pictureTree();
     for (auto _ : state) {
-        io::PictureFolderWalk walk(root);
+        io::PictureWalk walk(root);
         std::vector<std::string> paths;
         while (paths.size() < 200 && walk.next(paths, 200 - paths.size())) {}
         if (paths.size() != 200) state.SkipWithError("too few pictures");
         benchmark::DoNotOptimize(paths.data());
     }
 }
-BENCHMARK(BM_PictureFolderFirstBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureWalkFirstBatch)->Unit(benchmark::kMicrosecond);
 
-void BM_PictureFolderWhole(benchmark::State& state) {
+void BM_PictureWalkWhole(benchmark::State& state) {
     const std::string& root = pictureTree();
     std::size_t bytes = 0, count = 0;
     for (auto _ : state) {
-        io::PictureFolderWalk walk(root);
+        io::PictureWalk walk(root);
         std::vector<std::string> paths;
         while (walk.next(paths, 200)) {}
         count = paths.size();
@@ -72,5 +72,5 @@ void BM_PictureFolderWhole(benchmark::State& state) {
     state.counters["path_bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kDefaults,
                                                       benchmark::Counter::kIs1024);
 }
-BENCHMARK(BM_PictureFolderWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureWalkWhole)->Unit(benchmark::kMillisecond);
 }  // namespace

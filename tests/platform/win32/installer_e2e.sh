@@ -10,7 +10,7 @@
 INSTALLER="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 ZIP="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 SCR="$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"
-README="$(cd "$(dirname "$0")/../.." && pwd)/README.md"
+README="$(cd "$(dirname "$0")/../../.." && pwd)/README.md"
 # The end-to-end scripts' own Wine server and its desktop's display, when the
 # suite gives them (scripts/test-windows).
 WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
@@ -22,7 +22,7 @@ INSTALLED='C:\windows\system32\Tarvo.scr'
 runner=$(mktemp)
 printf '#!/bin/sh\nexec wine '\''%s'\'' "$@"\n' "$INSTALLED" > "$runner"
 chmod +x "$runner"
-source "$(dirname "$0")/../e2e/lib.sh" "$runner" "${4:-$PWD/e2e-artefacts}"
+source "$(dirname "$0")/../../e2e/lib.sh" "$runner" "${4:-$PWD/e2e-artefacts}"
 trap 'cleanup; rm -f "$runner"' EXIT
 wineserver -p 60 >/dev/null 2>&1 || true
 

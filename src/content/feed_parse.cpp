@@ -1,24 +1,31 @@
-// The item walk: every "item" element in document order, its child elements'
-// names lower-cased and matched by what they contain, the first child's text
-// taken when it is text (a CDATA section counts; white space alone does not).
-#include "content/feed_fetch.h"
+// Parsing a feed: libxml2's streaming reader over the document's bytes, with
+// the network and external entities shut off; every "item" element (or Atom
+// entry) in document order, its child elements' names lower-cased and matched
+// by what they contain, the first child's text taken when it is text (a CDATA
+// section counts; white space alone does not).
+#include "content/feed_parse.h"
 
-#include "content/feed_document.h"
+#include "content/feed_download.h"
 #include "content/feed_pictures.h"
 #include "content/feed_store.h"
 #include "content/markup_cleaning.h"
+#include "content/windows_1252.h"
 #include "io/ascii_text.h"
 #include "io/cancel_token.h"
 #include "io/web_address.h"
 #include "text/utf8.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -201,6 +208,38 @@ std::string referencesForHtmlEntities(const std::string& bytes) {
     return out;
 }
 
+xmlParserInputPtr refuseExternal(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+void ignoreErrors(void*, const char*, ...) {}
+
+void setUpParser() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(refuseExternal);
+        registerWindows1252();
+    });
+    // libxml2 keeps the error handler per thread.
+    xmlSetGenericErrorFunc(nullptr, ignoreErrors);
+}
+
+// libxml2's streaming reader over the bytes (white space before the XML
+// declaration skipped), with the parser's safety options: no network, no
+// entity expanded into text, no DTD loaded, nothing outside the document ever
+// read. `encoding` overrides the declared one; `recover` reads on past errors.
+// Freed by xmlFreeTextReader.
+xmlTextReaderPtr openDocumentReader(const std::string& bytes, const char* encoding, bool recover) {
+    setUpParser();
+    // No NOENT (entities stay references), no DTD loading, no network, no HUGE;
+    // recovery changes none of that.
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (recover) options |= XML_PARSE_RECOVER;
+    // White space before the XML declaration is not XML, but every feed reader skips it.
+    std::size_t start = 0;
+    while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' || bytes[start] == '\n'))
+        ++start;
+    return xmlReaderForMemory(bytes.data() + start, static_cast<int>(bytes.size() - start), nullptr, encoding, options);
+}
+
 const char* textOf(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : ""; }
 
 // The reader stands on Atom's element `localName`: in Atom's namespace, or in
@@ -211,8 +250,8 @@ bool isAtomElement(xmlTextReaderPtr reader, const char* localName, bool bare) {
            (std::strcmp(ns, kAtomNamespace) == 0 || (bare && *ns == '\0'));
 }
 
-// One pass of the reader over the document; libxml2's status (0: whole XML).
-struct Walk {
+// What one pass of the reader over the document is for, and what it found.
+struct ItemRead {
     FeedKind kind = FeedKind::Articles;
     std::string url;  // the base of a picture feed's relative addresses
     const io::CancelToken* cancel = nullptr;
@@ -221,19 +260,20 @@ struct Walk {
 };
 
 // The item as its kind reads it; false when a picture feed's item has no picture.
-bool readItem(const xmlNode* element, bool atom, Walk& walk) {
-    const bool tag = walk.kind == FeedKind::PhotoTag;
+bool readItem(const xmlNode* element, bool atom, ItemRead& read) {
+    const bool tag = read.kind == FeedKind::PhotoTag;
     FeedItem item = atom ? atomEntry(element) : rssItem(element, tag);
-    if (walk.kind == FeedKind::Pictures) {
-        std::string picture = itemPicture(element, walk.url);
+    if (read.kind == FeedKind::Pictures) {
+        std::string picture = itemPicture(element, read.url);
         if (picture.empty()) return false;
         item[ItemField::ImageUrl] = std::move(picture);
     }
-    walk.items.push_back(std::move(item));
+    read.items.push_back(std::move(item));
     return true;
 }
 
-int walk(const std::string& bytes, const char* encoding, bool recover, Walk& w) {
+// One pass of the reader over the document; libxml2's status (0: whole XML).
+int readItems(const std::string& bytes, const char* encoding, bool recover, ItemRead& w) {
     std::vector<FeedItem>& items = w.items;
     const io::CancelToken* cancel = w.cancel;
     items.clear();
@@ -299,7 +339,7 @@ bool knownEncoding(const std::string& name) {
 
 LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken* cancel) {
     LoadedFeed feed;
-    LoadedDocument loaded = loadDocument(url, cancel);
+    DownloadedDocument loaded = downloadDocument(url, cancel);
     feed.origin = loaded.origin;
     if (!loaded.ok) {
         feed.error = loaded.error;
@@ -310,10 +350,10 @@ LoadedFeed loadFeed(const std::string& url, FeedKind kind, const io::CancelToken
     // A document that is not whole XML in its declared encoding is read again
     // as Windows-1252 (Latin-1 bytes in a feed that says UTF-8), and then once
     // more in libxml2's recovery mode, kept if that yields items.
-    Walk w{kind, url, cancel, {}, {}};
+    ItemRead w{kind, url, cancel, {}, {}};
     std::vector<FeedItem>& items = w.items;
-    bool whole = walk(loaded.bytes, nullptr, false, w) == 0 || walk(loaded.bytes, "windows-1252", false, w) == 0;
-    if (!whole && (walk(referencesForHtmlEntities(loaded.bytes), nullptr, true, w), items.empty())) {
+    bool whole = readItems(loaded.bytes, nullptr, false, w) == 0 || readItems(loaded.bytes, "windows-1252", false, w) == 0;
+    if (!whole && (readItems(referencesForHtmlEntities(loaded.bytes), nullptr, true, w), items.empty())) {
         if (cancel && cancel->cancelled()) return LoadedFeed{};
         std::string encoding = declaredEncoding(loaded.bytes);
         feed.error = !encoding.empty() && !knownEncoding(encoding) ? "unknown encoding \"" + validUtf8(encoding.substr(0, 40)) + "\"" : "not XML";

@@ -18,7 +18,7 @@
 #   settings_dialog_e2e.sh path/to/Tarvo.scr path/to/dialog_driver.exe artefact-dir
 SCR="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 DRIVER="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
-FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
+FIXTURES="$(cd "$(dirname "$0")/../../fixtures" && pwd)"
 # The end-to-end scripts' own Wine server and its desktop's display, when the
 # suite gives them (scripts/test-windows).
 WINEPREFIX="${TARVO_E2E_WINEPREFIX:-${WINEPREFIX:-}}"
@@ -31,7 +31,7 @@ export LC_ALL=C.UTF-8
 runner=$(mktemp)
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$SCR" > "$runner"
 chmod +x "$runner"
-source "$(dirname "$0")/../e2e/lib.sh" "$runner" "${3:-$PWD/e2e-artefacts}"
+source "$(dirname "$0")/../../e2e/lib.sh" "$runner" "${3:-$PWD/e2e-artefacts}"
 start_x
 # Wine's server outlives each program: the next start is quicker.
 wineserver -p 60 >/dev/null 2>&1 || true

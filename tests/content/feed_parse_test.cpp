@@ -1,8 +1,8 @@
 // Feeds over a loopback server into the store: RSS and photo feeds shaped like
 // the real ones, the 900-second cache, and documents that must add nothing.
 #include "content/feed_content.h"
-#include "content/feed_document.h"
-#include "content/feed_fetch.h"
+#include "content/feed_download.h"
+#include "content/feed_parse.h"
 #include "content/feed_list.h"
 #include "content/feed_store.h"
 #include "io/http.h"
@@ -23,7 +23,7 @@
 #include <fstream>
 
 namespace {
-class FeedFetchTest : public ::testing::Test {
+class FeedParseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitContent();
@@ -45,7 +45,7 @@ protected:
     TestServer server;
 };
 
-TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
+TEST_F(FeedParseTest, RssItemsBecomeFieldsInUtf8) {
     server.serve("/news.xml", fixture("feeds/news.xml"), "application/rss+xml");
     ASSERT_TRUE(FetchRssFeed(feeds, "Loopback", server.url("/news.xml")));
     EXPECT_EQ(store().CurrentSource().name, "Loopback") << "the feed list's name, not the channel title";
@@ -59,14 +59,14 @@ TEST_F(FeedFetchTest, RssItemsBecomeFieldsInUtf8) {
     EXPECT_EQ(all[2][ItemField::Link], "javascript:alert(1)") << "kept as text; the mode decides what it opens";
 }
 
-TEST_F(FeedFetchTest, DeclaredEncodingIsHonoured) {
+TEST_F(FeedParseTest, DeclaredEncodingIsHonoured) {
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "Latin", server.url("/latin1.xml")));
     EXPECT_EQ(items()[0][ItemField::Title], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
     EXPECT_EQ(items()[0][ItemField::Description], "Na\xC3\xAFve");
 }
 
-TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
+TEST_F(FeedParseTest, PhotoFeedGivesPicturesAndParagraphs) {
     std::string feed = fixture("feeds/photos_sky.xml");
     server.serve("/services/feeds/photos_public.gne", feed, "application/rss+xml");
     setEnvironment("TARVO_PHOTO_FEED_HOST", "photos.example");
@@ -87,7 +87,7 @@ TEST_F(FeedFetchTest, PhotoFeedGivesPicturesAndParagraphs) {
 }
 
 // "sky; night" keeps the tag " night"; it reaches the server escaped and loads.
-TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
+TEST_F(FeedParseTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
     std::vector<std::string> asked;
     server.server.Get("/services/feeds/photos_public.gne", [&](const httplib::Request& request, httplib::Response& r) {
         asked.push_back(request.get_param_value("tags"));
@@ -110,7 +110,7 @@ TEST_F(FeedFetchTest, TagsWithSpacesAndFeedAddressesWithSpacesLoad) {
     EXPECT_TRUE(FetchRssFeed(feeds, entries[0].name, entries[0].url, &report)) << report.error;
 }
 
-TEST_F(FeedFetchTest, PictureAddressRules) {
+TEST_F(FeedParseTest, PictureAddressRules) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"a/b_m.jpg", "a/b.jpg"}, {"a/bm.jpg", "a/bm.jpg"}, {".jpg", ".jpg"}, {"_.jpg", "_.jpg"},
         {"x_m", "x_m"},           {"_mx.jpg", "_mx.jpg"},   {"a_m.b_m.png", "a_m.b.png"},
@@ -129,7 +129,7 @@ TEST_F(FeedFetchTest, PictureAddressRules) {
     }
 }
 
-TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
+TEST_F(FeedParseTest, OneUrlUnderTwoNamesDownloadsOnce) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "One", server.url("/news.xml")));
     ASSERT_TRUE(FetchRssFeed(feeds, "Two", server.url("/news.xml")));
@@ -138,7 +138,7 @@ TEST_F(FeedFetchTest, OneUrlUnderTwoNamesDownloadsOnce) {
     EXPECT_EQ(store().CurrentSource().name, "Two") << "the last fetch's source is current";
 }
 
-TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
+TEST_F(FeedParseTest, SameNameTwiceRestartsTheSource) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     server.serve("/latin1.xml", fixture("feeds/latin1.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "Same", server.url("/news.xml")));
@@ -147,7 +147,7 @@ TEST_F(FeedFetchTest, SameNameTwiceRestartsTheSource) {
     EXPECT_EQ(items().size(), 1u);
 }
 
-TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
+TEST_F(FeedParseTest, DocumentsAreKeptFor900Seconds) {
     server.serve("/news.xml", fixture("feeds/news.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "A", server.url("/news.xml")));
     platform::testing::setWallClock(1000000 + 900);
@@ -158,7 +158,7 @@ TEST_F(FeedFetchTest, DocumentsAreKeptFor900Seconds) {
     EXPECT_EQ(server.requests, 2) << "901 seconds later: loaded again";
 }
 
-TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
+TEST_F(FeedParseTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     bool up = true;
     server.server.Get("/flaky.xml", [&](const httplib::Request&, httplib::Response& r) {
         if (up) r.set_content(fixture("feeds/news.xml"), "text/xml");
@@ -179,7 +179,7 @@ TEST_F(FeedFetchTest, AFailedReloadUsesTheLastGoodCopyForSevenDays) {
     EXPECT_EQ(report.error, "HTTP 503") << "a copy older than seven days is not used";
 }
 
-TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
+TEST_F(FeedParseTest, DocumentsThatAddNothing) {
     server.serve("/html", "<html><body>not a feed", "text/html");
     server.serve("/empty", "");
     server.server.Get("/404", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
@@ -213,7 +213,7 @@ TEST_F(FeedFetchTest, DocumentsThatAddNothing) {
     }
 }
 
-TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
+TEST_F(FeedParseTest, EntitiesAreNeverExpandedOrFetched) {
     server.serve("/laughs.xml", fixture("feeds/laughs.xml"));
     server.serve("/xxe.xml", fixture("feeds/xxe.xml"));
     // Each loads its one item, the entity never expanded and the file never
@@ -232,7 +232,7 @@ TEST_F(FeedFetchTest, EntitiesAreNeverExpandedOrFetched) {
     }
 }
 
-TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
+TEST_F(FeedParseTest, LocalFilesFromTheFeedListLoad) {
     TempDir dir;
     std::ofstream(dir.file("local.xml")) << fixture("feeds/news.xml");
     ASSERT_TRUE(FetchRssFeed(feeds, "Path", dir.file("local.xml")));
@@ -243,7 +243,7 @@ TEST_F(FeedFetchTest, LocalFilesFromTheFeedListLoad) {
     EXPECT_FALSE(FetchRssFeed(feeds, "Gone", dir.file("missing.xml"), &report));
 }
 
-TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
+TEST_F(FeedParseTest, TenThousandItemsKeepTheFirstThousand) {
     std::string feed = "<rss><channel>";
     for (int i = 0; i < 10000; ++i) feed += "<item><title>t" + std::to_string(i) + "</title><description>d</description></item>";
     feed += "</channel></rss>";
@@ -261,7 +261,7 @@ TEST_F(FeedFetchTest, TenThousandItemsKeepTheFirstThousand) {
 
 // libxml2's recovering read passes CDATA bytes through unchecked; what the
 // store gets is UTF-8 all the same, a bad byte becoming U+FFFD.
-TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
+TEST_F(FeedParseTest, ARecoveredDocumentGivesValidUtf8) {
     // 0x8F has no Windows-1252 character, so that reading fails as well.
     server.serve("/bytes.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss><channel><item><title>T</title>"
                                "<description><![CDATA[\xc4\x8f\xc1\xac b]]></description></item><item><title>cut");
@@ -274,7 +274,7 @@ TEST_F(FeedFetchTest, ARecoveredDocumentGivesValidUtf8) {
 
 // 8 MiB of "<item/>" is 1.2 million items: loaded in a child process, whose
 // peak memory shows that no more than 64 MiB is ever held for it.
-TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
+TEST_F(FeedParseTest, AMillionEmptyItemsStayWithinTheBudget) {
 #ifdef _WIN32
     GTEST_SKIP() << "measures a child process made by fork(), which Windows lacks";
 #else
@@ -312,7 +312,7 @@ TEST_F(FeedFetchTest, AMillionEmptyItemsStayWithinTheBudget) {
 #endif
 }
 
-TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
+TEST_F(FeedParseTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
     server.serve("/atom.xml", fixture("feeds/atom_blog.xml"));
     FetchReport report;
     ASSERT_TRUE(FetchRssFeed(feeds, "Blog", server.url("/atom.xml"), &report)) << report.error;
@@ -328,7 +328,7 @@ TEST_F(FeedFetchTest, AtomEntriesGiveTitleAlternateLinkAndSummaryElseContent) {
 
 // As feed readers take them: a root "feed" that forgot Atom's namespace, and
 // a document that is one Atom entry.
-TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
+TEST_F(FeedParseTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
     const std::string entry =
         "<entry><title>One entry</title><link href=\"https://blog.example/one\"/><summary>Just this.</summary></entry>";
     const struct {
@@ -357,7 +357,7 @@ TEST_F(FeedFetchTest, AtomWithoutItsNamespaceAndASingleEntryAreRead) {
     EXPECT_EQ(loadFeed(server.url("/other.xml"), FeedKind::Articles).error, "no items") << "another language's feed";
 }
 
-TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
+TEST_F(FeedParseTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     server.serve("/refs.xml", fixture("feeds/references.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "Refs", server.url("/refs.xml")));
     ASSERT_EQ(items().size(), 1u);
@@ -365,7 +365,7 @@ TEST_F(FeedFetchTest, ReferencesAreDecodedInTitlesAndDescriptions) {
     EXPECT_EQ(items()[0][ItemField::Description], "Don\u2019t miss it \u2014 really\u00A0soon \u2019quoted\u2019");
 }
 
-TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
+TEST_F(FeedParseTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     server.serve("/podcast.xml", fixture("feeds/podcast.xml"));
     server.serve("/rdf.xml", fixture("feeds/rdf.xml"));
     ASSERT_TRUE(FetchRssFeed(feeds, "Pod", server.url("/podcast.xml")));
@@ -378,7 +378,7 @@ TEST_F(FeedFetchTest, PodcastSubtitlesDoNotReplaceTheTitleAndRss10Works) {
     EXPECT_EQ(items()[0][ItemField::Link], "https://rdf.example/1");
 }
 
-TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
+TEST_F(FeedParseTest, SloppyXmlThatFeedReadersShowLoads) {
     struct Case {
         const char* path;
         std::string body;
@@ -403,14 +403,14 @@ TEST_F(FeedFetchTest, SloppyXmlThatFeedReadersShowLoads) {
     EXPECT_EQ(items()[0][ItemField::Title], "A\xC2\xA0" "B") << "the undeclared &nbsp; read as the character it names";
 }
 
-TEST_F(FeedFetchTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
+TEST_F(FeedParseTest, AnEncodingNobodyKnowsFailsTheFeedWithItsName) {
     server.serve("/klingon.xml", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><rss><item><title>Caf\xE9</title></item></rss>");
     FetchReport report;
     EXPECT_FALSE(FetchRssFeed(feeds, "Odd", server.url("/klingon.xml"), &report));
     EXPECT_EQ(report.error, "unknown encoding \"x-klingon\"");
 }
 
-TEST_F(FeedFetchTest, ChildNamesMatchByWhatTheyContain) {
+TEST_F(FeedParseTest, ChildNamesMatchByWhatTheyContain) {
     server.serve("/names.xml",
                  "<rss xmlns:media='m' xmlns:atom='a'><item>\n"
                  "<TITLE>upper</TITLE><media:subtitle>sub</media:subtitle>\n"
