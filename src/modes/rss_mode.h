@@ -51,10 +51,9 @@ public:
     // Collects the feeds' answers; once all are in, adds them to the store in
     // the feed list's order and returns true.
     bool finishLoading();
+    // The next article of the current source (the previous one when not
+    // `forward`), past those another show has on screen.
     void selectItem(bool forward);
-    void applyCommand();
-    void finishArticle();
-    void changeBackgroundColor();
 
     // What the show is at.
     bool anyLoaded() const { return anyLoaded_; }
@@ -81,6 +80,9 @@ public:
     void showPanel(bool shown) { drawbg = shown; }
 
 private:
+    void applyCommand();
+    void finishArticle();
+    void changeBackgroundColor();
     ArticleScene scene() const;
     const std::array<float, 3>& colour() const;
 
