@@ -75,7 +75,7 @@ public:
     // For tests and benchmarks: the mode of these feeds instead of the feed
     // list's (none: nothing is fetched); `sources` shown as if the feeds had
     // loaded them; the panel on or off, not saved.
-    RSS_Mode(GLLayer& show, std::vector<FeedEntry> feeds);
+    explicit RSS_Mode(GLLayer& show, std::vector<FeedEntry> feeds);
     void showSources(FeedStore sources);
     void showPanel(bool shown) { drawbg = shown; }
 
