@@ -144,7 +144,7 @@ void BM_DefaultModeFrame(benchmark::State& state) {
     auto* mode = static_cast<NULL_Mode*>(saver.shows.first().currentMode());
     // 2: help alone, 3: rings alone.
     mode->helpShown = state.range(0) == 1 || state.range(0) == 2;
-    mode->drawbg = state.range(0) == 1 || state.range(0) == 3;
+    mode->showRings(state.range(0) == 1 || state.range(0) == 3);
     for (auto _ : state) {
         saver.shows.first().render();
         finish();
@@ -278,7 +278,7 @@ void BM_RssStartSlowFeeds(benchmark::State& state) {
         RSS_Mode mode(saver.shows.first());
         mode.start();
         while (!mode.finishLoading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!mode.anyLoaded) state.SkipWithError("no feed loaded");
+        if (!mode.anyLoaded()) state.SkipWithError("no feed loaded");
         mode.stop();
     }
     std::filesystem::current_path(previous);
@@ -342,21 +342,21 @@ void BM_RssFrameFullest(benchmark::State& state) {
     while (words.size() < 2000) words += "several words of a long description ";
     saver.shows.setModeFactory([](ModeType, GLLayer& show) { return std::make_unique<Nimbra_Mode>(show); });
     saver.shows.first().startUp();
-    RSS_Mode mode(saver.shows.first());
-    mode.feedList.clear();  // nothing to fetch; the store is filled below
+    RSS_Mode mode(saver.shows.first(), {});  // nothing to fetch; the sources are given below
     mode.start();
-    mode.store.AddSource("Bench");
-    mode.store.AddItem(FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
-    mode.anyLoaded = true;
-    mode.command = NavCommand::NoCommand;
+    FeedStore sources;
+    sources.AddSource("Bench");
+    sources.AddItem(FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
+    mode.showSources(std::move(sources));
     mode.selectItem(true);
-    mode.drawbg = true;
-    if (state.range(0) != 1 && mode.articleView.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
+    mode.showPanel(true);
+    RssArticleView& view = mode.articleView();
+    if (state.range(0) != 1 && view.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
     for (auto _ : state) {
-        mode.articleView.blockActive = true;
-        mode.articleView.blockDone = false;
-        mode.articleView.blockPose = TextPose{0, 2, -20, 475, 0};
-        mode.articleView.panelPose.alpha = 0.35f;
+        view.blockActive = true;
+        view.blockDone = false;
+        view.blockPose = TextPose{0, 2, -20, 475, 0};
+        view.panelPose.alpha = 0.35f;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         mode.draw();
         mode.drawStatus();

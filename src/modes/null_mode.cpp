@@ -45,22 +45,22 @@ NULL_Mode::NULL_Mode(GLLayer& show) : Nimbra_Mode(show) {
     drawbg = stored == 1;
     layer.rememberMode(kDefaultModeType);
     rgbidx = 1;
-    for (auto& text : digitTexts) {
+    for (auto& text : digitTexts_) {
         int r1 = processRandom().next(), r2 = processRandom().next();
         int r3 = processRandom().next(), r4 = processRandom().next();
         text = std::to_string(r3 * r4) + std::to_string(r1 * r2);
     }
-    userName = validUtf8(platform::userName().value_or(""));
+    userName_ = validUtf8(platform::userName().value_or(""));
     auto host = platform::computerName();
     hasComputerName = host.has_value();
     computerName = validUtf8(host.value_or(""));
-    clockText = timeText();
+    clockText_ = timeText();
     calendarText = dateText();
 }
 
 void NULL_Mode::start() {
     enableModeState();
-    createBackground(*layer.pictureLoader, backgroundTexture, backgroundList, layer.palette[static_cast<std::size_t>(rgbidx)]);
+    createBackground(*layer.pictureLoader, backgroundTexture_, backgroundList_, layer.palette[static_cast<std::size_t>(rgbidx)]);
 
     // The strip along the bottom, as at 4:3 (16.5 of 16.57 across, from
     // 0.23 to 0.93 units above the bottom edge); drawStatus stretches it
@@ -78,7 +78,7 @@ void NULL_Mode::start() {
 }
 
 void NULL_Mode::stop() {
-    deleteBackground(*layer.pictureLoader, backgroundTexture, backgroundList);
+    deleteBackground(*layer.pictureLoader, backgroundTexture_, backgroundList_);
     if (stripList) glDeleteLists(stripList, 1);
     stripList = 0;
 }
@@ -103,30 +103,30 @@ void turn(float degrees) {
 
 void NULL_Mode::step() {
     static constexpr float kResets[3] = {90, 45, 0};
-    for (std::size_t i = 0; i < spinAngles.size(); ++i) shownSpins[i] = spinDegrees(spinAngles[i], kResets[i]);
-    shownRings = ringAngles;
-    clockText = timeText();
+    for (std::size_t i = 0; i < motion_.spins.size(); ++i) shownSpins[i] = spinDegrees(motion_.spins[i], kResets[i]);
+    shownRings = motion_.rings;
+    clockText_ = timeText();
     calendarText = dateText();
     if (helpShown) {
         // The rate the panel shows is counted over every frame, shown or not.
-        shownFps = fps;
+        shownFps = motion_.fps;
         currentSecond = static_cast<std::int32_t>(static_cast<double>(platform::tickCount()) * 0.001);
-        ++frameCount;
+        ++motion_.frameCount;
         if (currentSecond - lastSecond > 2) {
-            fps = frameCount / (currentSecond - lastSecond);
-            frameCount = 0;
+            motion_.fps = motion_.frameCount / (currentSecond - lastSecond);
+            motion_.frameCount = 0;
             lastSecond = currentSecond;
         }
     }
     const float d = frameStep(layer.display);
-    for (auto& angle : spinAngles) angle += d;
-    for (auto& angle : ringAngles) angle += d * 0.25f;
+    for (auto& angle : motion_.spins) angle += d;
+    for (auto& angle : motion_.rings) angle += d * 0.25f;
 }
 
 void NULL_Mode::draw() {
     const float s = layer.curFontScale;
     glLoadIdentity();
-    drawBackgroundList(backgroundList);
+    drawBackgroundList(backgroundList_);
     // Texturing stays on for the texts: their glyphs carry no texture
     // coordinate, so each samples the background picture at the quad's last
     // one, and that texel tints the text. It is part of the look; turning
@@ -138,7 +138,7 @@ void NULL_Mode::draw() {
     turn(shownSpins[0]);
     glColor4f(1, 1, 1, a);
     glScalef(1.5f * s, 1.5f * s, 1);
-    drawText(userName, true);
+    drawText(userName_, true);
     glPopMatrix();
 
     glPushMatrix();
@@ -161,7 +161,7 @@ void NULL_Mode::draw() {
         glScalef(s, s, s);
         turn(shownSpins[line]);
         glColor4f(1, 1, 1, a);
-        drawText(line == 1 ? clockText : calendarText, true);
+        drawText(line == 1 ? clockText_ : calendarText, true);
         glPopMatrix();
     }
 
@@ -178,7 +178,7 @@ void NULL_Mode::drawRings(float s) const {
         glPushMatrix();
         glRotatef(shownRings[i], 0, 1, 0);
         glTranslatef(0, kRingY[i], -70);
-        drawTextLeft(digitTexts[i]);
+        drawTextLeft(digitTexts_[i]);
         glPopMatrix();
     }
     for (int i = 0; i < 5; ++i) {
@@ -186,7 +186,7 @@ void NULL_Mode::drawRings(float s) const {
         glRotatef(-270, 0, 0, 1);
         glRotatef(shownRings[i] + 180, 0, 1, 0);
         glTranslatef(0, kColumnY[i], -70);
-        drawTextLeft(digitTexts[i]);
+        drawTextLeft(digitTexts_[i]);
         glPopMatrix();
     }
 }

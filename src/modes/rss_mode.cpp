@@ -16,20 +16,23 @@
 #include "text/clock_text.h"
 
 namespace {
+std::string fieldOf(const FeedItem& item, ItemField field) {
+    auto it = item.find(field);
+    return it == item.end() ? std::string() : it->second;
+}
+
 // What names an article among the shows' items: its source and link (its
 // title where it has none).
 std::string articleName(const std::string& source, const FeedItem& item) {
-    auto field = [&item](ItemField f) {
-        auto it = item.find(f);
-        return it == item.end() ? std::string() : it->second;
-    };
-    const std::string link = field(ItemField::Link);
-    return "article " + source + '\n' + (link.empty() ? field(ItemField::Title) : link);
+    const std::string link = fieldOf(item, ItemField::Link);
+    return "article " + source + '\n' + (link.empty() ? fieldOf(item, ItemField::Title) : link);
 }
 }  // namespace
 
-RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show), background(setting::kRssColour, 0) {
-    feedList = readFeedEntries();
+RSS_Mode::RSS_Mode(GLLayer& show) : RSS_Mode(show, readFeedEntries()) {}
+
+RSS_Mode::RSS_Mode(GLLayer& show, std::vector<FeedEntry> feeds)
+    : Nimbra_Mode(show), feedList(std::move(feeds)), background(setting::kRssColour, 0) {
     std::int32_t stored = 0;
     readSetting(setting::kRssPanel, stored);
     drawbg = stored == 1;
@@ -40,10 +43,11 @@ RSS_Mode::RSS_Mode(GLLayer& show) : Nimbra_Mode(show), background(setting::kRssC
 RSS_Mode::~RSS_Mode() { layer.shownItems->dropAll(this); }
 
 std::string RSS_Mode::shownItem() const {
-    if (!shown.feeds || !articleAvailable) return shown.notice ? "notice" : "";
-    auto title = item.find(ItemField::Title);
-    return "article " + (title == item.end() ? std::string() : title->second);
+    if (!shown.feeds || !articleAvailable_) return shown.notice ? "notice" : "";
+    return "article " + fieldOf(item, ItemField::Title);
 }
+
+std::string RSS_Mode::article(ItemField field) const { return fieldOf(item, field); }
 
 const std::array<float, 3>& RSS_Mode::colour() const { return background.tint(layer.palette); }
 
@@ -52,9 +56,9 @@ ArticleScene RSS_Mode::scene() const {
 }
 
 void RSS_Mode::start() {
-    noticeFrames = 100;
+    noticeFrames_ = 100;
     switchRequested = false;
-    anyLoaded = false;
+    anyLoaded_ = false;
     store.ClearSources();
     // Every feed at once, in the background; draw() adds them once all have answered.
     std::vector<FeedRequest> requests;
@@ -64,16 +68,24 @@ void RSS_Mode::start() {
 
     enableModeState();
     background.create(*layer.pictureLoader, layer.palette);
-    articleView.prepare();
+    articleView_.prepare();
 }
 
 bool RSS_Mode::finishLoading() {
     if (!feeds.poll()) return false;
-    anyLoaded = feeds.addTo(store);
-    if (anyLoaded) command = NavCommand::ToNextSource;
+    anyLoaded_ = feeds.addTo(store);
+    if (anyLoaded_) command_ = NavCommand::ToNextSource;
     feeds.abandon();  // done with: frees the parsed items
     feedsLoading = false;
     return true;
+}
+
+void RSS_Mode::showSources(FeedStore sources) {
+    feeds.abandon();
+    feedsLoading = false;
+    store = std::move(sources);
+    anyLoaded_ = store.SourceCount() > 0;
+    if (anyLoaded_) command_ = NavCommand::ToNextSource;
 }
 
 void RSS_Mode::changeBackgroundColor() { background.nextColour(layer.palette); }
@@ -83,7 +95,7 @@ void RSS_Mode::stop() {
     feeds.abandon();
     feedsLoading = false;
     background.release(*layer.pictureLoader);
-    articleView.release();
+    articleView_.release();
 }
 
 void RSS_Mode::selectItem(bool forward) {
@@ -97,29 +109,29 @@ void RSS_Mode::selectItem(bool forward) {
     }
     item = store.CurrentItem();
     layer.shownItems->hold(this, 0, articleName(source, item));
-    articleAvailable = true;
-    articleView.showItem(item);
+    articleAvailable_ = true;
+    articleView_.showItem(item);
 }
 
 void RSS_Mode::applyCommand() {
-    switch (command) {
+    switch (command_) {
     case NavCommand::ToNextSource:
     case NavCommand::ToPreviousSource:
-        command == NavCommand::ToNextSource ? store.NextSource() : store.PrevSource();
-        command = NavCommand::SourceShown;
-        sourceName = store.CurrentSource().name;
+        command_ == NavCommand::ToNextSource ? store.NextSource() : store.PrevSource();
+        command_ = NavCommand::SourceShown;
+        sourceName_ = store.CurrentSource().name;
         selectItem(true);
-        articleView.beginSourceIntro(sourceName);
-        articleNumber = 1;
-        articleCount = store.ItemCount();
+        articleView_.beginSourceIntro(sourceName_);
+        articleNumber_ = 1;
+        articleCount_ = store.ItemCount();
         break;
     case NavCommand::ToNextArticle:
     case NavCommand::ToPreviousArticle: {
-        bool forward = command == NavCommand::ToNextArticle;
-        command = NavCommand::ArticleShown;
+        bool forward = command_ == NavCommand::ToNextArticle;
+        command_ = NavCommand::ArticleShown;
         selectItem(forward);
-        articleNumber += forward ? 1 : -1;
-        articleView.beginArticle();
+        articleNumber_ += forward ? 1 : -1;
+        articleView_.beginArticle();
         break;
     }
     default: break;
@@ -128,30 +140,30 @@ void RSS_Mode::applyCommand() {
 
 void RSS_Mode::finishArticle() {
     layer.shownItems->drop(this, 0);  // off the screen now: another show may take it
-    if (commandPending) {
-        command = pendingCommand;
-        commandPending = false;
+    if (commandPending_) {
+        command_ = pendingCommand;
+        commandPending_ = false;
     } else {
-        command = NavCommand::ToNextArticle;
+        command_ = NavCommand::ToNextArticle;
     }
-    if (command == NavCommand::ToNextArticle && articleNumber == articleCount) command = NavCommand::ToNextSource;
-    else if (command == NavCommand::ToPreviousArticle && articleNumber == 0) command = NavCommand::ToPreviousSource;
+    if (command_ == NavCommand::ToNextArticle && articleNumber_ == articleCount_) command_ = NavCommand::ToNextSource;
+    else if (command_ == NavCommand::ToPreviousArticle && articleNumber_ == 0) command_ = NavCommand::ToPreviousSource;
 }
 
 void RSS_Mode::step() {
     statusText = timeText();
     shown = Shown{};
     if (feedsLoading && !finishLoading()) return;  // the layer shows "loading..."
-    if (!anyLoaded) {
+    if (!anyLoaded_) {
         shown.notice = true;
-        countDownNotice(layer, noticeFrames, switchRequested);
+        countDownNotice(layer, noticeFrames_, switchRequested);
         return;
     }
     shown.feeds = true;
     const float fullAlpha = helpShown ? 0.35f : 0.95f;
     const float step = frameStep(layer.display);
     applyCommand();
-    if (articleView.step({step, fullAlpha, commandPending, drawbg, scene(), dateText()}) == ViewEvent::ArticleDone)
+    if (articleView_.step({step, fullAlpha, commandPending_, drawbg, scene(), dateText()}) == ViewEvent::ArticleDone)
         finishArticle();
 }
 
@@ -162,16 +174,16 @@ void RSS_Mode::draw() {
         drawNotice("No Articles found, switching to Default Mode", layer.curFontScale);
         return;
     }
-    articleView.draw(scene());
+    articleView_.draw(scene());
 }
 
 void RSS_Mode::handleKeys() {
     auto queue = [this](NavCommand step) {
         pendingCommand = step;
-        commandPending = true;
+        commandPending_ = true;
     };
     if (layer.keys.consume(VK_RETURN_KEY)) {
-        if (articleAvailable && io::isWebAddress(item[ItemField::Link])) io::openUrl(item[ItemField::Link]);
+        if (articleAvailable_ && io::isWebAddress(item[ItemField::Link])) io::openUrl(item[ItemField::Link]);
     } else if (layer.keys.consume(VK_LEFT_KEY)) {
         queue(NavCommand::ToPreviousArticle);
     } else if (layer.keys.consume(VK_RIGHT_KEY)) {
@@ -196,7 +208,7 @@ void RSS_Mode::drawStatus() {
     const float s = layer.curFontScale * 0.75f;
     drawCornerText(Corner::BottomLeft, statusText, s, s, colour(), 0.65f);
     // The code follows the article: the one Enter would open.
-    linkCode.draw(articleAvailable ? item[ItemField::Link] : std::string());
+    linkCode.draw(articleAvailable_ ? item[ItemField::Link] : std::string());
 }
 
 void RSS_Mode::drawHint() {

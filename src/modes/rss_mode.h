@@ -51,35 +51,64 @@ public:
     // Collects the feeds' answers; once all are in, adds them to the store in
     // the feed list's order and returns true.
     bool finishLoading();
+    // The next article of the current source (the previous one when not
+    // `forward`), past those another show has on screen.
     void selectItem(bool forward);
+
+    // What the show is at.
+    bool anyLoaded() const { return anyLoaded_; }
+    const FeedStore& sources() const { return store; }
+    const std::string& sourceName() const { return sourceName_; }
+    bool articleAvailable() const { return articleAvailable_; }  // an article has been chosen
+    // A field of the article chosen last; empty where it has none.
+    std::string article(ItemField field) const;
+    std::int32_t articleNumber() const { return articleNumber_; }
+    std::int32_t articleCount() const { return articleCount_; }
+    NavCommand command() const { return command_; }
+    bool commandPending() const { return commandPending_; }  // a key asked for a step the view hurries to
+    std::int32_t noticeFrames() const { return noticeFrames_; }
+    std::int32_t colourIndex() const { return background.index(); }
+    bool panelShown() const { return drawbg; }
+    RssArticleView& articleView() { return articleView_; }
+    const RssArticleView& articleView() const { return articleView_; }
+
+    // For tests and benchmarks: the mode of these feeds instead of the feed
+    // list's (none: nothing is fetched); `sources` shown as if the feeds had
+    // loaded them; the panel on or off, not saved.
+    explicit RSS_Mode(GLLayer& show, std::vector<FeedEntry> feeds);
+    void showSources(FeedStore sources);
+    void showPanel(bool shown) { drawbg = shown; }
+
+private:
     void applyCommand();
     void finishArticle();
     void changeBackgroundColor();
-    std::int32_t colourIndex() const { return background.index(); }
+    ArticleScene scene() const;
+    const std::array<float, 3>& colour() const;
 
     // This mode's sources and their articles: each show keeps its own places in them.
     FeedStore store;
     std::vector<FeedEntry> feedList;
     FeedItem item;
-    bool articleAvailable = false;
+    bool articleAvailable_ = false;
     LinkCode linkCode;  // Q: the article's link as a QR code
-    std::string sourceName;
+    std::string sourceName_;
     ModeBackground background;
-    bool anyLoaded = false;
+    bool anyLoaded_ = false;
     FeedBatch feeds;
     bool feedsLoading = false;
     bool switchRequested = false;
-    std::int32_t noticeFrames = 100;
-    NavCommand command = NavCommand::NoCommand;
+    std::int32_t noticeFrames_ = 100;
+    NavCommand command_ = NavCommand::NoCommand;
     NavCommand pendingCommand = NavCommand::ArticleShown;
-    bool commandPending = false;
+    bool commandPending_ = false;
 
     // F6's switch (saved): the text panel of the article's lines beside it.
     // Never the background picture, which is always drawn.
     bool drawbg = false;
     std::string statusText;
-    std::int32_t articleNumber = 0;
-    std::int32_t articleCount = 0;
+    std::int32_t articleNumber_ = 0;
+    std::int32_t articleCount_ = 0;
 
     // What the frame last stepped shows: nothing (loading), the notice, or the feeds.
     struct Shown {
@@ -88,9 +117,5 @@ public:
     };
     Shown shown;
     // Told what to show; reports back when an article's turn is over.
-    RssArticleView articleView;
-
-private:
-    ArticleScene scene() const;
-    const std::array<float, 3>& colour() const;
+    RssArticleView articleView_;
 };

@@ -41,17 +41,18 @@ std::string stateOf(const GLLayer& layer) {
     if (!mode) return out.str();
     out << mode->name() << " help " << mode->helpShown << '\n';
     if (auto* m = dynamic_cast<NULL_Mode*>(mode)) {
-        for (float a : m->spinAngles) out << a << ' ';
-        for (float a : m->ringAngles) out << a << ' ';
-        out << m->drawbg << ' ' << m->fps << ' ' << m->frameCount << ' ' << m->clockText;
+        const NULL_Mode::Motion& motion = m->motion();
+        for (float a : motion.spins) out << a << ' ';
+        for (float a : motion.rings) out << a << ' ';
+        out << m->ringsShown() << ' ' << motion.fps << ' ' << motion.frameCount << ' ' << m->clockText();
     } else if (auto* r = dynamic_cast<RSS_Mode*>(mode)) {
-        const RssArticleView& v = r->articleView;
+        const RssArticleView& v = r->articleView();
         for (const TextPose& p : {v.introPose, v.articlePose, v.blockPose, v.panelPose})
             out << p.x << ' ' << p.y << ' ' << p.z << ' ' << p.angle << ' ' << p.alpha << " | ";
         out << v.introActive << v.articleActive << v.blockActive << v.introDone << v.articleDone << v.blockDone
-            << v.skipArticle << v.skipBlock << r->commandPending << ' ' << static_cast<int>(r->command) << ' '
-            << r->articleNumber << '/' << r->articleCount << ' ' << r->noticeFrames << ' ' << r->drawbg << ' '
-            << r->sourceName;
+            << v.skipArticle << v.skipBlock << r->commandPending() << ' ' << static_cast<int>(r->command()) << ' '
+            << r->articleNumber() << '/' << r->articleCount() << ' ' << r->noticeFrames() << ' ' << r->panelShown() << ' '
+            << r->sourceName();
     } else if (auto* f = dynamic_cast<FLICKR_Mode*>(mode)) {
         for (int i = 0; i < 2; ++i) out << f->slide(i).phase << ' ' << f->slide(i).hold << ' ' << f->slide(i).title << " | ";
         out << f->slideView().cardDistance() << ' ' << f->titleActive() << f->showsPicture() << f->pictureReady()
@@ -229,10 +230,10 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
         auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode());
-        if (r && r->articleView.panelFrame.kept()) ++fromCopy;
+        if (r && r->articleView().panelFrame.kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [this] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode())) r->articleView.panelFrame.forget();
+        if (auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode())) r->articleView().panelFrame.forget();
     });
     EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
     expectLooksTheSame(kept, drawn, "the panel from its copy");

@@ -109,8 +109,8 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
             writeSetting(setting::kRssPanel, 0);
             writeSetting(setting::kRssColour, 7);
             RSS_Mode& m = startArticle(c.link, size);
-            for (int frame = 0; frame < 400 && !m.articleAvailable; ++frame) shows.first().render();
-            ASSERT_TRUE(m.articleAvailable);
+            for (int frame = 0; frame < 400 && !m.articleAvailable(); ++frame) shows.first().render();
+            ASSERT_TRUE(m.articleAvailable());
             press('Q');
             // Every background colour (F8 steps them), with the panel (F6) and without.
             for (int colour = 0; colour < 8; ++colour) {
@@ -119,7 +119,7 @@ TEST_F(LinkCodeTest, AnArticlesCodeReadsBackAsItsLink) {
                 ASSERT_EQ(m.colourIndex(), colour);
                 for (int frame = 0; frame < 3; ++frame) shows.first().render();
                 EXPECT_EQ(readCode(here, size.width, size.height), c.expected)
-                    << size.width << "x" << size.height << (m.drawbg ? " with the panel" : "") << ", colour " << colour;
+                    << size.width << "x" << size.height << (m.panelShown() ? " with the panel" : "") << ", colour " << colour;
                 if (c.link != cases[0].link) break;  // the encoding once is enough
             }
             press('Q');

@@ -93,12 +93,12 @@ TEST_F(NullModeTest, DigitTextsContinueTheProcessWideSequence) {
     LegacyRandom expected;
     expected.state = processRandom().state;
     NULL_Mode second(shows.first());
-    for (const auto& text : second.digitTexts) {
+    for (const auto& text : second.digitTexts()) {
         int r1 = expected.next(), r2 = expected.next(), r3 = expected.next(), r4 = expected.next();
         EXPECT_EQ(text, std::to_string(r3 * r4) + std::to_string(r1 * r2));
     }
     NULL_Mode third(shows.first());
-    EXPECT_NE(third.digitTexts[0], second.digitTexts[0]);
+    EXPECT_NE(third.digitTexts()[0], second.digitTexts()[0]);
     LegacyRandom fromStart;
     int r1 = fromStart.next(), r2 = fromStart.next(), r3 = fromStart.next(), r4 = fromStart.next();
     EXPECT_EQ(std::to_string(r3 * r4) + std::to_string(r1 * r2), "167851000757147") << "the first text of any run";
@@ -109,22 +109,22 @@ TEST_F(NullModeTest, ConstructorSavesTheTypeAndReadsTheRings) {
     writeSetting("NULL_Mode_drawbg", 2);
     NULL_Mode off(shows.first());
     EXPECT_EQ(setting("GLLayer_curModeType"), 0);
-    EXPECT_FALSE(off.drawbg) << "only 1 means on";
+    EXPECT_FALSE(off.ringsShown()) << "only 1 means on";
     writeSetting("NULL_Mode_drawbg", 1);
     NULL_Mode on(shows.first());
-    EXPECT_TRUE(on.drawbg);
-    EXPECT_EQ(on.userName, "alice");
+    EXPECT_TRUE(on.ringsShown());
+    EXPECT_EQ(on.userName(), "alice");
     EXPECT_EQ(on.name(), "NULL_Mode");
 }
 
 TEST_F(NullModeTest, F6TogglesTheRingsAndSavesThem) {
     shows.first().keys.press(VK_F6_KEY);
     shows.first().handleKeys();
-    EXPECT_TRUE(mode().drawbg);
+    EXPECT_TRUE(mode().ringsShown());
     EXPECT_EQ(setting("NULL_Mode_drawbg"), 1);
     shows.first().keys.press(VK_F6_KEY);
     shows.first().handleKeys();
-    EXPECT_FALSE(mode().drawbg);
+    EXPECT_FALSE(mode().ringsShown());
     EXPECT_EQ(setting("NULL_Mode_drawbg"), 0);
 }
 
@@ -133,11 +133,11 @@ TEST_F(NullModeTest, RingsDrawDigitsAroundTheViewer) {
     platform::testing::setLocalTime(platform::LocalTime{2026, 12, 15, 10, 30, 15});
     shows.first().render();
     const long without = brightness(0, 0, kTestWidth, kTestHeight);
-    mode().drawbg = true;
-    mode().ringAngles = {0, 0, 0, 0, 0};  // the first ring straight ahead
+    mode().showRings(true);
+    mode().faceRings();  // the first ring straight ahead
     shows.first().render();
     const long with = brightness(0, 0, kTestWidth, kTestHeight);
-    mode().drawbg = false;
+    mode().showRings(false);
     shows.first().render();
     EXPECT_EQ(brightness(0, 0, kTestWidth, kTestHeight), without) << "nothing else changed between the frames";
     EXPECT_GT(with, without) << "the rings' digits add light";
@@ -161,22 +161,22 @@ TEST_F(NullModeTest, HelpRateIsZeroFirstThenFramesPerSecond) {
     platform::testing::setTickCount(1000000);
     mode().helpShown = true;
     shows.first().render();
-    EXPECT_EQ(mode().fps, 0) << "the first difference is the whole time since start";
+    EXPECT_EQ(mode().motion().fps, 0) << "the first difference is the whole time since start";
     for (int i = 0; i < 89; ++i) shows.first().render();
-    EXPECT_EQ(mode().fps, 0);
+    EXPECT_EQ(mode().motion().fps, 0);
     platform::testing::setTickCount(1002999);
     shows.first().render();
-    EXPECT_EQ(mode().fps, 0) << "two whole seconds are not enough";
+    EXPECT_EQ(mode().motion().fps, 0) << "two whole seconds are not enough";
     platform::testing::setTickCount(1003000);
     shows.first().render();
-    EXPECT_EQ(mode().fps, 30) << "91 frames counted since the update, over three seconds";
-    EXPECT_EQ(mode().frameCount, 0);
+    EXPECT_EQ(mode().motion().fps, 30) << "91 frames counted since the update, over three seconds";
+    EXPECT_EQ(mode().motion().frameCount, 0);
 }
 
 TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
-    EXPECT_EQ(mode().backgroundTexture.width, 512);
+    EXPECT_EQ(mode().backgroundTexture().width, 512);
     glLoadIdentity();
-    glCallList(mode().backgroundList);
+    glCallList(mode().backgroundList());
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_FLOAT_EQ(colour[0], 0.3451f);
@@ -184,7 +184,7 @@ TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
     EXPECT_FLOAT_EQ(colour[2], 0.4078f);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), mode().backgroundTexture.textureId);
+    EXPECT_EQ(static_cast<GLuint>(bound), mode().backgroundTexture().textureId);
     EXPECT_TRUE(glIsEnabled(GL_BLEND)) << "the opaque picture is drawn unblended; the texts after it blend";
     shows.first().render();
     auto centre = pixel(kTestWidth / 2, 40);
@@ -196,7 +196,7 @@ TEST_F(NullModeTest, BackgroundIsTheEmbeddedPictureInPaletteEntryOne) {
 // found where the drawn name lands, are as wide for their height as on a 4:3
 // screen as high.
 TEST_F(NullModeTest, TheNameKeepsItsProportionsOnAWideScreen) {
-    mode().spinAngles = {0, 0, 0};
+    mode().faceLines();
     std::vector<double> ratios;
     for (int width : {480, 640}) {
         resizeView(width, 360);
@@ -204,7 +204,7 @@ TEST_F(NullModeTest, TheNameKeepsItsProportionsOnAWideScreen) {
         text_testing::watchDrawnTexts([&](const text_testing::DrawnText& t) {
             if (t.text == "alice") name = t;
         });
-        mode().spinAngles = {0, 0, 0};
+        mode().faceLines();
         shows.first().render();
         text_testing::watchDrawnTexts(nullptr);
         ASSERT_EQ(name.text, "alice");
@@ -228,7 +228,7 @@ TEST_F(NullModeTest, MissingNamesHideTheirLines) {
     // Bottom left holds the computer name; the top line the user name.
     const int x0 = 0, x1 = kTestWidth / 5, y0 = 0, y1 = kTestHeight / 12;
     const int ux0 = kTestWidth / 3, ux1 = 2 * kTestWidth / 3, uy0 = kTestHeight / 2 + 20, uy1 = kTestHeight / 2 + 70;
-    mode().spinAngles = {0, 0, 0};
+    mode().faceLines();
     shows.first().render();
     long hostShown = brightness(x0, y0, x1, y1), userShown = brightness(ux0, uy0, ux1, uy1);
 
@@ -238,9 +238,9 @@ TEST_F(NullModeTest, MissingNamesHideTheirLines) {
     shows.first().startUp();
     shows.first().startCurrentMode();
     NULL_Mode* bare = &mode();
-    bare->spinAngles = {0, 0, 0};
-    EXPECT_FALSE(bare->hasComputerName);
-    EXPECT_EQ(bare->userName, "");
+    bare->faceLines();
+    EXPECT_FALSE(bare->showsComputerName());
+    EXPECT_EQ(bare->userName(), "");
     shows.first().render();
     EXPECT_LT(brightness(x0, y0, x1, y1), hostShown);
     EXPECT_LT(brightness(ux0, uy0, ux1, uy1), userShown);

@@ -79,11 +79,11 @@ protected:
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
             shows.first().render();
             RSS_Mode& m = mode();
-            if (m.articleView.introActive && !wasIntro) events.push_back("intro " + m.sourceName);
-            if (m.articleView.articleActive && !wasArticle) events.push_back(m.item[ItemField::Title]);
-            if (onEvent && (m.articleView.introActive != wasIntro || m.articleView.articleActive != wasArticle)) onEvent(events.size());
-            wasIntro = m.articleView.introActive;
-            wasArticle = m.articleView.articleActive;
+            if (m.articleView().introActive && !wasIntro) events.push_back("intro " + m.sourceName());
+            if (m.articleView().articleActive && !wasArticle) events.push_back(m.article(ItemField::Title));
+            if (onEvent && (m.articleView().introActive != wasIntro || m.articleView().articleActive != wasArticle)) onEvent(events.size());
+            wasIntro = m.articleView().introActive;
+            wasArticle = m.articleView().articleActive;
         }
         return events;
     }
@@ -98,7 +98,7 @@ using Events = std::vector<std::string>;
 TEST_F(RssModeTest, NothingLoadedShowsTheNoticeThenAsksForTheDefaultModeOnce) {
     feedList("Gone;missing.xml\nAlso gone;http://127.0.0.1:1/x.xml\n");
     RSS_Mode& m = start();
-    EXPECT_FALSE(m.anyLoaded);
+    EXPECT_FALSE(m.anyLoaded());
     press(VK_RETURN_KEY);
     for (int frame = 1; frame <= 100; ++frame) {
         shows.first().render();
@@ -129,7 +129,7 @@ TEST_F(RssModeTest, SourcesStartWithTheFirstInFeedListOrder) {
     feed("b.xml", {{"b1", "", "x"}});
     feedList("A;a.xml\nB;b.xml\nSame;a.xml\nSame;b.xml\n");
     RSS_Mode& m = start();
-    EXPECT_EQ(m.store.SourceCount(), 3) << "two entries with one name are one source";
+    EXPECT_EQ(m.sources().SourceCount(), 3) << "two entries with one name are one source";
     EXPECT_EQ(run(7), (Events{"intro A", "a1", "a2", "intro B", "b1", "intro Same", "b1"}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(RssModeTest, LeftOnALaterArticleGoesBackOneInTheSameSource) {
         if (n == 4) press(VK_LEFT_KEY);  // during a3
     });
     EXPECT_EQ(events, (Events{"intro A", "a1", "a2", "a3", "a2"}));
-    EXPECT_EQ(mode().sourceName, "A");
+    EXPECT_EQ(mode().sourceName(), "A");
 }
 
 TEST_F(RssModeTest, LeftFromTheFirstArticleShowsTheItemBeforeThenThePreviousSource) {
@@ -256,7 +256,7 @@ TEST_F(RssModeTest, LeftFromTheFirstArticleShowsTheItemBeforeThenThePreviousSour
     EXPECT_EQ(run(1), (Events{"b1"}));
     press(VK_LEFT_KEY);
     EXPECT_EQ(run(1), (Events{"b3"})) << "wraps to the source's last item";
-    EXPECT_EQ(mode().articleNumber, 0);
+    EXPECT_EQ(mode().articleNumber(), 0);
     press(VK_LEFT_KEY);
     EXPECT_EQ(run(2), (Events{"intro A", "a1"})) << "A's current item was a2; entering goes on from there";
 }
@@ -293,13 +293,13 @@ TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
     shows.first().display.refreshRate = 60;
     start();
     shows.first().render();
-    ASSERT_TRUE(mode().articleView.introActive);
+    ASSERT_TRUE(mode().articleView().introActive);
     press(VK_RIGHT_KEY);
     int introEnd = -1, next = -1;
     for (int frame = 0; frame < 2000 && next < 0; ++frame) {
         shows.first().render();
-        if (introEnd < 0 && !mode().articleView.introActive) introEnd = frame;
-        if (mode().articleNumber == 2) next = frame;
+        if (introEnd < 0 && !mode().articleView().introActive) introEnd = frame;
+        if (mode().articleNumber() == 2) next = frame;
     }
     ASSERT_GT(introEnd, 100) << "the introduction still plays to its end";
     EXPECT_LE(next - introEnd, 4) << "block and article are not seen";
@@ -318,8 +318,8 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
     EXPECT_TRUE(opened.empty()) << "nothing before the first article";
     std::vector<std::string> titles;
     run(7, 20000, [&](std::size_t) {
-        if (mode().articleView.articleActive && (titles.empty() || titles.back() != m.item[ItemField::Title])) {
-            titles.push_back(m.item[ItemField::Title]);
+        if (mode().articleView().articleActive && (titles.empty() || titles.back() != m.article(ItemField::Title))) {
+            titles.push_back(m.article(ItemField::Title));
             press(VK_RETURN_KEY);
             shows.first().keys.clear();
         }
@@ -341,7 +341,7 @@ TEST_F(RssModeTest, F8StepsTheColourAndF6ThePanel) {
     press(VK_F6_KEY);
     readSetting("RSS_Mode_drawbg", stored);
     EXPECT_EQ(stored, 1);
-    EXPECT_TRUE(m.drawbg);
+    EXPECT_TRUE(m.panelShown());
 }
 
 TEST_F(RssModeTest, StoredColourOutOfRangeIsBroughtIntoThePalette) {
@@ -357,10 +357,10 @@ std::array<int, 3> phaseFrames(GLLayer& show, RSS_Mode& m) {
     std::array<int, 3> frames{};
     for (int frame = 0; frame < 5000; ++frame) {
         show.render();
-        if (m.articleView.introActive) ++frames[0];
-        else if (m.articleView.blockActive) ++frames[1];
-        else if (m.articleView.articleActive) ++frames[2];
-        if (m.articleView.articleDone) break;  // the first article's turn is over
+        if (m.articleView().introActive) ++frames[0];
+        else if (m.articleView().blockActive) ++frames[1];
+        else if (m.articleView().articleActive) ++frames[2];
+        if (m.articleView().articleDone) break;  // the first article's turn is over
     }
     return frames;
 }
@@ -392,7 +392,7 @@ TEST_F(RssModeTest, OddItemsDrawWhatTheyHave) {
     start();
     // Every item gets its turn, in order, with the title it has (or none).
     EXPECT_EQ(run(6), (Events{"intro A", "", "no description", "nospaces", longTitle, ""}));
-    EXPECT_EQ(mode().item[ItemField::Description], "") << "the last item is on screen with nothing but its turn";
+    EXPECT_EQ(mode().article(ItemField::Description), "") << "the last item is on screen with nothing but its turn";
 }
 
 TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
@@ -417,7 +417,7 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
     std::size_t shown = 0;
     // Each article a little after it starts to be read: title and lines on screen.
     run(4, 20000, [&](std::size_t events) {
-        if (events < 2 || !mode().articleView.articleActive) return;
+        if (events < 2 || !mode().articleView().articleActive) return;
         for (int frame = 0; frame < 8; ++frame) shows.first().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
@@ -432,23 +432,24 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
 TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     GLLayer show;
     RSS_Mode mode(show);
-    FeedStore& store = mode.store;
+    FeedStore store;
     store.AddSource("s");
     std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
     store.AddItem(FeedItem{{ItemField::Description, words}});
     store.AddItem(FeedItem{{ItemField::Description, "nospacesatall"}});
     store.AddItem(FeedItem{});
+    mode.showSources(std::move(store));
     mode.selectItem(true);
-    ASSERT_EQ(mode.articleView.backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
-    EXPECT_EQ(mode.articleView.backgroundLines[0], "alpha beta gamma delta epsilon");
-    EXPECT_EQ(mode.articleView.backgroundLines[1], " zeta eta theta iota kappa");
-    EXPECT_EQ(mode.articleView.backgroundLines[2], " lambda");
-    EXPECT_EQ(mode.articleView.backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
+    ASSERT_EQ(mode.articleView().backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
+    EXPECT_EQ(mode.articleView().backgroundLines[0], "alpha beta gamma delta epsilon");
+    EXPECT_EQ(mode.articleView().backgroundLines[1], " zeta eta theta iota kappa");
+    EXPECT_EQ(mode.articleView().backgroundLines[2], " lambda");
+    EXPECT_EQ(mode.articleView().backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
     mode.selectItem(true);
-    EXPECT_EQ(mode.articleView.backgroundLines, std::vector<std::string>(12, "nospacesatall"));
+    EXPECT_EQ(mode.articleView().backgroundLines, std::vector<std::string>(12, "nospacesatall"));
     mode.selectItem(true);
-    EXPECT_TRUE(mode.articleView.backgroundLines.empty());
-    EXPECT_TRUE(mode.articleAvailable);
+    EXPECT_TRUE(mode.articleView().backgroundLines.empty());
+    EXPECT_TRUE(mode.articleAvailable());
 }
 }  // namespace
 
