@@ -66,6 +66,8 @@ public:
         TextPose panelPose{-12, 0, -50, -20, 0};
         bool introActive = false, articleActive = false, blockActive = false;
         bool introDone = false, articleDone = false, blockDone = false;
+        // A key came during the introduction (the block is skipped) or the
+        // block (the article is).
         bool skipArticle = false, skipBlock = false;
     };
     const Motion& motion() const { return motion_; }
