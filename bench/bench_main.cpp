@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -323,10 +324,37 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Arg(kDefaultModeType)->Arg(kRssModeType)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One RSS frame with the block and the panel at their fullest: 25 lines each,
-// the panel drawn twice, mid-turn.
+// The parts of the RSS article view at their fullest: the block of 25 lines
+// mid-turn and the article being read both under way, and the panel of the
+// same lines (drawn twice) fading in, so that its glyphs are drawn rather than
+// taken from the kept copy. The turn itself never has the block and the
+// article on screen at once, nor the introduction beside the panel; this is
+// the most a frame can draw.
+RssArticleView::Motion fullestMotion() {
+    RssArticleView::Motion m;
+    m.blockActive = m.articleActive = true;
+    m.blockPose = TextPose{0, 2, -20, 475, 0};
+    m.articlePose.angle = 370;
+    m.panelPose.alpha = 0.3f;
+    return m;
+}
+
+// The texts a frame's drawing draws.
+int textsDrawnBy(const std::function<void()>& drawFrame) {
+    int texts = 0;
+    text_testing::watchDrawnTexts([&texts](const text_testing::DrawnText&) { ++texts; });
+    drawFrame();
+    text_testing::watchDrawnTexts(nullptr);
+    return texts;
+}
+
+// Times the drawing of that frame alone, as RSS_Mode::draw() draws what the
+// last step recorded, with the status line and the hint: the mode steps into
+// it outside the timed part, every iteration, so that it stays there.
+// "texts" counts what the frame draws (BM_MinimalFrame is the bare frame).
 // Arg 1: the worst description, one word of 64 KiB (between two short
 // words, so the block has lines): no heavier than the fullest frame.
+// Arg 2: a Japanese article.
 void BM_RssFrameFullest(benchmark::State& state) {
     std::string words;
     std::string title = "A title of a bench article";
@@ -348,20 +376,31 @@ void BM_RssFrameFullest(benchmark::State& state) {
     sources.AddSource("Bench");
     sources.AddItem(FeedItem{{ItemField::Title, title}, {ItemField::Description, words}});
     mode.showSources(std::move(sources));
-    mode.selectItem(true);
     mode.showPanel(true);
+    mode.step();  // the source's introduction begins
     RssArticleView& view = mode.articleView();
-    if (state.range(0) != 1 && view.backgroundLines.size() != 25) state.SkipWithError("the block is not full");
-    for (auto _ : state) {
-        view.blockActive = true;
-        view.blockDone = false;
-        view.blockPose = TextPose{0, 2, -20, 475, 0};
-        view.panelPose.alpha = 0.35f;
+    if (state.range(0) != 1 && view.lines().size() != 25) state.SkipWithError("the block is not full");
+    const auto drawFrame = [&mode] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         mode.draw();
         mode.drawStatus();
         mode.drawHint();
         finish();
+    };
+    const auto stepIntoFullest = [&] {
+        view.placeParts(fullestMotion());
+        mode.step();
+    };
+    stepIntoFullest();
+    const RssArticleView::Frame& shown = view.frame();
+    if (!shown.panel || !shown.block || !shown.article || !shown.panelKey.empty())
+        state.SkipWithError("the frame does not show every part");
+    state.counters["texts"] = textsDrawnBy(drawFrame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stepIntoFullest();
+        state.ResumeTiming();
+        drawFrame();
     }
     mode.stop();
     saver.shows.first().shutDown();

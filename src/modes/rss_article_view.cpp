@@ -78,13 +78,13 @@ void RssArticleView::showItem(const FeedItem& item) {
 
 void RssArticleView::beginSourceIntro(const std::string& name) {
     sourceName = name;
-    introActive = true;
-    introDone = blockActive = blockDone = articleActive = false;
+    motion_.introActive = true;
+    motion_.introDone = motion_.blockActive = motion_.blockDone = motion_.articleActive = false;
 }
 
 void RssArticleView::beginArticle() {
-    blockActive = true;
-    blockDone = false;
+    motion_.blockActive = true;
+    motion_.blockDone = false;
 }
 
 void RssArticleView::prepare() { panelFrame.prepare(); }
@@ -92,39 +92,39 @@ void RssArticleView::prepare() { panelFrame.prepare(); }
 void RssArticleView::release() { panelFrame.release(); }
 
 ViewEvent RssArticleView::step(const ArticleStep& in) {
-    frame = Frame{};
+    frame_ = Frame{};
     ViewEvent event = ViewEvent::Nothing;
     float step = in.step;
 
-    if (introDone) {
-        introPose = kIntroStart;
-        blockActive = true;
-        introActive = false;
-    } else if (introActive) {
+    if (motion_.introDone) {
+        motion_.introPose = kIntroStart;
+        motion_.blockActive = true;
+        motion_.introActive = false;
+    } else if (motion_.introActive) {
         stepIntro(step, in);
-        if (introDone) event = ViewEvent::IntroDone;
+        if (motion_.introDone) event = ViewEvent::IntroDone;
     }
 
-    if (in.panel && !introActive) stepPanel(step, in.scene);
-    else panelPose.alpha = 0;
+    if (in.panel && !motion_.introActive) stepPanel(step, in.scene);
+    else motion_.panelPose.alpha = 0;
 
-    if (blockDone) {
-        blockPose = kBlockStart;
-        blockActive = false;
-        articleActive = true;
-    } else if (blockActive) {
+    if (motion_.blockDone) {
+        motion_.blockPose = kBlockStart;
+        motion_.blockActive = false;
+        motion_.articleActive = true;
+    } else if (motion_.blockActive) {
         stepBlock(step, in);
-        if (blockDone) event = ViewEvent::BlockDone;
+        if (motion_.blockDone) event = ViewEvent::BlockDone;
     }
 
     if (in.hurry) step *= 24;
 
-    if (articleDone) {
-        articlePose = kArticleStart;
-        articleActive = false;
-        articleDone = false;
-        panelPose.alpha = 0;
-    } else if (articleActive) {
+    if (motion_.articleDone) {
+        motion_.articlePose = kArticleStart;
+        motion_.articleActive = false;
+        motion_.articleDone = false;
+        motion_.panelPose.alpha = 0;
+    } else if (motion_.articleActive) {
         if (stepArticle(step, in) == ViewEvent::ArticleDone) event = ViewEvent::ArticleDone;
     }
     return event;
@@ -133,35 +133,35 @@ ViewEvent RssArticleView::step(const ArticleStep& in) {
 void RssArticleView::draw(const ArticleScene& scene) {
     drawBackdrop(scene);
     glLoadIdentity();
-    if (frame.block) drawBlock();
+    if (frame_.block) drawBlock();
     glLoadIdentity();
-    if (frame.article) drawArticleText(scene.fontScale);
+    if (frame_.article) drawArticleText(scene.fontScale);
 }
 
 void RssArticleView::stepIntro(float& step, const ArticleStep& in) {
-    if (in.hurry) skipBlock = true;
+    if (in.hurry) motion_.skipBlock = true;
     step *= 2;
-    const CardFrame card = approachCard(introPose.z, step, in.fullAlpha);
-    if (card.done) introDone = true;
-    frame.intro = true;
-    frame.introPose = introPose;
-    frame.introAlpha = card.alpha;
-    frame.date = in.date;
+    const CardFrame card = approachCard(motion_.introPose.z, step, in.fullAlpha);
+    if (card.done) motion_.introDone = true;
+    frame_.intro = true;
+    frame_.introPose = motion_.introPose;
+    frame_.introAlpha = card.alpha;
+    frame_.date = in.date;
 }
 
 void RssArticleView::drawIntro(float fontScale) const {
     const float s = fontScale;
     const Fit fit = fitLines({measureLine(sourceName, LineAlign::Centre, s * 1.5f, true),
-                              measureLine(frame.date, LineAlign::Centre, s, true)},
+                              measureLine(frame_.date, LineAlign::Centre, s, true)},
                              {viewTanHalfWidth(), kIntroNearest, 0, 0, false});
-    glTranslatef(frame.introPose.x, frame.introPose.y, frame.introPose.z);
-    glColor4f(1, 1, 1, frame.introAlpha);
+    glTranslatef(frame_.introPose.x, frame_.introPose.y, frame_.introPose.z);
+    glColor4f(1, 1, 1, frame_.introAlpha);
     glPushMatrix();
     glTranslatef(0, 1, 0);
     drawLine(sourceName, LineAlign::Centre, s * 1.5f, 1, fit.scales[0]);
     glPopMatrix();
     glPushMatrix();
-    drawLine(frame.date, LineAlign::Centre, s, s, fit.scales[1]);
+    drawLine(frame_.date, LineAlign::Centre, s, s, fit.scales[1]);
     glPopMatrix();
 }
 
@@ -177,17 +177,17 @@ void RssArticleView::drawLines() const {
 }
 
 void RssArticleView::stepPanel(float step, const ArticleScene& scene) {
-    if (panelPose.alpha < kPanelAlpha) panelPose.alpha += step * 0.02f;
-    frame.panel = true;
-    frame.panelPose = panelPose;
-    if (panelPose.alpha >= kPanelAlpha) frame.panelKey = panelKey(scene);
+    if (motion_.panelPose.alpha < kPanelAlpha) motion_.panelPose.alpha += step * 0.02f;
+    frame_.panel = true;
+    frame_.panelPose = motion_.panelPose;
+    if (motion_.panelPose.alpha >= kPanelAlpha) frame_.panelKey = panelKey(scene);
 }
 
 // Everything the background and the standing panel are drawn from, but the
 // viewport, which the still frame checks itself.
 std::string RssArticleView::panelKey(const ArticleScene& scene) const {
     char alpha[32];
-    std::snprintf(alpha, sizeof alpha, "%a", static_cast<double>(panelPose.alpha));
+    std::snprintf(alpha, sizeof alpha, "%a", static_cast<double>(motion_.panelPose.alpha));
     return std::to_string(linesShown) + ' ' + alpha + ' ' + std::to_string(scene.colourIndex) + ' ' +
            std::to_string(scene.backgroundTexture) + ' ' + std::to_string(scene.fontScale) + ' ' +
            (descriptionRightToLeft ? "rtl" : "ltr");
@@ -198,7 +198,7 @@ std::string RssArticleView::panelKey(const ArticleScene& scene) const {
 // of an article: that part of the frame is kept once and drawn from the copy.
 void RssArticleView::drawBackdrop(const ArticleScene& scene) {
     const int viewport = scene.viewport;
-    const std::string& key = frame.panelKey;
+    const std::string& key = frame_.panelKey;
     if (!key.empty() && panelFrame.holds(key, viewport)) {
         panelFrame.draw(viewport);
         // The texture and corner drawing the background leaves behind.
@@ -207,13 +207,13 @@ void RssArticleView::drawBackdrop(const ArticleScene& scene) {
         return;
     }
     drawBackgroundList(scene.backgroundList);
-    if (frame.intro) drawIntro(scene.fontScale);
-    if (frame.panel) drawPanel(scene.fontScale);
+    if (frame_.intro) drawIntro(scene.fontScale);
+    if (frame_.panel) drawPanel(scene.fontScale);
     if (!key.empty()) panelFrame.keep(key, viewport);
 }
 
 void RssArticleView::drawPanel(float fontScale) const {
-    const TextPose& pose = frame.panelPose;
+    const TextPose& pose = frame_.panelPose;
     const float s = fontScale;
     glColor4f(1, 1, 1, pose.alpha);
     glTranslatef(pose.x, 0, pose.z);
@@ -228,36 +228,36 @@ void RssArticleView::drawPanel(float fontScale) const {
 void RssArticleView::stepBlock(float step, const ArticleStep& in) {
     const float fullAlpha = in.fullAlpha;
     if (in.hurry) {
-        skipArticle = true;
-        if (skipBlock) {
-            skipBlock = false;
-            blockPose.z = -100;
-            blockPose.angle = 720;
+        motion_.skipArticle = true;
+        if (motion_.skipBlock) {
+            motion_.skipBlock = false;
+            motion_.blockPose.z = -100;
+            motion_.blockPose.angle = 720;
         }
     }
     float alpha = fullAlpha;
-    if (blockPose.z > -25) {
-        float d = turnDistance(blockPose.angle);
-        if (d < 55) blockPose.z -= step * blockSink(d);
-        blockPose.z -= step * 0.04f;
+    if (motion_.blockPose.z > -25) {
+        float d = turnDistance(motion_.blockPose.angle);
+        if (d < 55) motion_.blockPose.z -= step * blockSink(d);
+        motion_.blockPose.z -= step * 0.04f;
         if (d < 60) alpha = (1 - (60 - d) / 60) * fullAlpha;
-        blockPose.angle = (1 - (blockPose.z + 25) * 0.1f) * 360 + 295;
-        blockPose.y -= step * 0.005f;
+        motion_.blockPose.angle = (1 - (motion_.blockPose.z + 25) * 0.1f) * 360 + 295;
+        motion_.blockPose.y -= step * 0.005f;
     } else {
-        articlePose.y = blockPose.y;
+        motion_.articlePose.y = motion_.blockPose.y;
         alpha = 0;
-        blockDone = true;
+        motion_.blockDone = true;
     }
-    frame.block = true;
-    frame.blockPose = blockPose;
-    frame.blockAlpha = alpha;
+    frame_.block = true;
+    frame_.blockPose = motion_.blockPose;
+    frame_.blockAlpha = alpha;
 }
 
 void RssArticleView::drawBlock() const {
-    const TextPose& pose = frame.blockPose;
+    const TextPose& pose = frame_.blockPose;
     glTranslatef(pose.x, pose.y, pose.z);
     glRotatef(-pose.angle, 0, 1, 0);
-    glColor4f(1, 1, 1, frame.blockAlpha);
+    glColor4f(1, 1, 1, frame_.blockAlpha);
     drawLines();
 }
 
@@ -265,34 +265,34 @@ ViewEvent RssArticleView::stepArticle(float step, const ArticleStep& in) {
     const float fullAlpha = in.fullAlpha;
     ViewEvent event = ViewEvent::Nothing;
     float alpha = fullAlpha;
-    if (skipArticle) {
-        skipArticle = false;
-        articlePose.angle = 720;
+    if (motion_.skipArticle) {
+        motion_.skipArticle = false;
+        motion_.articlePose.angle = 720;
     } else if (in.hurry) {
-        if (articlePose.alpha > 0.01f) {
-            articlePose.alpha -= step * 0.002f;
-            alpha = articlePose.alpha;
-        } else if (articlePose.alpha == -1) {
-            articlePose.alpha = fullAlpha;
+        if (motion_.articlePose.alpha > 0.01f) {
+            motion_.articlePose.alpha -= step * 0.002f;
+            alpha = motion_.articlePose.alpha;
+        } else if (motion_.articlePose.alpha == -1) {
+            motion_.articlePose.alpha = fullAlpha;
         } else {
             alpha = 0;
         }
     } else {
-        float d = turnDistance(articlePose.angle);
+        float d = turnDistance(motion_.articlePose.angle);
         if (d < 60) alpha = (1 - (60 - d) / 60) * fullAlpha;
     }
-    if (articlePose.angle >= 655) {
-        articleDone = true;
+    if (motion_.articlePose.angle >= 655) {
+        motion_.articleDone = true;
         alpha = 0;
         event = ViewEvent::ArticleDone;
     } else {
-        float rate = articleTurn(articlePose.angle);
-        articlePose.angle += step * rate;
-        if (rate == 12) articlePose.y -= step * 0.00625f;
+        float rate = articleTurn(motion_.articlePose.angle);
+        motion_.articlePose.angle += step * rate;
+        if (rate == 12) motion_.articlePose.y -= step * 0.00625f;
     }
-    frame.article = true;
-    frame.articlePose = articlePose;
-    frame.articleAlpha = alpha;
+    frame_.article = true;
+    frame_.articlePose = motion_.articlePose;
+    frame_.articleAlpha = alpha;
     return event;
 }
 
@@ -329,8 +329,8 @@ FitLine measureArticleLine(const ArticleLine& line, float s) {
 // As in the default mode, texturing stays on: the text takes its tint from
 // the background picture's texel at the quad's last texture coordinate.
 void RssArticleView::drawArticleText(float fontScale) const {
-    const float s = fontScale, angle = frame.articlePose.angle, alpha = frame.articleAlpha;
-    const float x = frame.articlePose.x, z = frame.articlePose.z, top = frame.articlePose.y;
+    const float s = fontScale, angle = frame_.articlePose.angle, alpha = frame_.articleAlpha;
+    const float x = frame_.articlePose.x, z = frame_.articlePose.z, top = frame_.articlePose.y;
     const std::string& text = description;
 
     std::vector<ArticleLine> lines;

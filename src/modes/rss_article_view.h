@@ -57,25 +57,20 @@ public:
     void prepare();
     void release();
 
-    bool skipArticle = false;
-    bool skipBlock = false;
-    TextPose introPose{0, 0, -35, 0, 0};
-    TextPose articlePose{0, 0, -25, 295, -1};
-    TextPose blockPose{0, 2, -15, 295, 0};
-    TextPose panelPose{-12, 0, -50, -20, 0};
-    bool introActive = false, articleActive = false, blockActive = false;
-    bool introDone = false, articleDone = false, blockDone = false;
-
-    std::string sourceName;
-    std::string title, description;
-    std::vector<std::string> backgroundLines;
-    std::uint64_t linesShown = 0;  // counts the items whose lines were taken
-    // The background with the panel over it, once the panel stands still: its
-    // glyphs are drawn once an article, not every frame.
-    StillFrame panelFrame;
-    // The shown item's paragraphs read right to left: their lines are placed
-    // as the mirror image of left-to-right ones (the block's and the panel's too).
-    bool titleRightToLeft = false, descriptionRightToLeft = false;
+    // What moves from frame to frame: where each part stands, which are under
+    // way or just ended, and what a key asked to skip.
+    struct Motion {
+        TextPose introPose{0, 0, -35, 0, 0};
+        TextPose articlePose{0, 0, -25, 295, -1};
+        TextPose blockPose{0, 2, -15, 295, 0};
+        TextPose panelPose{-12, 0, -50, -20, 0};
+        bool introActive = false, articleActive = false, blockActive = false;
+        bool introDone = false, articleDone = false, blockDone = false;
+        // A key came during the introduction (the block is skipped) or the
+        // block (the article is).
+        bool skipArticle = false, skipBlock = false;
+    };
+    const Motion& motion() const { return motion_; }
 
     // What the frame last stepped shows: which parts, where and how opaque.
     struct Frame {
@@ -85,7 +80,17 @@ public:
         std::string date;
         std::string panelKey;  // empty: the background and panel are drawn, not kept
     };
-    Frame frame;
+    const Frame& frame() const { return frame_; }
+
+    // The block's and the panel's lines, of the item shown.
+    const std::vector<std::string>& lines() const { return backgroundLines; }
+    // The background with the standing panel over it, as kept.
+    StillFrame& panelCopy() { return panelFrame; }
+
+    // For benchmarks: the parts stand and are under way as `motion` says,
+    // also in ways the turn never puts them together; the next step moves
+    // them on from there.
+    void placeParts(const Motion& motion) { motion_ = motion; }
 
 private:
     void stepIntro(float& step, const ArticleStep& in);
@@ -99,4 +104,17 @@ private:
     void drawBlock() const;
     void drawLines() const;
     void drawArticleText(float fontScale) const;
+
+    Motion motion_;
+    std::string sourceName;
+    std::string title, description;
+    std::vector<std::string> backgroundLines;
+    std::uint64_t linesShown = 0;  // counts the items whose lines were taken
+    // The background with the panel over it, once the panel stands still: its
+    // glyphs are drawn once an article, not every frame.
+    StillFrame panelFrame;
+    // The shown item's paragraphs read right to left: their lines are placed
+    // as the mirror image of left-to-right ones (the block's and the panel's too).
+    bool titleRightToLeft = false, descriptionRightToLeft = false;
+    Frame frame_;
 };

@@ -46,7 +46,7 @@ std::string stateOf(const GLLayer& layer) {
         for (float a : motion.rings) out << a << ' ';
         out << m->ringsShown() << ' ' << motion.fps << ' ' << motion.frameCount << ' ' << m->clockText();
     } else if (auto* r = dynamic_cast<RSS_Mode*>(mode)) {
-        const RssArticleView& v = r->articleView();
+        const RssArticleView::Motion& v = r->articleView().motion();
         for (const TextPose& p : {v.introPose, v.articlePose, v.blockPose, v.panelPose})
             out << p.x << ' ' << p.y << ' ' << p.z << ' ' << p.angle << ' ' << p.alpha << " | ";
         out << v.introActive << v.articleActive << v.blockActive << v.introDone << v.articleDone << v.blockDone
@@ -230,10 +230,10 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
         auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode());
-        if (r && r->articleView().panelFrame.kept()) ++fromCopy;
+        if (r && r->articleView().panelCopy().kept()) ++fromCopy;
     });
     const std::vector<Tick> drawn = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [this] {
-        if (auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode())) r->articleView().panelFrame.forget();
+        if (auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode())) r->articleView().panelCopy().forget();
     });
     EXPECT_GT(fromCopy, 200) << "most frames draw the panel from its copy";
     expectLooksTheSame(kept, drawn, "the panel from its copy");

@@ -87,8 +87,8 @@ protected:
     }
     RSS_Mode& mode() { return *static_cast<RSS_Mode*>(shows.first().currentMode()); }
     bool reading() {
-        const RSS_Mode& m = mode();
-        return m.articleView().articleActive && m.articleView().articlePose.angle >= 350 && m.articleView().articlePose.angle <= 405;
+        const RssArticleView::Motion& v = mode().articleView().motion();
+        return v.articleActive && v.articlePose.angle >= 350 && v.articlePose.angle <= 405;
     }
     // Draws a frame; returns the article's texts as drawn.
     std::vector<text_testing::DrawnText> frame() {
@@ -159,7 +159,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
 // on the new screen (across; a window two pixels high shows no whole row).
 TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
     startSaverIn<RSS_Mode>(shows, here, kRssModeType, 1920, 1080);
-    for (int f = 0; f < 5000 && !(reading() && mode().articleView().articlePose.angle > 370); ++f) frame();
+    for (int f = 0; f < 5000 && !(reading() && mode().articleView().motion().articlePose.angle > 370); ++f) frame();
     ASSERT_TRUE(reading());
     const Size sizes[] = {{800, 600}, {100, 768}, {1024, 2}, {100, 2}, {1280, 720}};
     for (Size size : sizes) {
@@ -189,7 +189,8 @@ TEST_F(ReadingPoseTest, ThePromptFollowsTheArticlesDirection) {
     std::map<std::string, int> checked;
     for (int f = 0; f < 5000 && checked.size() < 2; ++f) {
         const auto drawn = frame();
-        if (!reading() || mode().articleView().articlePose.angle < 365 || mode().articleView().articlePose.angle > 395) continue;
+        const float angle = mode().articleView().motion().articlePose.angle;
+        if (!reading() || angle < 365 || angle > 395) continue;
         const std::string& title = mode().article(ItemField::Title);
         const bool arabic = title == kArticles[2].title, english = title == kArticles[1].title;
         if (!arabic && !english) continue;

@@ -20,8 +20,8 @@ std::vector<Report> runSource(RssArticleView& view, int hurryFrom, bool panel) {
     for (int frame = 0; frame < 5000; ++frame) {
         const bool hurry = hurryFrom >= 0 && frame >= hurryFrom;
         const ViewEvent event = view.step({100.0f / 60, 0.95f, hurry, panel, {}, "1, January 2000"});
-        if (view.frame.intro) {
-            EXPECT_FALSE(view.frame.panel) << "the panel waits for the introduction, frame " << frame;
+        if (view.frame().intro) {
+            EXPECT_FALSE(view.frame().panel) << "the panel waits for the introduction, frame " << frame;
         }
         if (event == ViewEvent::Nothing) continue;
         reports.push_back({event, frame});
@@ -56,6 +56,6 @@ TEST(RssArticleView, ReportsTheEndOfEachPartOnceAndHurriesWhenAsked) {
             EXPECT_NEAR(reports[i].frame, c.frames[i], c.slack) << c.hurryFrom << ' ' << i;
         }
         EXPECT_EQ(view.step({100.0f / 60, 0.95f, false, c.panel, {}, ""}), ViewEvent::Nothing) << "the end comes once";
-        EXPECT_FALSE(view.articleActive) << c.hurryFrom;
+        EXPECT_FALSE(view.motion().articleActive) << c.hurryFrom;
     }
 }

@@ -79,11 +79,12 @@ protected:
         for (int frame = 0; frame < maxFrames && events.size() < count; ++frame) {
             shows.first().render();
             RSS_Mode& m = mode();
-            if (m.articleView().introActive && !wasIntro) events.push_back("intro " + m.sourceName());
-            if (m.articleView().articleActive && !wasArticle) events.push_back(m.article(ItemField::Title));
-            if (onEvent && (m.articleView().introActive != wasIntro || m.articleView().articleActive != wasArticle)) onEvent(events.size());
-            wasIntro = m.articleView().introActive;
-            wasArticle = m.articleView().articleActive;
+            const RssArticleView::Motion& v = m.articleView().motion();
+            if (v.introActive && !wasIntro) events.push_back("intro " + m.sourceName());
+            if (v.articleActive && !wasArticle) events.push_back(m.article(ItemField::Title));
+            if (onEvent && (v.introActive != wasIntro || v.articleActive != wasArticle)) onEvent(events.size());
+            wasIntro = v.introActive;
+            wasArticle = v.articleActive;
         }
         return events;
     }
@@ -293,12 +294,12 @@ TEST_F(RssModeTest, KeyDuringTheIntroductionSkipsBlockAndArticle) {
     shows.first().display.refreshRate = 60;
     start();
     shows.first().render();
-    ASSERT_TRUE(mode().articleView().introActive);
+    ASSERT_TRUE(mode().articleView().motion().introActive);
     press(VK_RIGHT_KEY);
     int introEnd = -1, next = -1;
     for (int frame = 0; frame < 2000 && next < 0; ++frame) {
         shows.first().render();
-        if (introEnd < 0 && !mode().articleView().introActive) introEnd = frame;
+        if (introEnd < 0 && !mode().articleView().motion().introActive) introEnd = frame;
         if (mode().articleNumber() == 2) next = frame;
     }
     ASSERT_GT(introEnd, 100) << "the introduction still plays to its end";
@@ -318,7 +319,7 @@ TEST_F(RssModeTest, EnterOpensOnlyWebLinksOfTheArticleOnScreen) {
     EXPECT_TRUE(opened.empty()) << "nothing before the first article";
     std::vector<std::string> titles;
     run(7, 20000, [&](std::size_t) {
-        if (mode().articleView().articleActive && (titles.empty() || titles.back() != m.article(ItemField::Title))) {
+        if (mode().articleView().motion().articleActive && (titles.empty() || titles.back() != m.article(ItemField::Title))) {
             titles.push_back(m.article(ItemField::Title));
             press(VK_RETURN_KEY);
             shows.first().keys.clear();
@@ -357,10 +358,11 @@ std::array<int, 3> phaseFrames(GLLayer& show, RSS_Mode& m) {
     std::array<int, 3> frames{};
     for (int frame = 0; frame < 5000; ++frame) {
         show.render();
-        if (m.articleView().introActive) ++frames[0];
-        else if (m.articleView().blockActive) ++frames[1];
-        else if (m.articleView().articleActive) ++frames[2];
-        if (m.articleView().articleDone) break;  // the first article's turn is over
+        const RssArticleView::Motion& v = m.articleView().motion();
+        if (v.introActive) ++frames[0];
+        else if (v.blockActive) ++frames[1];
+        else if (v.articleActive) ++frames[2];
+        if (v.articleDone) break;  // the first article's turn is over
     }
     return frames;
 }
@@ -417,7 +419,7 @@ TEST_F(RssModeTest, ArticlesInEveryScriptDrawTheirGlyphsNotBoxes) {
     std::size_t shown = 0;
     // Each article a little after it starts to be read: title and lines on screen.
     run(4, 20000, [&](std::size_t events) {
-        if (events < 2 || !mode().articleView().articleActive) return;
+        if (events < 2 || !mode().articleView().motion().articleActive) return;
         for (int frame = 0; frame < 8; ++frame) shows.first().render();
         EXPECT_GT(litCount(), 1000) << scripts[shown].name;
         if (const char* dir = std::getenv("TARVO_SNAPSHOT_DIR"))
@@ -440,15 +442,15 @@ TEST(RssSelectItem, BackgroundLinesRepeatTheDescription) {
     store.AddItem(FeedItem{});
     mode.showSources(std::move(store));
     mode.selectItem(true);
-    ASSERT_EQ(mode.articleView().backgroundLines.size(), 19u) << "six passes of three lines and one empty turn, then one line";
-    EXPECT_EQ(mode.articleView().backgroundLines[0], "alpha beta gamma delta epsilon");
-    EXPECT_EQ(mode.articleView().backgroundLines[1], " zeta eta theta iota kappa");
-    EXPECT_EQ(mode.articleView().backgroundLines[2], " lambda");
-    EXPECT_EQ(mode.articleView().backgroundLines[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
+    ASSERT_EQ(mode.articleView().lines().size(), 19u) << "six passes of three lines and one empty turn, then one line";
+    EXPECT_EQ(mode.articleView().lines()[0], "alpha beta gamma delta epsilon");
+    EXPECT_EQ(mode.articleView().lines()[1], " zeta eta theta iota kappa");
+    EXPECT_EQ(mode.articleView().lines()[2], " lambda");
+    EXPECT_EQ(mode.articleView().lines()[3], "alpha beta gamma delta epsilon") << "the next pass starts over";
     mode.selectItem(true);
-    EXPECT_EQ(mode.articleView().backgroundLines, std::vector<std::string>(12, "nospacesatall"));
+    EXPECT_EQ(mode.articleView().lines(), std::vector<std::string>(12, "nospacesatall"));
     mode.selectItem(true);
-    EXPECT_TRUE(mode.articleView().backgroundLines.empty());
+    EXPECT_TRUE(mode.articleView().lines().empty());
     EXPECT_TRUE(mode.articleAvailable());
 }
 }  // namespace

@@ -93,16 +93,27 @@ struct RssCase {
     std::vector<Shot> shots;
 };
 
-bool articleAt(const RSS_Mode& m, float angle) { return m.articleView().articleActive && m.articleView().articlePose.angle >= angle; }
+bool articleAt(const RSS_Mode& m, float angle) {
+    const RssArticleView::Motion& v = m.articleView().motion();
+    return v.articleActive && v.articlePose.angle >= angle;
+}
+bool introAt(const RSS_Mode& m, float z) {
+    const RssArticleView::Motion& v = m.articleView().motion();
+    return v.introActive && v.introPose.z >= z;
+}
+bool blockAt(const RSS_Mode& m, float z) {
+    const RssArticleView::Motion& v = m.articleView().motion();
+    return v.blockActive && v.blockPose.z <= z;
+}
 
 TEST_F(UnchangedFramesTest, ShortArticlesAt1024x768) {
     const RssCase cases[] = {
         {"title-only", 100, false, "Snow on Sunday", "",
-         {{"intro", [](const RSS_Mode& m) { return m.articleView().introActive && m.articleView().introPose.z >= -32; }, 0x279d31b6119e3a7dull},
+         {{"intro", [](const RSS_Mode& m) { return introAt(m, -32); }, 0x279d31b6119e3a7dull},
           {"reading-365", [](const RSS_Mode& m) { return articleAt(m, 365); }, 0x003ce8a9a6ecba14ull},
           {"reading-395", [](const RSS_Mode& m) { return articleAt(m, 395); }, 0x7c3cf81c5d16c53bull}}},
         {"small-text-with-panel", 50, true, "Caf\xC3\xA9 opens on the corner", "The new caf\xC3\xA9 serves coffee &amp; cake.",
-         {{"block", [](const RSS_Mode& m) { return m.articleView().blockActive && m.articleView().blockPose.z <= -20; }, 0xa69d0c6cd5511b7eull},
+         {{"block", [](const RSS_Mode& m) { return blockAt(m, -20); }, 0xa69d0c6cd5511b7eull},
           {"reading-355", [](const RSS_Mode& m) { return articleAt(m, 355); }, 0xaef71256086bc421ull},
           {"reading-380", [](const RSS_Mode& m) { return articleAt(m, 380); }, 0x39407b3b40724867ull},
           {"reading-404", [](const RSS_Mode& m) { return articleAt(m, 404); }, 0xc2682ac0ac3c6b20ull}}},
