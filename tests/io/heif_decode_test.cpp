@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+class HeifDecode : public PhoneFormats {};
 bool heifEncoderHere() { return heif_have_encoder_for_format(heif_compression_HEVC) != 0; }
 
 heif_error writeTo(heif_context*, const void* data, size_t size, void* userdata) {
@@ -63,7 +64,7 @@ std::string heicOf(const Stored& s, const HeifOptions& o = {}) {
     return bytes;
 }
 
-TEST_F(PhoneFormats, AHeicIsShownUprightByItsOwnRotationAndNotTurnedAgainByItsExif) {
+TEST_F(HeifDecode, AHeicIsShownUprightByItsOwnRotationAndNotTurnedAgainByItsExif) {
     if (!heifEncoderHere()) GTEST_SKIP() << "this libheif has no HEVC encoder to make the fixture";
     for (int orientation : {1, 3, 6, 8, 2, 5}) {
         const std::string name = "orientation_" + std::to_string(orientation) + ".heic";
@@ -82,14 +83,14 @@ TEST_F(PhoneFormats, AHeicIsShownUprightByItsOwnRotationAndNotTurnedAgainByItsEx
 // The same kind of photo made once by libheif's encoder on Linux (stored
 // turned a quarter, with its EXIF saying so too), for the systems whose
 // libheif has no encoder: decoding is what they ship.
-TEST_F(PhoneFormats, AKeptHeicFromAPhoneIsShownUpright) {
+TEST_F(HeifDecode, AKeptHeicFromAPhoneIsShownUpright) {
     const std::string bytes = fixture("pictures/heic/turned_quarter.heic");
     ASSERT_FALSE(bytes.empty());
     expectUpright(fromFolder("turned_quarter.heic", bytes), "turned_quarter.heic");
     EXPECT_FALSE(fromFeed("turned_quarter.heic", bytes).ok) << "never from the web";
 }
 
-TEST_F(PhoneFormats, AHeicIsNeverDecodedFromTheWeb) {
+TEST_F(HeifDecode, AHeicIsNeverDecodedFromTheWeb) {
     if (!heifEncoderHere()) GTEST_SKIP() << "this libheif has no HEVC encoder to make the fixture";
     const std::string bytes = heicOf(storedFor(1));
     const DecodedPicture picture = fromFeed("photo.heic", bytes);
@@ -102,7 +103,7 @@ TEST_F(PhoneFormats, AHeicIsNeverDecodedFromTheWeb) {
     EXPECT_TRUE(io::decodeImage(bytes, image, why, 0, 0, true)) << why;
 }
 
-TEST_F(PhoneFormats, BrokenAndHostileHeicsAreSkippedQuickly) {
+TEST_F(HeifDecode, BrokenAndHostileHeicsAreSkippedQuickly) {
     if (!heifEncoderHere()) GTEST_SKIP() << "this libheif has no HEVC encoder to make the fixture";
     const std::string good = heicOf(storedFor(1));
     // Every cut, and each byte of the coded picture spoiled: skipped, or (a

@@ -37,7 +37,7 @@ long peakKiB() {
 }
 #endif
 
-TEST(PictureBudget, AnEightThousandSquareJpegFillsATextureOf2048) {
+TEST(ImageDecode, AnEightThousandSquareJpegFillsATextureOf2048) {
 #ifdef _WIN32
     GTEST_SKIP() << "measures a child process made by fork(), which Windows lacks";
 #else
@@ -75,7 +75,7 @@ TEST(PictureBudget, AnEightThousandSquareJpegFillsATextureOf2048) {
 #endif
 }
 
-TEST(PictureBudget, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {
+TEST(ImageDecode, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {
     const std::string bytes = jpegOf(4000, 3000);
     io::DecodedImage image;
     std::string why;
@@ -89,7 +89,7 @@ TEST(PictureBudget, JpegsDecodeAtTheSmallestScaleThatCoversTheTexture) {
     EXPECT_EQ(image.width, 4000) << "without a target, at full size";
 }
 
-TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
+TEST(ImageDecode, APngAboveTwelveMegapixelsIsRefused) {
     auto pngOf = [](int width, int height) {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
@@ -113,7 +113,7 @@ TEST(PictureBudget, APngAboveTwelveMegapixelsIsRefused) {
 
 // Print work saved as CMYK (Adobe's inverted inks, as TurboJPEG writes them):
 // shown in its colours, not refused.
-TEST(PictureBudget, ACmykJpegIsShownInItsColours) {
+TEST(ImageDecode, ACmykJpegIsShownInItsColours) {
     std::vector<unsigned char> inks(64 * 48 * 4);
     for (std::size_t p = 0; p < inks.size(); p += 4) {
         const bool left = (p / 4) % 64 < 32;
@@ -145,7 +145,7 @@ TEST(PictureBudget, ACmykJpegIsShownInItsColours) {
 
 // A progressive JPEG keeps every coefficient until its last scan: a header
 // claiming 64 megapixels of full colour would cost 384 MiB whatever the scale.
-TEST(PictureBudget, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
+TEST(ImageDecode, AProgressiveJpegNeedingTooMuchWorkMemoryIsRefused) {
     io::DecodedImage image;
     std::string why;
     const std::string small = jpegOf(1600, 1200, TJSAMP_444, TJFLAG_PROGRESSIVE);

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace {
+class WebpDecode : public PhoneFormats {};
 struct WebPDataFree {
     void operator()(WebPData* data) const { WebPDataClear(data); delete data; }
 };
@@ -64,7 +65,7 @@ std::string animatedWebp(int frames) {
     return bytes;
 }
 
-TEST_F(PhoneFormats, AWebPIsTurnedUprightByItsExifOrientation) {
+TEST_F(WebpDecode, AWebPIsTurnedUprightByItsExifOrientation) {
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const std::string name = "orientation_" + std::to_string(orientation) + ".webp";
         const std::string bytes = webpOf(storedFor(orientation), exifBlock(orientation));
@@ -79,7 +80,7 @@ TEST_F(PhoneFormats, AWebPIsTurnedUprightByItsExifOrientation) {
     expectUpright(fromFolder("plain.webp", webpOf(storedFor(1))), "a WebP without EXIF");
 }
 
-TEST_F(PhoneFormats, BrokenWebPsAreSkippedAndAnAnimationShowsItsFirstFrame) {
+TEST_F(WebpDecode, BrokenWebPsAreSkippedAndAnAnimationShowsItsFirstFrame) {
     const std::string good = webpOf(storedFor(6), exifBlock(6));
     for (std::size_t n = 0; n < good.size(); n += 5) EXPECT_FALSE(fromFolder("cut.webp", good.substr(0, n)).ok) << n;
 

@@ -80,7 +80,7 @@ struct Tick {
     std::vector<unsigned char> pixels;
 };
 
-class StepAndDrawTest : public GlTest {
+class NimbraModeTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
@@ -180,22 +180,22 @@ protected:
     ShowSet shows;
 };
 
-TEST_F(StepAndDrawTest, DefaultModeWithHelpAndRings) {
+TEST_F(NimbraModeTest, DefaultModeWithHelpAndRings) {
     expectSameBothWays(kDefaultModeType, 300, {{60, VK_F1_KEY}, {120, VK_F6_KEY}, {200, VK_F1_KEY}});
 }
 
-TEST_F(StepAndDrawTest, RssModeThroughItsArticlesWithThePanelAndTheArrows) {
+TEST_F(NimbraModeTest, RssModeThroughItsArticlesWithThePanelAndTheArrows) {
     expectSameBothWays(kRssModeType, 700, {{150, VK_RIGHT_KEY}, {260, VK_LEFT_KEY}, {330, VK_DOWN_KEY},
                                            {420, VK_F6_KEY}, {480, VK_F1_KEY}});
 }
 
-TEST_F(StepAndDrawTest, PhotoModeThroughTheTitleCardAndHeldPhotos) {
+TEST_F(NimbraModeTest, PhotoModeThroughTheTitleCardAndHeldPhotos) {
     expectSameBothWays(kPhotoModeType, 700, {{100, VK_F8_KEY}, {500, VK_F1_KEY}});
 }
 
 // The fade: out of the default mode into the RSS mode (held at black while
 // its feeds load), into the photo mode, and back.
-TEST_F(StepAndDrawTest, FadesBetweenEveryMode) {
+TEST_F(NimbraModeTest, FadesBetweenEveryMode) {
     expectSameBothWays(kDefaultModeType, 420, {{20, 'R'}, {160, 'F'}, {300, 'N'}});
     EXPECT_EQ(lastModesSeen.size(), 3u) << "the run went through the three modes";
 }
@@ -226,7 +226,7 @@ void expectLooksTheSame(const std::vector<Tick>& kept, const std::vector<Tick>& 
     std::printf("%s: mean difference %.4f/255, largest %d/255\n", what, total / static_cast<double>(bytes), worst);
 }
 
-TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
+TEST_F(NimbraModeTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kRssModeType, 500, {{150, VK_RIGHT_KEY}, {330, VK_F8_KEY}}, false, [&] {
         auto* r = dynamic_cast<RSS_Mode*>(shows.first().currentMode());
@@ -241,7 +241,7 @@ TEST_F(StepAndDrawTest, TheKeptPanelShowsWhatDrawingThePanelShows) {
 
 // A photo's fades blend a copy of the photo as drawn opaque instead of the
 // photo's texture; they must look as drawing the photo does.
-TEST_F(StepAndDrawTest, TheKeptPhotoFadesAsThePhotoDoes) {
+TEST_F(NimbraModeTest, TheKeptPhotoFadesAsThePhotoDoes) {
     int fromCopy = 0;
     const std::vector<Tick> kept = run(kPhotoModeType, 700, {{100, VK_F8_KEY}}, false, [&] {
         auto* f = dynamic_cast<FLICKR_Mode*>(shows.first().currentMode());

@@ -12,7 +12,7 @@
 #include <set>
 
 namespace {
-class TwoShowsTest : public FlickrModeTest {
+class ShownItemsTest : public FlickrModeTest {
 protected:
     void SetUp() override {
         FlickrModeTest::SetUp();
@@ -62,7 +62,7 @@ protected:
     GLLayer second;
 };
 
-TEST_F(TwoShowsTest, TwoPhotoShowsNeverShowTheSamePhotoAtOnce) {
+TEST_F(ShownItemsTest, TwoPhotoShowsNeverShowTheSamePhotoAtOnce) {
     pictures(4);
     startBoth(kPhotoModeType);
     const auto both = run("photo", 3000);
@@ -76,7 +76,7 @@ TEST_F(TwoShowsTest, TwoPhotoShowsNeverShowTheSamePhotoAtOnce) {
     EXPECT_EQ(seen.size(), 4u) << "between them, every photo";
 }
 
-TEST_F(TwoShowsTest, ATagOfOnePhotoIsShownOnBoth) {
+TEST_F(ShownItemsTest, ATagOfOnePhotoIsShownOnBoth) {
     pictures(1);
     startBoth(kPhotoModeType);
     const auto both = run("photo", 200);
@@ -84,7 +84,7 @@ TEST_F(TwoShowsTest, ATagOfOnePhotoIsShownOnBoth) {
     for (const auto& [a, b] : both) ASSERT_EQ(a, b);
 }
 
-TEST_F(TwoShowsTest, TwoRssShowsShowDifferentArticles) {
+TEST_F(ShownItemsTest, TwoRssShowsShowDifferentArticles) {
     std::ofstream feed(here.file("news.xml"));
     feed << "<rss><channel>";
     for (int i = 1; i <= 3; ++i)

@@ -63,7 +63,7 @@ struct Size {
     int width, height;
 };
 
-class ReadingPoseTest : public GlTest {
+class LinePlacingTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
@@ -123,7 +123,7 @@ protected:
     ShowSet shows;
 };
 
-TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
+TEST_F(LinePlacingTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
     const Size sizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {800, 600}};
     for (int percent : {100, 205}) {
         writeSetting("GLLayer_curFontScale", percent);
@@ -157,7 +157,7 @@ TEST_F(ReadingPoseTest, EveryLineLiesInTheViewportWhileTheArticleIsRead) {
 // The window changes while an article is read, down to a hundred pixels wide
 // or two high, and the text grows to its largest: the next frame's lines are
 // on the new screen (across; a window two pixels high shows no whole row).
-TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
+TEST_F(LinePlacingTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen) {
     startSaverIn<RSS_Mode>(shows, here, kRssModeType, 1920, 1080);
     for (int f = 0; f < 5000 && !(reading() && mode().articleView().motion().articlePose.angle > 370); ++f) frame();
     ASSERT_TRUE(reading());
@@ -183,7 +183,7 @@ TEST_F(ReadingPoseTest, ResizingAndPageUpDuringTheReadingKeepTheLinesOnTheScreen
 // The prompt under the lines stands as they do: from their start in a
 // left-to-right article, ending where they end (at the right) in a
 // right-to-left one, as their mirror image.
-TEST_F(ReadingPoseTest, ThePromptFollowsTheArticlesDirection) {
+TEST_F(LinePlacingTest, ThePromptFollowsTheArticlesDirection) {
     const std::string prompt = "To view the full article, press Enter";
     startSaverIn<RSS_Mode>(shows, here, kRssModeType, 1280, 720);
     std::map<std::string, int> checked;

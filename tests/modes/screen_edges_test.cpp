@@ -34,7 +34,7 @@ struct Size {
 };
 const Size kSizes[] = {{640, 480}, {1024, 768}, {1280, 1024}, {1280, 720}, {2560, 1080}, {768, 1366}, {1366, 768}};
 
-class StatusTextsTest : public GlTest {
+class ScreenEdgesTest : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
@@ -99,7 +99,7 @@ const std::set<std::string> kRssHelp = {"press f1 to close this window", "Left -
 const std::set<std::string> kPhotoHelp = {"press f1 to close this window", "F8 - Change Background Color", "r - RSS mode",
                                           "n - Default mode", "F4 - visit pelk's site"};
 
-TEST_F(StatusTextsTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
+TEST_F(ScreenEdgesTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
     const std::string host = " [WORKSTATION-OF-THE-LIBRARY]", status = timeText();
     const std::string folder = folderTitle(here.file("Holiday pictures"));
     const struct {
@@ -146,7 +146,7 @@ TEST_F(StatusTextsTest, EveryStatusTextLiesOnTheScreenAtEveryShape) {
 
 // The feed modes' notice when nothing loaded, on the narrowest screen, at the
 // largest text size: both lines on the screen.
-TEST_F(StatusTextsTest, TheNoticeLinesFitAPortraitScreen) {
+TEST_F(ScreenEdgesTest, TheNoticeLinesFitAPortraitScreen) {
     std::ofstream(here.file("tarvo_feeds.txt")) << "[RSS:feeds]\nNothing;missing.xml\n";
     writeSetting("GLLayer_curFontScale", 205);
     const Size size{768, 1366};

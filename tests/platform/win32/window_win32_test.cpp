@@ -46,7 +46,7 @@ void notify(HWND window, const GUID& setting, DWORD value) {
     SendMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(notice));
 }
 
-class PowerNoticeTest : public ::testing::Test {
+class WindowWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         useCountingModes(saver.shows, log);
@@ -77,7 +77,7 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_F(PowerNoticeTest, TheDisplayOffStopsTheFramesAndOnOrDimmedDrawsThemAgain) {
+TEST_F(WindowWin32Test, TheDisplayOffStopsTheFramesAndOnOrDimmedDrawsThemAgain) {
     EXPECT_EQ(framesOver(5), 5u);
     notify(window, kConsoleDisplayState, 0);
     EXPECT_FALSE(platform::displayShown());
@@ -89,7 +89,7 @@ TEST_F(PowerNoticeTest, TheDisplayOffStopsTheFramesAndOnOrDimmedDrawsThemAgain) 
     EXPECT_EQ(framesOver(5), 5u) << "off and on again before a tick: drawn";
 }
 
-TEST_F(PowerNoticeTest, TheMonitorPowerCommandEndsTheRun) {
+TEST_F(WindowWin32Test, TheMonitorPowerCommandEndsTheRun) {
     const LRESULT answer = SendMessageW(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
     EXPECT_EQ(answer, 0);
     bool closeAsked = false;
@@ -99,7 +99,7 @@ TEST_F(PowerNoticeTest, TheMonitorPowerCommandEndsTheRun) {
     EXPECT_TRUE(closeAsked) << "WM_CLOSE was posted";
 }
 
-TEST_F(PowerNoticeTest, ThePowerSourceSaysBatteryOrMains) {
+TEST_F(WindowWin32Test, ThePowerSourceSaysBatteryOrMains) {
     notify(window, kAcDcPowerSource, 1);
     EXPECT_TRUE(platform::onBattery());
     notify(window, kAcDcPowerSource, 2);
@@ -108,7 +108,7 @@ TEST_F(PowerNoticeTest, ThePowerSourceSaysBatteryOrMains) {
     EXPECT_FALSE(platform::onBattery());
 }
 
-TEST_F(PowerNoticeTest, NoticesThatCarryNothingOrComeAfterTheWindowChangeNothing) {
+TEST_F(WindowWin32Test, NoticesThatCarryNothingOrComeAfterTheWindowChangeNothing) {
     SendMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0);
     std::vector<unsigned char> shortNotice(sizeof(POWERBROADCAST_SETTING));
     auto* notice = reinterpret_cast<POWERBROADCAST_SETTING*>(shortNotice.data());
