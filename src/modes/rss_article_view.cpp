@@ -16,10 +16,6 @@
 #include <cstdio>
 
 namespace {
-const TextPose kIntroStart{0, 0, -35, 0, 0};
-const TextPose kArticleStart{0, 0, -25, 295, -1};
-const TextPose kBlockStart{0, 2, -15, 295, 0};
-
 // The article is read while it turns slowest, at most 1/12 degree a step:
 // from 350 to 405 degrees, 10 degrees before facing the viewer to 45 after.
 constexpr float kReadFrom = 350 - 360, kReadTo = 405 - 360;

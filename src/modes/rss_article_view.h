@@ -19,6 +19,11 @@ struct TextPose {
     float x = 0, y = 0, z = 0, angle = 0, alpha = 0;
 };
 
+// Where each part begins its turn.
+inline constexpr TextPose kIntroStart{0, 0, -35, 0, 0};
+inline constexpr TextPose kArticleStart{0, 0, -25, 295, -1};
+inline constexpr TextPose kBlockStart{0, 2, -15, 295, 0};
+
 // What the view draws over and at: the mode's background and the layer's
 // font scale and viewport. The background and scale are also the kept
 // panel's key.
@@ -60,9 +65,9 @@ public:
     // What moves from frame to frame: where each part stands, which are under
     // way or just ended, and what a key asked to skip.
     struct Motion {
-        TextPose introPose{0, 0, -35, 0, 0};
-        TextPose articlePose{0, 0, -25, 295, -1};
-        TextPose blockPose{0, 2, -15, 295, 0};
+        TextPose introPose = kIntroStart;
+        TextPose articlePose = kArticleStart;
+        TextPose blockPose = kBlockStart;
         TextPose panelPose{-12, 0, -50, -20, 0};
         bool introActive = false, articleActive = false, blockActive = false;
         bool introDone = false, articleDone = false, blockDone = false;
