@@ -91,6 +91,14 @@ bool decodeHeif(const std::string& bytes, ImageRows& rows, std::string& why) {
         why = "broken HEIF: no pixels";
         return false;
     }
+    // Turning and cropping never make a picture larger than it says it is; a
+    // file whose pictures (a grid's tiles, say) come out larger is broken, and
+    // its pixels are never handed on.
+    if (static_cast<long long>(shownWidth) * shownHeight > static_cast<long long>(width) * height) {
+        why = "broken HEIF: " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) + " decoded, " +
+              std::to_string(width) + "x" + std::to_string(height) + " claimed";
+        return false;
+    }
     rows.begin(shownWidth, shownHeight, shownWidth, shownHeight);
     std::vector<unsigned char> row(static_cast<std::size_t>(shownWidth) * 4);
     for (int y = 0; y < shownHeight; ++y) {

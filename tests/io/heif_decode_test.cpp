@@ -90,6 +90,19 @@ TEST_F(HeifDecode, AKeptHeicFromAPhoneIsShownUpright) {
     EXPECT_FALSE(fromFeed("turned_quarter.heic", bytes).ok) << "never from the web";
 }
 
+// A 488-byte HEIC whose header says 48 x 32 but whose picture decodes to
+// 12 288 x 10 240: refused once decoded, its 126 megapixels never handed on.
+TEST_F(HeifDecode, AHeicThatDecodesLargerThanItClaimsIsRefused) {
+    const std::string bytes = fixture("pictures/heic/grid_larger_than_claimed.heic");
+    ASSERT_FALSE(bytes.empty());
+    int width = 0, height = 0;
+    ASSERT_TRUE(io::pictureSize(bytes, width, height, true));
+    ASSERT_EQ(width * height, 48 * 32) << "the fixture's claim";
+    const DecodedPicture refused = fromFolder("grid.heic", bytes);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("broken HEIF"), std::string::npos) << refused.error;
+}
+
 TEST_F(HeifDecode, AHeicIsNeverDecodedFromTheWeb) {
     if (!heifEncoderHere()) GTEST_SKIP() << "this libheif has no HEVC encoder to make the fixture";
     const std::string bytes = heicOf(storedFor(1));
