@@ -59,6 +59,13 @@ open_settings() {  # open_settings ARGS...: the window in the background ($SETTI
   SETTINGS_PID=$!
 }
 settled() {  # the window's process has ended: the status in $SETTINGS_STATUS
+  # A driver that could not reach the window leaves it open: that fails here
+  # and closes it, rather than holding the whole run up.
+  ended() { ! kill -0 "$SETTINGS_PID" 2>/dev/null; }
+  if ! eventually 30 ended; then
+    check "the window's program ends once driven" false
+    kill "$SETTINGS_PID" 2>/dev/null
+  fi
   wait "$SETTINGS_PID"; SETTINGS_STATUS=$?
 }
 
