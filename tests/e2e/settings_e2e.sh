@@ -12,8 +12,15 @@
 # screenshots of the three pages are kept among the artefacts
 # (linux-settings-*.png: the README's pictures; General's on two monitors).
 if [ -z "${TARVO_SETTINGS_BUS:-}" ]; then
-  # A session bus of its own: the accessibility bus and its registry live on one.
-  TARVO_SETTINGS_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
+  # A session bus of its own: the accessibility bus and its registry live on
+  # one. Its runtime folder is its own too: without one the accessibility
+  # bus's socket is ~/.cache/at-spi/bus, which another run of this test
+  # alongside would take over and delete.
+  runtime=$(mktemp -d /tmp/tarvo-settings-runtime.XXXXXX)
+  XDG_RUNTIME_DIR="$runtime" TARVO_SETTINGS_BUS=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
+  status=$?
+  rm -rf "$runtime"
+  exit "$status"
 fi
 FIXTURES="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 SERVER="$(cd "$(dirname "$0")" && pwd)/feed_server.py"
@@ -200,7 +207,7 @@ mkdir -p "$ro/config/tarvo"; cp "$list" "$ro/config/tarvo/tarvo_feeds.txt"; chmo
 cp "$ro/config/tarvo/tarvo_feeds.txt" ro.before
 as=()
 if [ "$(id -u)" = 0 ]; then chown -R nobody "$ro"; chmod 444 "$ro/config/tarvo/tarvo_feeds.txt"; as=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$ro" XDG_CONFIG_HOME="$ro/config" "${as[@]}" "$SETTINGS" 2>"$WORK/nobus.err" &
+env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS -u XDG_RUNTIME_DIR HOME="$ro" XDG_CONFIG_HOME="$ro/config" "${as[@]}" "$SETTINGS" 2>"$WORK/nobus.err" &
 nobus=$!
 windows() { xdotool search --all --onlyvisible --pid "$nobus" --name '^Tarvo Settings$' 2>/dev/null | wc -l; }
 one_window() { [ "$(windows)" -ge 1 ]; }
